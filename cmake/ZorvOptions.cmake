@@ -1,0 +1,31 @@
+# INTERFACE targets that our own targets link: the language level with warnings, and the sanitizers.
+
+add_library(zorv_warnings INTERFACE)
+target_compile_features(zorv_warnings INTERFACE cxx_std_17)
+target_compile_options(zorv_warnings INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX,C>:-Wall -Wextra -Werror>)
+
+add_library(zorv_sanitizers INTERFACE)
+if(ZORV_SANITIZE)
+  target_compile_options(zorv_sanitizers INTERFACE
+    -fsanitize=${ZORV_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(zorv_sanitizers INTERFACE -fsanitize=${ZORV_SANITIZE})
+endif()
+
+add_library(zorv_options INTERFACE)
+target_link_libraries(zorv_options INTERFACE zorv_warnings zorv_sanitizers Threads::Threads)
+if(ZORV_PLATFORM STREQUAL "host")
+  target_compile_definitions(zorv_options INTERFACE ZORV_PLATFORM_HOST=1)
+endif()
+
+set(THREADS_PREFER_PTHREAD_FLAG ON)
+find_package(Threads REQUIRED)
+
+# A test executable linked against our libraries, registered with CTest.
+function(zorv_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zorv_options GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ZORV_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,16 @@
+# Cross build for the device's 32-bit ARM Linux (hard-float) with Debian's cross compiler; libraries of the target
+# come from Debian's multiarch armhf packages. Tests run under qemu-arm.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+set(CMAKE_C_COMPILER arm-linux-gnueabihf-gcc)
+set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
+set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabihf)
+set(CMAKE_FIND_ROOT_PATH /usr/arm-linux-gnueabihf /usr/lib/arm-linux-gnueabihf)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+find_program(ZORV_QEMU_ARM qemu-arm)
+if(ZORV_QEMU_ARM)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${ZORV_QEMU_ARM};-L;/usr/arm-linux-gnueabihf")
+endif()

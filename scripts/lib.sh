@@ -1,0 +1,52 @@
+# Shared by the scripts: package installation and the build.
+# shellcheck shell=bash
+
+ZORV_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ZORV_JOBS=${ZORV_JOBS:-$(nproc)}
+
+# Packages the build and the tests need on the host.
+ZORV_PACKAGES=(
+  cmake ninja-build g++ make pkg-config git
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libtinyxml-dev
+)
+
+zorv_missing_packages() {
+  local p missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  printf '%s\n' "${missing[@]}"
+}
+
+zorv_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "need root to run: $*" >&2
+    return 1
+  fi
+}
+
+# Installs what is missing of the given packages (apt-get, only what is missing).
+zorv_install() {
+  local missing
+  mapfile -t missing < <(zorv_missing_packages "$@")
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  local arch
+  for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+    dpkg --print-foreign-architectures | grep -qx "$arch" || zorv_as_root dpkg --add-architecture "$arch"
+  done
+  echo "installing: ${missing[*]}"
+  zorv_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  zorv_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures and builds one preset.
+zorv_build() {
+  local preset=$1
+  cmake --preset "$preset" -S "$ZORV_TOP" >/dev/null
+  cmake --build --preset "$preset" -j "$ZORV_JOBS"
+}

@@ -1,0 +1,45 @@
+#include "TimerWrapper.h"
+
+#include <future>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Whether another thread can take the mutex right now.
+template <class M>
+bool freeForOtherThread(M& m)
+{
+    return std::async(std::launch::async, [&m] {
+               if (m.TryLock() != 0)
+                   return false;
+               m.UnLock();
+               return true;
+           }).get();
+}
+
+TEST(MutexWrappers, RecursiveMutexIsFreeOnlyAfterAsManyUnlocksAsLocks)
+{
+    CMutexThreadRecursive m;
+    ASSERT_EQ(0, m.Lock());
+    ASSERT_EQ(0, m.Lock());
+    ASSERT_EQ(0, m.TryLock()); // depth 3 on the owning thread
+    EXPECT_FALSE(freeForOtherThread(m));
+    ASSERT_EQ(0, m.UnLock());
+    ASSERT_EQ(0, m.UnLock());
+    EXPECT_FALSE(freeForOtherThread(m));
+    ASSERT_EQ(0, m.UnLock());
+    EXPECT_TRUE(freeForOtherThread(m));
+    EXPECT_EQ(-1, m.UnLock()); // not held by this thread any more
+}
+
+TEST(MutexWrappers, PlainMutexRefusesASecondTryLock)
+{
+    CMutexThread m;
+    ASSERT_EQ(0, m.Lock());
+    EXPECT_EQ(-1, m.TryLock());
+    EXPECT_FALSE(freeForOtherThread(m));
+    ASSERT_EQ(0, m.UnLock());
+    EXPECT_TRUE(freeForOtherThread(m));
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#include "vntctrace.h"
+
+#include "temproot.h"
+#include "wallclock.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <regex>
+#include <unistd.h>
+
+using namespace ZORV_VNTC;
+
+namespace {
+
+// 14 March 2025 10:20:30.456 UTC
+constexpr time_t kMarch14 = 1741947630;
+
+class TraceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        setClock(kMarch14, 456000);
+        zorv::setWallClockSource([this] { return timeval {m_now.tv_sec, m_now.tv_usec}; });
+        g_logLevel = 3;
+        CTrace::instance()->reset_for_test();
+    }
+
+    void TearDown() override
+    {
+        g_logLevel = 4;
+        zorv::setWallClockSource(nullptr);
+        CTrace::instance()->reset_for_test(); // leave no file open in the removed root
+    }
+
+    void setClock(time_t secs, long usec)
+    {
+        m_now.tv_sec = secs;
+        m_now.tv_usec = usec;
+    }
+
+    std::string dir() const { return m_root.at("/log/gridd"); }
+
+    std::string fileFor(const char* mmddyyyy, int number) const
+    {
+        return dir() + "/gridd_tests_info_" + mmddyyyy + "_" + std::to_string(number) + "." + std::to_string(::getpid())
+               + ".log";
+    }
+
+    // The lines of a trace file after its 32-byte header.
+    static std::vector<std::string> lines(const std::string& path)
+    {
+        const std::string all = zorv::test::readFile(path);
+        std::vector<std::string> out;
+        if (all.size() < 32)
+            return out;
+        size_t pos = 32;
+        while (pos < all.size()) {
+            size_t nl = all.find('\n', pos);
+            if (nl == std::string::npos)
+                nl = all.size();
+            out.push_back(all.substr(pos, nl - pos));
+            pos = nl + 1;
+        }
+        return out;
+    }
+
+    zorv::test::TempRoot m_root;
+    timeval m_now {};
+};
+
+// Keeps standard output out of the test log while many lines are echoed.
+class QuietStdout {
+public:
+    QuietStdout()
+    {
+        std::fflush(stdout);
+        m_saved = ::dup(STDOUT_FILENO);
+        int devnull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devnull, STDOUT_FILENO);
+        ::close(devnull);
+    }
+    ~QuietStdout()
+    {
+        std::fflush(stdout);
+        ::dup2(m_saved, STDOUT_FILENO);
+        ::close(m_saved);
+    }
+
+private:
+    int m_saved;
+};
+
+TEST(TraceOption, DebugWritesEverythingAndAnythingElseNothing)
+{
+    struct Case {
+        std::vector<const char*> argv;
+        int level;
+    };
+    const Case cases[] = {{{"gridd"}, 4},
+                          {{"gridd", "-debug"}, 3},
+                          {{"gridd", "-disable"}, 4},
+                          {{"gridd", "-verbose"}, 4},
+                          {{"gridd", "-debugx"}, 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.level, ParseTraceOption(static_cast<int>(c.argv.size()), c.argv.data())) << c.argv.back();
+}
+
+TEST_F(TraceTest, LevelLimitSelectsTheLinesWritten)
+{
+    struct Case {
+        int limit;
+        std::vector<bool> written; // levels 0 to 3
+    };
+    const Case cases[] = {{4, {false, false, false, false}},
+                          {3, {true, true, true, true}},
+                          {2, {true, true, true, false}},
+                          {0, {true, true, true, true}}};
+    for (const Case& c : cases) {
+        g_logLevel = c.limit;
+        for (int level = 0; level < 4; ++level)
+            EXPECT_EQ(c.written[static_cast<size_t>(level)], CTrace::is_written(static_cast<unsigned long>(level)))
+                << "limit " << c.limit << " level " << level;
+        EXPECT_FALSE(CTrace::is_written(5));
+    }
+
+    g_logLevel = 2;
+    CTrace::instance()->reset_for_test();
+    VNTC_LOG(kTraceError, "first");
+    VNTC_LOG(kTraceInfo, "hidden");
+    VNTC_LOG(kTraceDebug, "second");
+    const std::vector<std::string> written = lines(CTrace::instance()->current_file_name());
+    ASSERT_EQ(2u, written.size());
+    EXPECT_NE(std::string::npos, written[0].find("Error:vntctrace_test.cpp : "));
+    EXPECT_NE(std::string::npos, written[1].find(" second"));
+}
+
+TEST_F(TraceTest, LineFormatCarriesDateProcessThreadLevelAndSource)
+{
+    const int line = __LINE__ + 1;
+    VNTC_LOG(kTraceDebug, "value " << 42 << " hex " << CTrace::hex << 26u << " then " << 26u);
+    const std::vector<std::string> written = lines(fileFor("03142025", 0));
+    ASSERT_EQ(1u, written.size());
+    const std::regex format("\\[03/14/2025 10:20:30\\.456 pid=" + std::to_string(::getpid())
+                            + " tid=[0-9]+\\] Debug:vntctrace_test\\.cpp : " + std::to_string(line)
+                            + " value 42 hex 0x0000001a then 26");
+    EXPECT_TRUE(std::regex_match(written[0], format)) << written[0];
+}
+
+TEST_F(TraceTest, TextBeyond960CharactersIsCut)
+{
+    const std::string longText(2000, 'x');
+    char buffer[1024];
+    CTrace::CLogRecorder rec(buffer, sizeof buffer);
+    rec << longText.c_str() << "tail";
+    EXPECT_EQ(960u, std::strlen(buffer));
+
+    VNTC_LOG(kTraceInfo, longText.c_str());
+    const std::vector<std::string> written = lines(CTrace::instance()->current_file_name());
+    ASSERT_EQ(1u, written.size());
+    const size_t textStart = written[0].find("Info:") + 5;
+    EXPECT_EQ(960u, written[0].size() - textStart);
+}
+
+TEST_F(TraceTest, RecorderOperands)
+{
+    char buffer[1024];
+    CTrace::CLogRecorder rec(buffer, sizeof buffer);
+    rec << static_cast<char>(65) << " " << static_cast<unsigned char>(200) << " " << static_cast<short>(-3) << " "
+        << CTrace::hex << 255 << " " << 255 << " " << CTrace::hex << 10L << " " << 2.5 << " "
+        << reinterpret_cast<const void*>(0x1f);
+    EXPECT_STREQ("65 200 -3 ff 255 0xa 2.500000 0x1f", buffer);
+    EXPECT_FALSE(rec.get_hex_flag());
+}
+
+TEST_F(TraceTest, NothingIsWrittenWithoutDebugButTheFileExists)
+{
+    g_logLevel = 4;
+    CTrace::instance()->reset_for_test();
+    VNTC_LOG(kTraceError, "must not appear");
+    const std::string path = fileFor("03142025", 0);
+    ASSERT_TRUE(zorv::test::fileExists(path));
+    EXPECT_EQ(std::string("32") + std::string(29, ' ') + "\n", zorv::test::readFile(path));
+}
+
+TEST_F(TraceTest, ANewDayStartsFileNumberZeroOfTheNewDate)
+{
+    setClock(kMarch14 + 13 * 3600 + 39 * 60 + 29, 0); // 23:59:59
+    CTrace::instance()->reset_for_test();
+    VNTC_LOG(kTraceDebug, "before midnight");
+    setClock(kMarch14 + 13 * 3600 + 39 * 60 + 31, 0); // 00:00:01 next day
+    VNTC_LOG(kTraceDebug, "after midnight");
+
+    const std::vector<std::string> old = lines(fileFor("03142025", 0));
+    const std::vector<std::string> fresh = lines(fileFor("03152025", 0));
+    ASSERT_EQ(1u, old.size());
+    ASSERT_EQ(1u, fresh.size());
+    EXPECT_NE(std::string::npos, old[0].find("before midnight"));
+    EXPECT_NE(std::string::npos, fresh[0].find("[03/15/2025 00:00:01.000"));
+    EXPECT_EQ(fileFor("03152025", 0), CTrace::instance()->current_file_name());
+}
+
+TEST_F(TraceTest, A20MiBFileIsFollowedByTheNextNumber)
+{
+    const long limit = 20L * 1024 * 1024;
+    const std::string text(900, 'y');
+    {
+        QuietStdout quiet;
+        while (CTrace::instance()->current_file_name() == fileFor("03142025", 0))
+            VNTC_LOG(kTraceDebug, text.c_str());
+    }
+    const long first = zorv::test::fileSize(fileFor("03142025", 0));
+    EXPECT_GE(first, limit);
+    EXPECT_LT(first, limit + 2 * 1024);
+    EXPECT_EQ(fileFor("03142025", 1), CTrace::instance()->current_file_name());
+
+    // The header of the full file names its own end.
+    const std::string header = zorv::test::readFile(fileFor("03142025", 0)).substr(0, 32);
+    EXPECT_EQ(first, std::strtol(header.c_str(), nullptr, 10));
+
+    VNTC_LOG(kTraceDebug, "into the second file");
+    const std::vector<std::string> second = lines(fileFor("03142025", 1));
+    ASSERT_EQ(1u, second.size());
+    EXPECT_NE(std::string::npos, second[0].find("into the second file"));
+}
+
+} // namespace
