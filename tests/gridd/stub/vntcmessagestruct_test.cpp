@@ -176,30 +176,27 @@ struct Fields {
 
 Bytes oracleFrame(uint8_t h0, uint8_t h1, const Fields& f, const Bytes& data)
 {
-    Bytes b {h0,
-             h1,
-             f.ack,
-             f.labels,
-             f.source,
-             f.destination,
-             f.deviceType,
-             f.port,
-             static_cast<uint8_t>(f.board),
-             static_cast<uint8_t>(f.board >> 8),
-             f.code,
-             f.reserved,
-             static_cast<uint8_t>(f.reg),
-             static_cast<uint8_t>(f.reg >> 8),
-             static_cast<uint8_t>(f.reg >> 16),
-             static_cast<uint8_t>(f.reg >> 24),
-             static_cast<uint8_t>(data.size()),
-             static_cast<uint8_t>(data.size() >> 8)};
-    b.insert(b.end(), data.begin(), data.end());
+    Bytes b;
+    auto put = [&b](unsigned v) { b.push_back(static_cast<uint8_t>(v)); };
+    put(h0);
+    put(h1);
+    for (uint8_t v : {f.ack, f.labels, f.source, f.destination, f.deviceType, f.port})
+        put(v);
+    put(f.board);
+    put(f.board >> 8u);
+    put(f.code);
+    put(f.reserved);
+    for (unsigned shift = 0; shift < 32; shift += 8)
+        put(f.reg >> shift);
+    put(static_cast<unsigned>(data.size()));
+    put(static_cast<unsigned>(data.size()) >> 8u);
+    for (uint8_t d : data)
+        put(d);
     unsigned sum = 0x5555;
     for (size_t i = 2; i < b.size(); ++i)
         sum += b[i];
-    b.push_back(static_cast<uint8_t>(sum));
-    b.push_back(static_cast<uint8_t>(sum >> 8));
+    put(sum);
+    put(sum >> 8u);
     return b;
 }
 

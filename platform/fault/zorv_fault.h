@@ -1,0 +1,36 @@
+#ifndef ZORV_FAULT_H
+#define ZORV_FAULT_H
+/* Fault switches of the host platform layer, for tests of retry and failure paths.
+ *
+ * A switch has a name and a count: 0 off, N > 0 fails the next N calls that consult it, -1 fails every call.
+ * Switches are set in-process with zorv_fault_arm(), or for another process before it starts in the file
+ * $ZORV_ROOT/var/sim/faults.conf ("name count" per line), which a process reads once at its first consultation.
+ *
+ * Names in use:
+ *   flash.init   Flash_Init fails              flash.read / flash.write   the next reads / writes fail
+ *   fpga.link    FPGA link not open: FPGA_UDP_Init and every block access fail
+ *   fpga.read / fpga.write   the next FPGA block reads / writes fail
+ *   ipc.send     qipc_send refused             sysconf.open   the store cannot be opened
+ */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Sets switch `name` to `count`; 0 on success, -1 when the name is empty or too long. */
+int zorv_fault_arm(const char* name, int count);
+
+/* Consulted by a platform call: 1 when this call must fail (a positive count is used up by one), else 0. */
+int zorv_fault_take(const char* name);
+
+/* The current count of `name` without using it up. */
+int zorv_fault_peek(const char* name);
+
+/* Turns every switch off and forgets the file, which is read again at the next consultation. */
+void zorv_fault_clear_all(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
