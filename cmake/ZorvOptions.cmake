@@ -26,6 +26,8 @@ function(zorv_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zorv_options GTest::gtest GTest::gmock GTest::gtest_main)
+  # A test that starts one of our programs prefixes it with ZORV_TEST_EMULATOR (qemu-arm in the cross build).
+  string(REPLACE ";" " " emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZORV_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "ZORV_BUILD_DIR=${CMAKE_BINARY_DIR};ZORV_TEST_EMULATOR=${emulator}")
 endfunction()
