@@ -27,11 +27,21 @@ struct OffsetCache {
     std::string path;
     timespec mtime {};
     off_t size = -1;
+    ino_t inode = 0;
     long long offsetUs = 0;
 };
 OffsetCache g_offset;
 
 std::string offsetPath() { return devicePath("/var/sim/clock.offset"); }
+
+void remember(const std::string& path, const struct stat& st, long long offsetUs)
+{
+    g_offset.path = path;
+    g_offset.mtime = st.st_mtim;
+    g_offset.size = st.st_size;
+    g_offset.inode = st.st_ino;
+    g_offset.offsetUs = offsetUs;
+}
 
 long long currentOffsetUs()
 {
@@ -43,8 +53,8 @@ long long currentOffsetUs()
         g_offset.offsetUs = 0;
         return 0;
     }
-    if (path == g_offset.path && st.st_size == g_offset.size && st.st_mtim.tv_sec == g_offset.mtime.tv_sec
-        && st.st_mtim.tv_nsec == g_offset.mtime.tv_nsec)
+    if (path == g_offset.path && st.st_size == g_offset.size && st.st_ino == g_offset.inode
+        && st.st_mtim.tv_sec == g_offset.mtime.tv_sec && st.st_mtim.tv_nsec == g_offset.mtime.tv_nsec)
         return g_offset.offsetUs;
     long long value = 0;
     if (FILE* f = std::fopen(path.c_str(), "r")) {
@@ -52,10 +62,7 @@ long long currentOffsetUs()
             value = 0;
         std::fclose(f);
     }
-    g_offset.path = path;
-    g_offset.mtime = st.st_mtim;
-    g_offset.size = st.st_size;
-    g_offset.offsetUs = value;
+    remember(path, st, value);
     return value;
 }
 #endif
@@ -99,6 +106,11 @@ int setWallClock(const timeval& now)
         std::remove(tmp.c_str());
         return -1;
     }
+    // Two sets within one timestamp tick can leave a file of the same size and mtime: remember what was written
+    // rather than trust the next stat to notice.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        remember(path, st, offset);
     return 0;
 #else
     return ::settimeofday(&now, nullptr) == 0 ? 0 : -1;
