@@ -8,7 +8,7 @@ ZORV_JOBS=${ZORV_JOBS:-$(nproc)}
 ZORV_PACKAGES=(
   cmake ninja-build g++ make pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libtinyxml-dev
+  libtinyxml-dev edid-decode
 )
 
 zorv_missing_packages() {
