@@ -110,13 +110,18 @@ int _Write_Trace_Dev(void* handle, const char* module, const char* level_name, c
 void _Close_Trace_Dev(void* handle);
 void _Refresh_Settings(long max_size, int flush_lines);
 
-// The base name of a source file path, for the start of every log text.
+// The source file as a log text names it: the path inside the daemon's tree ("proto/video/addr_window.cpp"), or the
+// base name of a file outside it.
 constexpr const char* trace_file_name(const char* path)
 {
     const char* base = path;
     for (const char* p = path; *p != '\0'; ++p) {
         if (*p == '/')
             base = p + 1;
+    }
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (p[0] == '/' && p[1] == 'g' && p[2] == 'r' && p[3] == 'i' && p[4] == 'd' && p[5] == 'd' && p[6] == '/')
+            base = p + 7;
     }
     return base;
 }

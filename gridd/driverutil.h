@@ -1,0 +1,64 @@
+#pragma once
+// The one object through which the daemon reaches the FPGA, the flash parameter area, the receiving cards, the
+// clock chip, the system clock, the OSD picture files and the system-configuration store.
+
+#include "TimerWrapper.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ZORV_VNTC {
+
+// FPGA device selectors.
+constexpr uint8_t kFpgaVideo = 254;  // the video FPGA (library index 0)
+constexpr uint8_t kFpgaSecond = 253; // touched only at power-up (library index 1)
+
+class DriverUtil {
+public:
+    static DriverUtil* getInstance();
+
+    // 1 when the flash library started, else 0.
+    int initialize();
+    void unInitialize() {}
+
+    int FPGA_WriteBlock(uint8_t dev, uint32_t addr, uint32_t len, const uint8_t* data);
+    int FPGA_ReadBlock(uint8_t dev, uint32_t addr, uint32_t len, uint8_t* data);
+    int FPGA_WriteOneWord(uint8_t dev, uint32_t addr, uint8_t value);
+    uint8_t FPGA_ReadOneWord(uint8_t dev, uint32_t addr);
+
+    int SendCardPara(uint32_t RegStartAddr, uint8_t PortAddr, uint16_t BoardAddr, uint16_t Num, const uint8_t* ParaPtr,
+                     uint8_t DevType);
+
+    int ReadBytesFromFlash(uint8_t FlashNum, uint32_t addr, uint32_t length, uint8_t* data);
+    int WriteDataToFlash(uint8_t FlashNum, uint32_t addr, uint32_t length, const uint8_t* data);
+
+    // Field of the local time: 0 year - 2000, 1 month 1..12, 2 day, 3 hour, 4 minute, 5 second, 6 weekday.
+    uint8_t ReadTime(uint8_t index);
+    void WriteTime(uint8_t hours, uint8_t minutes, uint8_t seconds);
+    void WriteDate(uint8_t year, uint8_t month, uint8_t date);
+    void WriteWeekday(uint8_t day);
+
+    int WritePicture(uint32_t type, uint32_t No, uint16_t width, uint16_t height, const uint8_t* data);
+    int ReadPicture(uint32_t type, uint32_t No, uint32_t offset, uint32_t length, uint8_t* data);
+
+    // Programs a clock-chip output to `fre` Hz; 0 on success, 255 on failure.
+    uint8_t SetClock(uint8_t output, uint32_t fre);
+
+    void SetGriddVersion(const char* version);
+    int GetSysVersion();
+    int GetStoredtime();
+    int GetDhcpMode();
+
+    // The 16-bit checksum of a receiving-card packet: its 12-byte head plus the data bytes.
+    static uint16_t CardChecksum(uint32_t RegStartAddr, uint8_t PortAddr, uint16_t BoardAddr, uint16_t Num,
+                                 const uint8_t* ParaPtr, uint8_t DevType);
+
+private:
+    DriverUtil() = default;
+    int fpgaTransfer(bool write, uint8_t dev, uint32_t addr, uint32_t len, uint8_t* data);
+    void setClockFields(int fieldSet, uint8_t a, uint8_t b, uint8_t c);
+
+    CMutexThreadRecursive m_mutex_read;
+};
+
+} // namespace ZORV_VNTC

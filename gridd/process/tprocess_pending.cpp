@@ -1,0 +1,50 @@
+// Change handlers whose work the daemon does not do yet: each logs and changes nothing.
+
+#include "pending.h"
+#include "tprocess.h"
+
+namespace ZORV_VNTC {
+
+#define VNTC_PENDING_HANDLER(name)                                                                               \
+    void Tprocess::Sprocess_##name##Changed(ipcHeaderInfo*, int, char*) { VNTC_NOT_BUILT("change handler " #name); }
+
+VNTC_PENDING_HANDLER(BasicData)
+VNTC_PENDING_HANDLER(MenuData)
+VNTC_PENDING_HANDLER(ScenePara)
+VNTC_PENDING_HANDLER(SceneRename)
+VNTC_PENDING_HANDLER(InputSource)
+VNTC_PENDING_HANDLER(InputColorSpace)
+VNTC_PENDING_HANDLER(InputHdcp)
+VNTC_PENDING_HANDLER(InputAudio)
+VNTC_PENDING_HANDLER(InputResPara)
+VNTC_PENDING_HANDLER(InputMosaicPara)
+VNTC_PENDING_HANDLER(InputBackupPara)
+VNTC_PENDING_HANDLER(ScreenPara)
+VNTC_PENDING_HANDLER(OutResPara)
+VNTC_PENDING_HANDLER(GenlockPara)
+VNTC_PENDING_HANDLER(FtbTime)
+VNTC_PENDING_HANDLER(ImageQulityPara)
+VNTC_PENDING_HANDLER(ImageQulityParaAll)
+VNTC_PENDING_HANDLER(SourceEffect)
+VNTC_PENDING_HANDLER(IpPara)
+VNTC_PENDING_HANDLER(ImageCtrl)
+VNTC_PENDING_HANDLER(TestImagePara)
+VNTC_PENDING_HANDLER(SplicingPara)
+VNTC_PENDING_HANDLER(AudioOutputSetPara)
+VNTC_PENDING_HANDLER(GriddBypassPara)
+VNTC_PENDING_HANDLER(3DPara)
+VNTC_PENDING_HANDLER(WindowSwitchPara)
+VNTC_PENDING_HANDLER(WindowSourcePara)
+VNTC_PENDING_HANDLER(WindowPosPara)
+VNTC_PENDING_HANDLER(WindowPriorityPara)
+VNTC_PENDING_HANDLER(WindowTransparencyPara)
+VNTC_PENDING_HANDLER(WindowCutPara)
+VNTC_PENDING_HANDLER(AllWindowCutPara)
+VNTC_PENDING_HANDLER(WindowAllPara)
+VNTC_PENDING_HANDLER(AllWindowPara)
+VNTC_PENDING_HANDLER(SelfTest)
+VNTC_PENDING_HANDLER(OSDPara)
+
+#undef VNTC_PENDING_HANDLER
+
+} // namespace ZORV_VNTC

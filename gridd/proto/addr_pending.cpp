@@ -1,0 +1,40 @@
+// Register blocks the daemon does not serve yet: every access is refused ("invalid register access") and logged.
+
+#include "addr_entries.h"
+#include "pending.h"
+
+namespace ZORV_VNTC {
+
+namespace {
+JSHL_Type_e refuse(KRX_proto3rd* frame, const char* block)
+{
+    VNTC_NOT_BUILT("register block " << block);
+    if (frame != nullptr)
+        frame->proto.m_ucAck = JSHL_invalidCMD;
+    return JSHL_invalidCMD;
+}
+} // namespace
+
+#define VNTC_PENDING_BLOCK(name)                                                                                 \
+    JSHL_Type_e Ssh_cmd##name(KRX_proto3rd* frame, Fshl_cmd*, int) { return refuse(frame, #name); }              \
+    JSHL_Type_e Ssh_print##name(KRX_proto3rd*) { return JSHL_OK; }
+
+VNTC_PENDING_BLOCK(Global)
+VNTC_PENDING_BLOCK(Inputinterface)
+VNTC_PENDING_BLOCK(Window)
+VNTC_PENDING_BLOCK(Screen)
+VNTC_PENDING_BLOCK(Outputinterface)
+VNTC_PENDING_BLOCK(Imagequality)
+VNTC_PENDING_BLOCK(Presettime)
+VNTC_PENDING_BLOCK(Inputbackup)
+VNTC_PENDING_BLOCK(Presetrename)
+VNTC_PENDING_BLOCK(Picture)
+VNTC_PENDING_BLOCK(PictureCtrl)
+VNTC_PENDING_BLOCK(Preset_Paras)
+VNTC_PENDING_BLOCK(Preset_Setting)
+VNTC_PENDING_BLOCK(Selfchecking)
+VNTC_PENDING_BLOCK(AutoTestReadBack)
+
+#undef VNTC_PENDING_BLOCK
+
+} // namespace ZORV_VNTC

@@ -1,0 +1,114 @@
+#pragma once
+// The data-model singletons of the daemon. Each exists once, created on first use, and lives until the process
+// ends. The records they hold are the packed flash records of common/flashrecords.h.
+
+#include "flashlayout.h"
+#include "flashrecords.h"
+#include "data_basic.h"
+#include "data_layer.h"
+#include "data_screen.h"
+#include "scaler.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+namespace ZORV_VNTC {
+
+// The last genlock report of the FPGA.
+struct genlock_param_t {
+    uint8_t en;
+    uint8_t phase;
+    uint32_t ref_vs_cnt_at_sysclk;
+    uint32_t compare_out_num;
+};
+
+// Power-up states held in Data_Global::fpga_load_finish.
+constexpr uint8_t kPowerUpStart = 0;
+constexpr uint8_t kPowerUpFpgaLoaded = 2; // frames and FPGA reports are ignored up to this state
+constexpr uint8_t kPowerUpLinked = 3;
+constexpr uint8_t kPowerUpPanelSent = 4;
+constexpr uint8_t kPowerUpReady = 5;
+
+// Fixed defaults the general record starts with.
+GeneralVal_T DefaultGeneralRecord();
+
+class Data_Global {
+public:
+    static Data_Global* getInstance();
+    static void deleteInstance();
+
+    // The start-up loader: reads the records into the data model, repairs values out of range and writes the
+    // general record back.
+    void InitParaTableFromFlash();
+    // Reads one record into its fixed place in the data model; `param` is not used.
+    void ReadVsOpData(storage_type_t storage_type, void* param);
+
+    void Init_IP();
+    void UpdateInputPara();
+    void UpdateScreenPara();
+    void InitInputBackupPara();
+    int ReturnToDefaultVideo(unsigned char type);
+    void InputBackupHandler();
+    void _OSDChangeHandler();
+    void GenlockFpgaChangeHandler();
+
+    uint8_t LocalAddr = 0;
+    uint32_t FreezeDisp_flag = 0;
+    uint32_t BlackDisp_flag = 0;
+    uint32_t TestDisp_flag = 0;
+    uint32_t TestCustomDisp_flag = 0;
+    _pos_t TestCustomSrcPos {0, 0, 1920, 1080};
+    GeneralVal_T VR_State;
+    genlock_param_t fpga_para {};
+    uint8_t InputBackupSkipFlg = 0;
+    _InputBackupPara_t InputBackup {};
+    _InputMosaicPara_t MosaicPara {};
+    _3D_Para_t _3DPara {};
+    _3D_Para_t _3DParaOld {};
+    OSDLOGOBKGCtrlBasicPara_T _OSDPara {};
+    uint32_t InputBcakupProcessFlg = 0;
+    uint32_t novs_change_flg[10] = {};
+    uint8_t no_vs_state[10] = {};
+    uint8_t no_vs_state_old[10] = {};
+    uint8_t power_up_done_flg = 0;
+    uint8_t device_mode = 0;
+    uint8_t genlock_state = 0;
+    uint8_t qipc_fpx_alive = 0;
+    std::atomic<uint8_t> fpga_load_finish {kPowerUpStart}; // shared by every thread without a further lock
+    std::atomic<uint32_t> software_connt {0};
+    uint32_t software_connt_time = 0;
+    uint8_t HwVersion[2] = {};
+    uint8_t OsdDisplayEnable = 0;
+    bool dhcp_flg = false;
+
+private:
+    Data_Global();
+    static Data_Global* m_pInstance;
+    static std::mutex m_lock;
+};
+
+class Data_Preset {
+public:
+    static Data_Preset* getInstance();
+    static void deleteInstance();
+
+    uint8_t BasicHardWareReg[392] = {};
+    uint16_t SceneTimeTableOrder = 0;
+    uint16_t SceneFlag[4] = {};
+    _LoadScene_T LoadScene {};
+    uint8_t MenuPara[100] = {};
+    uint8_t RtcActive = 0;
+    uint16_t SceneTimeUpdateTable[32] = {};
+    uint8_t SceneNumUpdateTable[32] = {};
+    uint8_t SceneTimeSecUpdateTable[32] = {};
+    uint8_t SceneTimeSecCompare = 0;
+    uint8_t SceneActiveNum = 0;
+
+private:
+    Data_Preset();
+    static Data_Preset* m_pInstance;
+    static std::mutex m_lock;
+};
+
+} // namespace ZORV_VNTC

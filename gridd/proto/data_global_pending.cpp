@@ -1,0 +1,22 @@
+// Operations of the global data model that the daemon does not do yet: each logs and changes nothing.
+
+#include "data_common.h"
+#include "pending.h"
+
+namespace ZORV_VNTC {
+
+void Data_Global::Init_IP() { VNTC_NOT_BUILT("Init_IP"); }
+void Data_Global::UpdateInputPara() { VNTC_NOT_BUILT("UpdateInputPara"); }
+void Data_Global::UpdateScreenPara() { VNTC_NOT_BUILT("UpdateScreenPara"); }
+void Data_Global::InitInputBackupPara() { VNTC_NOT_BUILT("InitInputBackupPara"); }
+void Data_Global::InputBackupHandler() { VNTC_NOT_BUILT("InputBackupHandler"); }
+void Data_Global::_OSDChangeHandler() { VNTC_NOT_BUILT("_OSDChangeHandler"); }
+void Data_Global::GenlockFpgaChangeHandler() { VNTC_NOT_BUILT("GenlockFpgaChangeHandler"); }
+
+int Data_Global::ReturnToDefaultVideo(unsigned char)
+{
+    VNTC_NOT_BUILT("ReturnToDefaultVideo");
+    return 0;
+}
+
+} // namespace ZORV_VNTC

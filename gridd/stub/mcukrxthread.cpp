@@ -1,0 +1,416 @@
+#include "mcukrxthread.h"
+
+#include "data_common.h"
+#include "inputSource.h"
+#include "qipc.h"
+#include "stubutil.h"
+#include "vntcresult.h"
+#include "vntctrace.h"
+#include "vntcutil.h"
+
+#include <algorithm>
+#include <mutex>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace ZORV_VNTC {
+
+namespace {
+
+constexpr size_t kEnvelope = zorv::kIpcHeaderSize;
+constexpr size_t kSendBuffer = kEnvelope + McuKRXThread::kMaxPayload; // 65,564 bytes
+constexpr int kRequestHexText = 8192;
+constexpr int kAnswerHexText = 16384;
+constexpr size_t kHexSlice = 200;
+
+std::mutex g_sendHookMutex;
+McuKRXThread::SendHook g_sendHook;
+
+// Every send of the link passes here.
+int linkSend(uint32_t task, const uint8_t* bytes, size_t length)
+{
+    McuKRXThread::SendHook hook;
+    {
+        std::lock_guard<std::mutex> lock(g_sendHookMutex);
+        hook = g_sendHook;
+    }
+    if (hook)
+        return hook(task, bytes, length);
+    return qipc_send(task, bytes, static_cast<unsigned int>(length));
+}
+
+uint32_t slotBits() { return static_cast<uint32_t>(qcard_bit_self()) << 24; }
+uint32_t relayTask() { return slotBits() | zorv::kTaskRelayGridd; }
+
+// Renders `bytes` for the trace: one line under 200 characters, else slices of 200.
+void logSent(const char* shortPrefix, const char* slicePrefix, const uint8_t* bytes, size_t count)
+{
+    if (!CTrace::is_written(kTraceInfo))
+        return;
+    std::string text(kAnswerHexText, '\0');
+    Bytes2String(reinterpret_cast<const char*>(bytes), static_cast<int>(count), &text[0], kAnswerHexText);
+    text.resize(std::strlen(text.c_str()));
+    if (text.size() < kHexSlice) {
+        VNTC_LOG(kTraceInfo, shortPrefix << text);
+        return;
+    }
+    for (size_t pos = 0; pos < text.size(); pos += kHexSlice)
+        VNTC_LOG(kTraceInfo, slicePrefix << text.substr(pos, kHexSlice));
+}
+
+// Encodes the frame behind its envelope; the number of bytes to send, or 0 when the frame could not be encoded.
+size_t assemble(KRX_proto3rd* record, uint8_t* buffer)
+{
+    const int n = record->proto.Encode(buffer + kEnvelope, static_cast<unsigned int>(McuKRXThread::kMaxPayload));
+    if (n < static_cast<int>(zorv::kFrameOverhead))
+        return 0;
+    record->ipcHeader.result = record->proto.m_ucAck;
+    record->ipcHeader.payloadLength = static_cast<uint32_t>(n);
+    zorv::encodeIpcHeader(record->ipcHeader, buffer);
+    return kEnvelope + static_cast<size_t>(n);
+}
+
+} // namespace
+
+McuKRXThread::McuKRXThread() { m_vectorUIIDs.push_back(slotBits() | zorv::kTaskFpx); }
+
+McuKRXThread::~McuKRXThread() { UnInit(); }
+
+int McuKRXThread::Init()
+{
+    const int result = qipc_init(slotBits() | zorv::kTaskGridd, 0);
+    VNTC_LOG(kTraceInfo, "McuKRXThread: Init qipc, result = " << result << " type = " << "gridd");
+    return CreateThread();
+}
+
+namespace {
+int startThread(pthread_t& handle, void* (*proc)(void*), void* arg)
+{
+    pthread_attr_t attr;
+    int err = pthread_attr_init(&attr);
+    if (err != 0) {
+        VNTC_LOG(kTraceError, "===  ===McuKRXThread: CreateThread() pthread_attr_init() failed! errno=" << err);
+        return VNTC_E_FAIL;
+    }
+    err = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_JOINABLE);
+    if (err != 0) {
+        pthread_attr_destroy(&attr);
+        VNTC_LOG(kTraceError, "===  ===McuKRXThread: CreateThread() pthread_attr_setdetachstate() failed! err="
+                                  << err);
+        return VNTC_E_FAIL;
+    }
+    err = pthread_create(&handle, &attr, proc, arg);
+    pthread_attr_destroy(&attr);
+    if (err != 0) {
+        VNTC_LOG(kTraceError, "===  ===McuKRXThread: CreateThread() pthread_create() failed! err=" << err);
+        return VNTC_E_FAIL;
+    }
+    return VNTC_OK;
+}
+} // namespace
+
+int McuKRXThread::CreateThread()
+{
+    // Kept joinable so that tests can stop the link; the daemon never does.
+    if (!m_qipcStarted) {
+        m_bExitQipcThread = false;
+        if (startThread(m_hQipcThread, &McuKRXThread::QipcThreadProc, this) != VNTC_OK)
+            return VNTC_E_FAIL;
+        m_qipcStarted = true;
+    }
+    if (!m_recvStarted) {
+        m_bExitRecvThread = false;
+        if (startThread(m_hRecvThread, &McuKRXThread::RecvThreadProc, this) != VNTC_OK)
+            return VNTC_E_FAIL;
+        m_recvStarted = true;
+    }
+    return VNTC_OK;
+}
+
+int McuKRXThread::Release()
+{
+    m_bExitQipcThread = true;
+    m_bExitRecvThread = true;
+    return 0;
+}
+
+void McuKRXThread::StopAndJoin()
+{
+    Release();
+    zorv_qipc_shutdown(); // wakes the wait thread out of qipc_loop_wait
+    if (m_qipcStarted)
+        pthread_join(m_hQipcThread, nullptr);
+    if (m_recvStarted)
+        pthread_join(m_hRecvThread, nullptr);
+    m_qipcStarted = false;
+    m_recvStarted = false;
+}
+
+void* McuKRXThread::QipcThreadProc(void* self)
+{
+    static_cast<McuKRXThread*>(self)->QipcMsg();
+    return nullptr;
+}
+
+void* McuKRXThread::RecvThreadProc(void* self)
+{
+    static_cast<McuKRXThread*>(self)->RecvMsg();
+    return nullptr;
+}
+
+void McuKRXThread::QipcMsg()
+{
+    VNTC_LOG(kTraceDebug, "QipcMsg process thread begin:");
+    while (!m_bExitQipcThread) {
+        VNTC_LOG(kTraceInfo, "Qipc: begin wait message...");
+        qipc_loop_wait(this, &ipc_event_deal);
+        VNTC_LOG(kTraceInfo, "Qipc: finish wait message.");
+    }
+    VNTC_LOG(kTraceDebug, "QipcMsg process thread exit.");
+}
+
+int ipc_event_deal(__qsess_st*, void*, void* message, unsigned int)
+{
+    VNTC_LOG(kTraceInfo, "Qipc ipc_event_deal begin...");
+    if (message == nullptr) {
+        VNTC_LOG(kTraceError, "=== ipc_event_deal ===Qipc, the data is null, return.");
+        return VNTC_E_INVALID_DATA;
+    }
+    const int result = qipc_enq(&message);
+    if (result < 0) {
+        VNTC_LOG(kTraceError, "=== ipc_event_deal ===Qipc, Data into queue invalid, return.");
+        return VNTC_E_INVALID_DATA;
+    }
+    return result;
+}
+
+void McuKRXThread::RecvMsg()
+{
+    VNTC_LOG(kTraceDebug, "RecvMeg process thread begin:");
+    while (!m_bExitRecvThread) {
+        ipc_event_deal_th();
+        ::usleep(5000);
+    }
+    VNTC_LOG(kTraceDebug, "RecvMeg process thread exit.");
+}
+
+int McuKRXThread::ipc_event_deal_th()
+{
+    VNTC_LOG(kTraceInfo, "Qipc ipc_event_deal_th begin...");
+    for (;;) {
+        void* message = nullptr;
+        // qipc_deq waits on the queue a few milliseconds itself before it reports nothing taken.
+        while (qipc_deq(&message) < 0) {
+            if (m_bExitRecvThread)
+                return 0;
+            ::usleep(100);
+        }
+        if (message == nullptr) {
+            VNTC_LOG(kTraceError, "=== ipc_event_deal ===Recv, msg is invalid, return.");
+            return VNTC_E_INVALID_DATA;
+        }
+        auto* bytes = static_cast<unsigned char*>(qipc_que_attach(message));
+        if (bytes == nullptr) {
+            VNTC_LOG(kTraceError, "=== ipc_event_deal ===Recv, boday is invalid, return.");
+            qipc_que_detach(message, nullptr);
+            return VNTC_E_INVALID_DATA;
+        }
+        handleMessage(bytes);
+        qipc_que_detach(message, bytes);
+    }
+}
+
+void McuKRXThread::handleMessage(unsigned char* bytes)
+{
+    Fipc_msg_head head;
+    Fkrx_label label;
+    std::memcpy(&head, bytes, sizeof head);
+    std::memcpy(&label, bytes + sizeof head, sizeof label);
+    const uint32_t large = label.lb.dtl.large;
+    const uint32_t small = label.lb.dtl.small;
+    VNTC_LOG(kTraceInfo, "Qipc, Get a new Packet: ihead_t uiid = " << CTrace::hex << head.ui_id << " label count = "
+                                                                   << head.lbl_cnt << " size = " << head.size
+                                                                   << " large label = " << large
+                                                                   << " small label = " << small);
+    const uint8_t state = Data_Global::getInstance()->fpga_load_finish.load();
+    if (large == zorv::kLabelThirdProto) {
+        if (small == 0 || small == 1) {
+            if (state > 2)
+                dealDataBlock(&head, &label, bytes + kEnvelope);
+        } else if (small == 3) {
+            VNTC_LOG(kTraceInfo, "Qipc, data interrupt...");
+        }
+    } else if (large == zorv::kLabelInputBoard) {
+        if (small == 0 && state > 2)
+            InputSource::getInstance()->InputMcuPackDeal(static_cast<int>(label.size), bytes + kEnvelope);
+    }
+}
+
+int McuKRXThread::dealDataBlock(Fipc_msg_head* head, Fkrx_label* label, unsigned char* payload)
+{
+    VNTC_LOG(kTraceInfo, "============================= Begin Deal DataBlock ==============================");
+    if (payload == nullptr || head == nullptr || label == nullptr) {
+        VNTC_LOG(kTraceError, "=== dealDataBlock ===Deal DataBlock: data block is null! return.");
+        return VNTC_E_INVALID_DATA;
+    }
+    const int length = static_cast<int>(label->size);
+    // Neither an answer nor a forward of a larger request fits a send buffer.
+    if (label->size > kMaxPayload) {
+        VNTC_LOG(kTraceError, "=== dealDataBlock ===request too long, refused: " << label->size);
+        return VNTC_E_INVALID_DATA;
+    }
+    if (CTrace::is_written(kTraceInfo)) {
+        std::string text(kRequestHexText, '\0');
+        Bytes2String(reinterpret_cast<const char*>(payload), length, &text[0], kRequestHexText);
+        VNTC_LOG(kTraceInfo, "Qipc: the new Packet's datalength = " << length << " the Data = " << text.c_str());
+    }
+
+    uint8_t ack = JSHL_OK;
+    if (!VNTCMsg::Checkout(payload, length)) {
+        ack = JSHL_CRCERR_Request;
+        VNTC_LOG(kTraceError, "=== dealDataBlock ===Deal DataBlock: Checkout Result is false! ");
+    }
+    KRX_proto3rd record;
+    int decodeLength = length;
+    const int decoded = record.proto.Decode(payload, decodeLength);
+    if (decoded != 0) {
+        VNTC_LOG(kTraceError, "=== dealDataBlock ===Decode DataBlock Failed! Decode result = " << decoded);
+        return VNTC_OK;
+    }
+    record.proto.m_ucAck = ack;
+    record.ipcHeader.uiid = head->ui_id;
+    record.ipcHeader.labelCount = head->lbl_cnt;
+    record.ipcHeader.size = head->size;
+    record.ipcHeader.result = head->result;
+    record.ipcHeader.detail = head->detail;
+    record.ipcHeader.largeLabel = static_cast<uint16_t>(label->lb.dtl.large);
+    record.ipcHeader.smallLabel = static_cast<uint16_t>(label->lb.dtl.small);
+    record.ipcHeader.payloadLength = 0;
+
+    {
+        CMutexGuardT<CMutexThreadRecursive> guard(m_uiidMutex);
+        if (std::find(m_vectorUIIDs.begin(), m_vectorUIIDs.end(), head->ui_id) == m_vectorUIIDs.end()) {
+            if (m_vectorUIIDs.size() < kMaxKnownApplications) {
+                m_vectorUIIDs.push_back(head->ui_id);
+                VNTC_LOG(kTraceInfo, "recv new uiid = " << CTrace::hex << head->ui_id
+                                                        << " size = " << static_cast<unsigned long>(m_vectorUIIDs.size()));
+            } else {
+                VNTC_LOG(kTraceWarning, "too many applications, not remembered: " << CTrace::hex << head->ui_id);
+            }
+        }
+    }
+
+    StubUtil::getInstance()->onDataRecvFromKRX(&record);
+
+    if (record.proto.m_ucCode == 0 || record.proto.m_ucCode == 1) {
+        VNTC_LOG(kTraceInfo, "\tmsg.m_ucCode = д\tbegin ! ");
+        const uint32_t space = record.proto.m_uiRegisterUnitAddress >> 16;
+        if (space != 0x1340 && space != 0x1341) {
+            syncWriteCmdToApps(head, label, payload);
+            VNTC_LOG(kTraceInfo, "\tmsg.m_ucCode = д\tFinish ! ");
+        }
+    }
+    VNTC_LOG(kTraceInfo, "============================= Finish Deal DataBlock =============================");
+    return VNTC_OK;
+}
+
+int McuKRXThread::syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, unsigned char* payload)
+{
+    if (head == nullptr || label == nullptr || payload == nullptr)
+        return VNTC_E_INVALID_DATA;
+    if (label->size > kMaxPayload)
+        return VNTC_E_INVALID_DATA;
+    const std::vector<uint32_t> ids = KnownApplications();
+    const uint32_t slot = slotBits();
+    std::vector<uint8_t> buffer(kEnvelope + label->size);
+    std::memcpy(buffer.data() + kEnvelope, payload, label->size);
+    for (uint32_t id : ids) {
+        if (id == head->ui_id)
+            continue;
+        ipcHeaderInfo envelope;
+        envelope.uiid = id;
+        envelope.labelCount = head->lbl_cnt;
+        envelope.size = head->size;
+        envelope.result = head->result;
+        envelope.detail = head->detail;
+        envelope.smallLabel = static_cast<uint16_t>(label->lb.dtl.small);
+        envelope.largeLabel = static_cast<uint16_t>(label->lb.dtl.large);
+        envelope.payloadLength = label->size;
+        zorv::encodeIpcHeader(envelope, buffer.data());
+        VNTC_LOG(kTraceInfo, "syncWriteCmdToApps qipc_send begin.");
+        int result = 0;
+        if (id == (slot | zorv::kTaskFpx) || id == (slot | zorv::kTaskApp120) || id == (slot | zorv::kTaskApp140))
+            result = linkSend(relayTask(), buffer.data(), buffer.size());
+        VNTC_LOG(kTraceInfo, "syncWriteCmdToApps qipc_send end.");
+        if (result != 0) {
+            VNTC_LOG(kTraceError, "McuKRXThread::syncWriteCmdToApps() send failed, iResult = " << result);
+            return VNTC_E_SEND;
+        }
+        VNTC_LOG(kTraceInfo, "McuKRXThread::syncWriteCmdToApps send to KRX ok.  iResult = "
+                                 << result << " data length = " << static_cast<unsigned long>(buffer.size()));
+    }
+    return VNTC_OK;
+}
+
+int McuKRXThread::ReplyMsg(KRX_proto3rd* record)
+{
+    VNTC_LOG(kTraceInfo, "=============================== Begin reply Message =============================");
+    uint8_t buffer[kSendBuffer]; // every byte sent is written by the encoder
+    const size_t total = assemble(record, buffer);
+    VNTC_LOG(kTraceInfo, "ReplyMsg: the ack = " << record->proto.m_ucAck);
+    if (total == 0) {
+        VNTC_LOG(kTraceError, "=== ReplyMsg ===ReplyMsg: Encode failed! return.");
+        return VNTC_E_ENCODE;
+    }
+    VNTC_LOG(kTraceInfo, "================================= Begin qipc send ==============================");
+    const int ret = linkSend(relayTask(), buffer, total);
+    VNTC_LOG(kTraceInfo, "================================= Finish qipc send =============================");
+    if (ret != 0) {
+        VNTC_LOG(kTraceError, "=== ReplyMsg ===ReplyMsg: reply message Failed! ret = " << ret);
+        return VNTC_E_SEND;
+    }
+    VNTC_LOG(kTraceInfo, "ReplyMsg: reply message successfully. ret = " << ret << " datalength = "
+                                                                        << static_cast<unsigned long>(total));
+    logSent("ReplyMsg: length <200. the data = ", " ReplyMsg: the data = ", buffer, total);
+    VNTC_LOG(kTraceInfo, "=============================== Finish reply Message ============================");
+    return VNTC_OK;
+}
+
+int McuKRXThread::SendMsg(KRX_proto3rd* record)
+{
+    if (record == nullptr)
+        return VNTC_E_INVALID_DATA;
+    VNTC_LOG(kTraceInfo, "================================ Begin Send Message =============================");
+    uint8_t buffer[kSendBuffer]; // every byte sent is written by the encoder
+    const size_t total = assemble(record, buffer);
+    VNTC_LOG(kTraceInfo, "ReportMsg: the ack = " << record->proto.m_ucAck);
+    if (total == 0) {
+        VNTC_LOG(kTraceError, "=== ReportMsg ===ReportMsg: Encode failed! return.");
+        return VNTC_E_ENCODE;
+    }
+    const int ret = linkSend(record->processID, buffer, total);
+    if (ret != 0) {
+        VNTC_LOG(kTraceError, "===  ===SendMsg: Report message Failed! ret = " << ret);
+        return VNTC_E_SEND;
+    }
+    VNTC_LOG(kTraceInfo, "SendMsg: Report message successfully. ret = "
+                             << ret << " datalength = " << static_cast<unsigned long>(total - kEnvelope));
+    logSent("SendMsg: length <200. the data = ", "SendMsg: the data = ", buffer, total);
+    VNTC_LOG(kTraceInfo, "================================ Finish Send Message ============================");
+    return VNTC_OK;
+}
+
+void McuKRXThread::SetSendHookForTest(SendHook hook)
+{
+    std::lock_guard<std::mutex> lock(g_sendHookMutex);
+    g_sendHook = std::move(hook);
+}
+
+std::vector<uint32_t> McuKRXThread::KnownApplications()
+{
+    CMutexGuardT<CMutexThreadRecursive> guard(m_uiidMutex);
+    return m_vectorUIIDs;
+}
+
+} // namespace ZORV_VNTC

@@ -1,0 +1,79 @@
+#pragma once
+// The threads of the message link: the IPC wait thread only queues what arrives; the receive thread takes each
+// message out, checks and decodes frames, dispatches, answers and copies accepted requests to the other
+// applications. Also the send paths of answers and reports.
+
+#include "TimerWrapper.h"
+#include "vntcdatablock.h"
+#include "vntcmessagestruct.h"
+
+#include <atomic>
+#include <functional>
+#include <list>
+#include <memory>
+#include <pthread.h>
+#include <vector>
+
+struct __qsess_st;
+
+namespace ZORV_VNTC {
+
+class McuKRXThread : public std::enable_shared_from_this<McuKRXThread> {
+public:
+    // Senders remembered beyond the panel: enough for every application of the device and a few PCs.
+    static constexpr size_t kMaxKnownApplications = 32;
+    // Answers, reports and forwards are assembled behind the envelope in buffers of this many payload bytes.
+    static constexpr size_t kMaxPayload = 65536;
+
+    McuKRXThread();
+    ~McuKRXThread();
+
+    // Registers the daemon's task and starts both threads; 0, or VNTC_E_FAIL when a thread cannot start.
+    int Init();
+    int CreateThread();
+    int Release();
+    int UnInit() { return Release(); }
+
+    // Tests: stop both threads and wait for them.
+    void StopAndJoin();
+
+    int dealDataBlock(Fipc_msg_head* head, Fkrx_label* label, unsigned char* payload);
+    int syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, unsigned char* payload);
+    int ReplyMsg(KRX_proto3rd* record);
+    static int SendMsg(KRX_proto3rd* record);
+
+    // One received message (envelope, then payload) as the receive thread handles it.
+    void handleMessage(unsigned char* bytes);
+
+    // One drain pass of the receive thread: handles messages until the queue reports an error.
+    int ipc_event_deal_th();
+
+    std::vector<uint32_t> KnownApplications();
+
+    // Tests: every send of the link (answers, forwards, reports) goes to `hook` instead of the IPC library; the
+    // hook's result stands for the library's. An empty function restores the library.
+    using SendHook = std::function<int(uint32_t task, const uint8_t* bytes, size_t length)>;
+    static void SetSendHookForTest(SendHook hook);
+
+private:
+    static void* QipcThreadProc(void* self);
+    static void* RecvThreadProc(void* self);
+    void QipcMsg();
+    void RecvMsg();
+
+
+    pthread_t m_hQipcThread {};
+    std::atomic<bool> m_bExitQipcThread {false};
+    bool m_qipcStarted = false;
+    pthread_t m_hRecvThread {};
+    std::atomic<bool> m_bExitRecvThread {false};
+    bool m_recvStarted = false;
+    std::list<VNTCDataBlock*> m_recvList;
+    CMutexThreadRecursive m_uiidMutex;
+    std::vector<uint32_t> m_vectorUIIDs;
+};
+
+// The callback of the wait thread: queues each arriving message.
+int ipc_event_deal(__qsess_st* session, void* context, void* message, unsigned int length);
+
+} // namespace ZORV_VNTC

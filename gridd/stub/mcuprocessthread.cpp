@@ -1,0 +1,155 @@
+#include "mcuprocessthread.h"
+
+#include "modellock.h"
+#include "tprocess_ctl.h"
+#include "vntcresult.h"
+#include "vntctrace.h"
+
+#include <chrono>
+#include <memory>
+
+namespace ZORV_VNTC {
+
+McuIProcessThread* McuIProcessThread::instance()
+{
+    static McuIProcessThread worker;
+    return &worker;
+}
+
+McuIProcessThread::McuIProcessThread() { VNTC_LOG(kTraceDebug, "MCU process thread begin:"); }
+
+McuIProcessThread::~McuIProcessThread()
+{
+    Release();
+    for (MCUProcessDataBlock* block : m_messageList)
+        delete block;
+}
+
+int McuIProcessThread::Init()
+{
+    if (m_started)
+        return VNTC_OK;
+    pthread_attr_t attr;
+    int err = pthread_attr_init(&attr);
+    if (err != 0) {
+        VNTC_LOG(kTraceError, "McuIProcessThread::CreateThread() pthread_attr_init() failed! errno=" << err);
+        return VNTC_E_FAIL;
+    }
+    err = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_JOINABLE);
+    if (err != 0) {
+        pthread_attr_destroy(&attr);
+        VNTC_LOG(kTraceError, "McuIProcessThread::CreateThread() pthread_attr_setdetachstate() failed! err=" << err);
+        return VNTC_E_FAIL;
+    }
+    m_bExitThread = false;
+    err = pthread_create(&m_hThread, &attr, &McuIProcessThread::ThreadProc, this);
+    pthread_attr_destroy(&attr);
+    if (err != 0) {
+        VNTC_LOG(kTraceError, "McuIProcessThread::CreateThread() pthread_create() failed! err=" << err);
+        return VNTC_E_FAIL;
+    }
+    // Kept joinable so that tests can stop the worker; the daemon never does.
+    m_started = true;
+    return VNTC_OK;
+}
+
+void* McuIProcessThread::ThreadProc(void* self)
+{
+    static_cast<McuIProcessThread*>(self)->doProcess();
+    return nullptr;
+}
+
+void McuIProcessThread::addMessageToList(MCUProcessDataBlock* block)
+{
+    if (block == nullptr)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_processLstMenux);
+        m_messageList.push_back(block);
+    }
+    m_changed.notify_all();
+}
+
+int McuIProcessThread::Release()
+{
+    m_bExitThread = true;
+    m_changed.notify_all();
+    return 0;
+}
+
+void McuIProcessThread::dispatch(MCUProcessDataBlock* block)
+{
+    // One handler at a time sees and changes the data model as a whole.
+    ModelGuard model;
+    if (m_dispatchForTest)
+        m_dispatchForTest(block);
+    else
+        Tprocess_ctl::getInstance()->onProcessDealwith(block);
+}
+
+// Takes the first block out and runs its handler with the queue unlocked, so producers never wait for a handler.
+bool McuIProcessThread::handleOne(std::unique_lock<std::mutex>& lock)
+{
+    if (m_messageList.empty())
+        return false;
+    std::unique_ptr<MCUProcessDataBlock> block(m_messageList.front());
+    m_messageList.pop_front();
+    m_busy = true;
+    lock.unlock();
+    if (block)
+        dispatch(block.get());
+    block.reset();
+    lock.lock();
+    m_busy = false;
+    m_changed.notify_all();
+    return true;
+}
+
+void McuIProcessThread::doProcess()
+{
+    std::unique_lock<std::mutex> lock(m_processLstMenux);
+    while (!m_bExitThread) {
+        if (!handleOne(lock))
+            m_changed.wait(lock, [this] { return m_bExitThread || !m_messageList.empty(); });
+    }
+}
+
+void McuIProcessThread::StopAndJoin()
+{
+    if (!m_started)
+        return;
+    Release();
+    pthread_join(m_hThread, nullptr);
+    m_started = false;
+    m_bExitThread = false;
+}
+
+bool McuIProcessThread::WaitIdle(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_processLstMenux);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [this] { return m_messageList.empty() && !m_busy; });
+}
+
+int McuIProcessThread::ProcessPending()
+{
+    int handled = 0;
+    std::unique_lock<std::mutex> lock(m_processLstMenux);
+    while (handleOne(lock))
+        ++handled;
+    return handled;
+}
+
+void McuIProcessThread::SetDispatchForTest(std::function<void(MCUProcessDataBlock*)> dispatch)
+{
+    std::lock_guard<std::mutex> lock(m_processLstMenux);
+    m_dispatchForTest = std::move(dispatch);
+}
+
+size_t McuIProcessThread::PendingCount()
+{
+    std::lock_guard<std::mutex> lock(m_processLstMenux);
+    return m_messageList.size();
+}
+
+} // namespace ZORV_VNTC

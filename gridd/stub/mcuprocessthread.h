@@ -1,0 +1,60 @@
+#pragma once
+// The change queue and its worker: register blocks, input reports and the periodic task append parameter-change
+// messages; one worker thread hands them, in order and one at a time, to the change-handler table.
+
+#include "mcuprocessdatablock.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <pthread.h>
+
+namespace ZORV_VNTC {
+
+class McuIProcessThread {
+public:
+    static McuIProcessThread* instance();
+
+    // Starts the worker; 0, or VNTC_E_FAIL when the thread cannot be started.
+    int Init();
+
+    // Appends a block; the queue owns it from then on and deletes it after its handler has run.
+    void addMessageToList(MCUProcessDataBlock* block);
+
+    // Asks the worker to stop after the handler it is running; 0.
+    int Release();
+
+    int CloseAllSessions() { return 0; }
+    int OnDisConnect() { return 0; }
+    int OnConnectError(int) { return 0; }
+
+    // Tests: stop and join the worker; wait until every queued block has been handled; run the queued blocks on
+    // the calling thread; replace the handler dispatch (an empty function restores the change-handler table).
+    void StopAndJoin();
+    bool WaitIdle(int timeoutMs);
+    int ProcessPending();
+    void SetDispatchForTest(std::function<void(MCUProcessDataBlock*)> dispatch);
+    size_t PendingCount();
+
+private:
+    McuIProcessThread();
+    ~McuIProcessThread();
+    static void* ThreadProc(void* self);
+    void doProcess();
+    void dispatch(MCUProcessDataBlock* block);
+    bool handleOne(std::unique_lock<std::mutex>& lock);
+
+    pthread_t m_hThread {};
+    std::atomic<bool> m_bExitThread {false};
+    bool m_started = false;
+    int32_t m_iStatus = 0;
+    std::mutex m_processLstMenux;
+    std::condition_variable m_changed;
+    std::list<MCUProcessDataBlock*> m_messageList;
+    bool m_busy = false;
+    std::function<void(MCUProcessDataBlock*)> m_dispatchForTest;
+};
+
+} // namespace ZORV_VNTC
