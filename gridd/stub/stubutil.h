@@ -32,8 +32,9 @@ public:
     std::shared_ptr<McuKRXThread> link() const { return m_McuKRXThreadPtr; }
     std::shared_ptr<FpgaReportThread> fpgaReports() const { return m_FpgaReportThreadPtr; }
 
-    // Tests: stop the link's threads and forget the link.
+    // Tests: stop the link's threads and forget the link; or use a link whose threads were never started.
     void StopLinkForTest();
+    void UseLinkForTest(std::shared_ptr<McuKRXThread> link) { m_McuKRXThreadPtr = std::move(link); }
 
 private:
     StubUtil() = default;
