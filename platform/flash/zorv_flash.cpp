@@ -1,0 +1,200 @@
+#include "zorv_flash.h"
+
+#include "devicepath.h"
+#include "zorv_fault.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr off_t kImageSize = ZORV_FLASH_SIZE;
+constexpr size_t kEraseChunk = 64 * 1024;
+
+// Whether Flash_Init succeeded, and for which device root.
+struct Started {
+    std::mutex mutex;
+    bool started = false;
+    std::string root;
+};
+
+// Never destroyed: detached threads may still call in while the process exits.
+Started& startedState()
+{
+    static Started* s = new Started;
+    return *s;
+}
+
+std::string imagePath() { return zorv::devicePath("/var/flash.bin"); }
+
+bool startedHere()
+{
+    Started& s = startedState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.started && s.root == zorv::deviceRoot();
+}
+
+void setStarted(bool started)
+{
+    Started& s = startedState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.started = started;
+    s.root = started ? zorv::deviceRoot() : std::string();
+}
+
+bool inBounds(uint32_t addr, uint32_t length)
+{
+    return static_cast<uint64_t>(addr) + length <= static_cast<uint64_t>(kImageSize);
+}
+
+bool writeAll(int fd, const uint8_t* data, size_t length, off_t offset)
+{
+    while (length > 0) {
+        const ssize_t n = ::pwrite(fd, data, length, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+bool readAll(int fd, uint8_t* data, size_t length, off_t offset)
+{
+    while (length > 0) {
+        const ssize_t n = ::pread(fd, data, length, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false; // the image was cut short behind our back
+        data += n;
+        length -= static_cast<size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+bool fillErased(int fd, off_t from, off_t to)
+{
+    static uint8_t erased[kEraseChunk];
+    static std::once_flag once;
+    std::call_once(once, [] { std::memset(erased, ZORV_FLASH_ERASED, sizeof erased); });
+    while (from < to) {
+        const size_t n = static_cast<size_t>(std::min<off_t>(to - from, static_cast<off_t>(kEraseChunk)));
+        if (!writeAll(fd, erased, n, from))
+            return false;
+        from += static_cast<off_t>(n);
+    }
+    return true;
+}
+
+// A whole erased image appears under `path` at once, or not at all; an image already there is left alone.
+bool createErased(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !zorv::makeDirs(path.substr(0, slash), 0755))
+        return false;
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool filled = ::fchmod(fd, 0644) == 0 && fillErased(fd, 0, kImageSize);
+    ::close(fd);
+    bool placed = false;
+    if (filled)
+        placed = ::link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST;
+    ::unlink(temp.c_str());
+    return placed;
+}
+
+// Pads a short image with erased bytes; the lock keeps two starting programs from padding over each other's writes.
+bool padToSize(int fd)
+{
+    if (::flock(fd, LOCK_EX) != 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && st.st_size < kImageSize)
+        ok = fillErased(fd, st.st_size, kImageSize);
+    ::flock(fd, LOCK_UN);
+    return ok;
+}
+
+int openImage(int flags) { return ::open(imagePath().c_str(), flags | O_CLOEXEC); }
+
+} // namespace
+
+extern "C" int Flash_Init(void)
+{
+    if (zorv_fault_take("flash.init")) {
+        setStarted(false);
+        return -1;
+    }
+    const std::string path = imagePath();
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && createErased(path))
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const bool ok = fd >= 0 && padToSize(fd);
+    if (fd >= 0)
+        ::close(fd);
+    setStarted(ok);
+    return ok ? 0 : -1;
+}
+
+extern "C" int ReadDataFromFlashx(uint32_t addr, uint32_t length, uint8_t* data)
+{
+    if (!inBounds(addr, length) || (data == nullptr && length > 0) || !startedHere())
+        return -1;
+    if (zorv_fault_take("flash.read"))
+        return -1;
+    if (length == 0)
+        return 0;
+    const int fd = openImage(O_RDONLY);
+    if (fd < 0)
+        return -1;
+    const bool ok = readAll(fd, data, length, static_cast<off_t>(addr));
+    ::close(fd);
+    return ok ? 0 : -1;
+}
+
+extern "C" int WriteDataToFlashx(uint32_t addr, uint32_t length, const uint8_t* data)
+{
+    if (!inBounds(addr, length) || (data == nullptr && length > 0) || !startedHere())
+        return -1;
+    if (zorv_fault_take("flash.write"))
+        return -1;
+    if (length == 0)
+        return 0;
+    const int fd = openImage(O_WRONLY);
+    if (fd < 0)
+        return -1;
+    const bool ok = writeAll(fd, data, length, static_cast<off_t>(addr));
+    ::close(fd);
+    return ok ? 0 : -1;
+}
+
+extern "C" int zorv_flash_erase_image(void)
+{
+    const std::string path = imagePath();
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT && createErased(path) ? 0 : -1;
+    const bool ok = ::ftruncate(fd, kImageSize) == 0 && fillErased(fd, 0, kImageSize);
+    ::close(fd);
+    return ok ? 0 : -1;
+}

@@ -1,0 +1,51 @@
+#ifndef ZORV_FLASH_H
+#define ZORV_FLASH_H
+/* Flash library (host form): the flash parameter area is the file $ZORV_ROOT/var/flash.bin, ZORV_FLASH_SIZE bytes,
+ * shared by gridd and fpx. Every read and write goes straight to the file (pread/pwrite), so a write of one process
+ * is seen by the next read of any other, and calls from several threads at once are safe.
+ *
+ * Erased flash reads 0xFF. The image is a plain file that holds the flash bytes as they are, 0xFF wherever nothing
+ * was written, so a dump of the file is what the programs read. Flash_Init creates a missing image erased (filled
+ * in a temporary file and linked into place, so the other program starting at the same moment never sees it half
+ * filled) and pads an image shorter than ZORV_FLASH_SIZE (one a test prepared) with 0xFF to the full size.
+ *
+ * The library is started for the device root in force when Flash_Init succeeds. Reads and writes fail until then,
+ * and after a failed Flash_Init; they fail as well under another root ($ZORV_ROOT changed, as between tests) until
+ * Flash_Init runs there.
+ *
+ * Results: 0 success, -1 failure. A read or write of bytes past ZORV_FLASH_SIZE fails and moves nothing.
+ *
+ * Fault switches (platform/fault): "flash.init" Flash_Init fails (and the library counts as not started),
+ * "flash.read" / "flash.write" the next reads / writes fail and move nothing.
+ */
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Size of the parameter area in bytes (16 MiB). */
+#define ZORV_FLASH_SIZE 0x1000000u
+
+/* Erased flash reads as this byte. */
+#define ZORV_FLASH_ERASED 0xFFu
+
+/* Starts the library for the current device root, creating the image erased when it is missing. */
+int Flash_Init(void);
+
+/* Copies `length` bytes of the parameter area from byte address `addr` into `data`. */
+int ReadDataFromFlashx(uint32_t addr, uint32_t length, uint8_t* data);
+
+/* Copies `length` bytes from `data` into the parameter area at byte address `addr`. */
+int WriteDataToFlashx(uint32_t addr, uint32_t length, const uint8_t* data);
+
+/* Host helper (the device simulator): the image of the current root becomes a fresh erased one, created when
+ * missing. The file is erased in place, so processes that use it keep using it. Needs no Flash_Init. */
+int zorv_flash_erase_image(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
