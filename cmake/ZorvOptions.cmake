@@ -27,7 +27,9 @@ function(zorv_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zorv_options GTest::gtest GTest::gmock GTest::gtest_main)
   # A test that starts one of our programs prefixes it with ZORV_TEST_EMULATOR (qemu-arm in the cross build).
+  # One entry only: the discovery script splits a list value of ENVIRONMENT into separate properties, and every
+  # entry after the first would be lost.
   string(REPLACE ";" " " emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZORV_BUILD_DIR=${CMAKE_BINARY_DIR};ZORV_TEST_EMULATOR=${emulator}")
+    PROPERTIES ENVIRONMENT "ZORV_TEST_EMULATOR=${emulator}")
 endfunction()
