@@ -1,0 +1,381 @@
+#include "relay.h"
+
+#include "qipcwire.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace zorv::relay {
+
+using namespace zorv::ipc;
+
+namespace {
+
+constexpr int kReadBatch = 64;      // packets taken from one client before the others get their turn
+constexpr int kListenBacklog = 256;
+constexpr int kMaxEvents = 256;
+
+bool makeAddress(const std::string& path, sockaddr_un& addr)
+{
+    addr = sockaddr_un {};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// True when a relay already answers on `path`.
+bool someoneListens(const sockaddr_un& addr)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    const bool live = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 || errno == EAGAIN;
+    ::close(fd);
+    return live;
+}
+
+} // namespace
+
+Relay::Relay(std::string socketPath, RelayLog& log)
+    : m_path(std::move(socketPath)), m_log(log), m_buffer(kMaxPacket + 1)
+{
+}
+
+Relay::~Relay()
+{
+    for (auto& entry : m_clients)
+        ::close(entry.first);
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
+        ::unlink(m_path.c_str());
+    }
+    if (m_epollFd >= 0)
+        ::close(m_epollFd);
+}
+
+bool Relay::open()
+{
+    sockaddr_un addr;
+    if (!makeAddress(m_path, addr)) {
+        m_log.line("socket path too long: %s", m_path.c_str());
+        return false;
+    }
+    if (::access(m_path.c_str(), F_OK) == 0) {
+        if (someoneListens(addr)) {
+            m_log.line("another relay serves %s", m_path.c_str());
+            return false;
+        }
+        ::unlink(m_path.c_str()); // left behind by a relay that did not stop cleanly
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+        m_log.line("cannot bind %s: %s", m_path.c_str(), std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    m_listenFd = fd;
+    m_epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    epoll_event ev {};
+    ev.events = EPOLLIN;
+    ev.data.fd = m_listenFd;
+    if (m_epollFd < 0 || ::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, m_listenFd, &ev) != 0
+        || ::listen(m_listenFd, kListenBacklog) != 0) {
+        m_log.line("cannot listen on %s: %s", m_path.c_str(), std::strerror(errno));
+        return false;
+    }
+    m_log.line("listening on %s", m_path.c_str());
+    return true;
+}
+
+int Relay::run(int stopFd)
+{
+    epoll_event ev {};
+    ev.events = EPOLLIN;
+    ev.data.fd = stopFd;
+    if (::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, stopFd, &ev) != 0)
+        return 1;
+    epoll_event events[kMaxEvents];
+    bool stop = false;
+    while (!stop) {
+        const int n = ::epoll_wait(m_epollFd, events, kMaxEvents, -1);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            m_log.line("epoll_wait: %s", std::strerror(errno));
+            return 1;
+        }
+        for (int i = 0; i < n; ++i) {
+            const int fd = events[i].data.fd;
+            if (fd == stopFd) {
+                stop = true;
+                continue;
+            }
+            if (fd == m_listenFd) {
+                acceptClients();
+                continue;
+            }
+            auto it = m_clients.find(fd);
+            if (it == m_clients.end())
+                continue;
+            Client& c = *it->second;
+            if ((events[i].events & EPOLLOUT) != 0 && !c.closing)
+                flush(c);
+            if ((events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0 && !c.closing)
+                readClient(c);
+        }
+        closeMarked();
+    }
+    m_log.line("stopped: %llu delivered, %llu dropped (queue full), %llu dropped (unknown receiver), %llu malformed",
+               static_cast<unsigned long long>(m_delivered), static_cast<unsigned long long>(m_droppedFull),
+               static_cast<unsigned long long>(m_droppedUnknown), static_cast<unsigned long long>(m_malformed));
+    return 0;
+}
+
+void Relay::acceptClients()
+{
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                m_log.line("accept: %s", std::strerror(errno));
+            return;
+        }
+        epoll_event ev {};
+        ev.events = EPOLLIN;
+        ev.data.fd = fd;
+        if (::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &ev) != 0) {
+            ::close(fd);
+            continue;
+        }
+        auto c = std::make_unique<Client>();
+        c->fd = fd;
+        m_clients[fd] = std::move(c);
+    }
+}
+
+void Relay::readClient(Client& c)
+{
+    for (int i = 0; i < kReadBatch && !c.closing; ++i) {
+        ssize_t n;
+        do
+            n = ::recv(c.fd, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT);
+        while (n < 0 && errno == EINTR);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        if (n <= 0) { // gone, also when it died in the middle of its work: what it sent before is handled
+            markClosing(c);
+            return;
+        }
+        handlePacket(c, m_buffer.data(), static_cast<size_t>(n));
+    }
+}
+
+void Relay::handlePacket(Client& c, uint8_t* packet, size_t length)
+{
+    if (length < kPacketHeaderSize || length > kMaxPacket) {
+        ++m_malformed;
+        return;
+    }
+    const uint32_t op = get32(packet);
+    const uint32_t task = get32(packet + 4);
+    switch (op) {
+    case kOpRegister:
+        handleRegister(c, task);
+        break;
+    case kOpSend:
+        handleSend(c, packet, length);
+        break;
+    case kOpQuery: {
+        auto it = m_tasks.find(task);
+        answer(c, kOpQuery, it != m_tasks.end() && !it->second->closing ? kAnswerYes : kAnswerNo);
+        break;
+    }
+    default:
+        ++m_malformed;
+        break;
+    }
+}
+
+void Relay::handleRegister(Client& c, uint32_t task)
+{
+    if (c.registered) {
+        m_log.line("task 0x%08X refused: this connection is already task 0x%08X", task, c.task);
+        answer(c, kOpRegister, kAnswerNo);
+        return;
+    }
+    auto it = m_tasks.find(task);
+    if (isRelayTask(task) || (it != m_tasks.end() && !it->second->closing)) {
+        m_log.line("task 0x%08X refused: %s", task, isRelayTask(task) ? "a relay task" : "already registered");
+        answer(c, kOpRegister, kAnswerNo);
+        return;
+    }
+    if (it != m_tasks.end()) // its old connection is closing in this round
+        unregister(*it->second);
+    c.registered = true;
+    c.task = task;
+    m_tasks[task] = &c;
+    // The newcomer learns every task (itself too) before its answer, so its first send already knows them.
+    for (auto& entry : m_tasks) {
+        presence(c, entry.first, true);
+        if (entry.second != &c)
+            presence(*entry.second, task, true);
+    }
+    answer(c, kOpRegister, kAnswerYes);
+    m_log.line("task 0x%08X registered", task);
+}
+
+void Relay::handleSend(Client& c, uint8_t* packet, size_t length)
+{
+    const size_t messageLength = length - kPacketHeaderSize;
+    if (!c.registered || messageLength < zorv::kIpcHeaderSize || messageLength > kMaxMessage) {
+        ++m_malformed;
+        return;
+    }
+    const uint32_t receiver = finalReceiver(get32(packet + 4), packet + kPacketHeaderSize);
+    auto it = m_tasks.find(receiver);
+    if (it == m_tasks.end() || it->second->closing) {
+        ++m_droppedUnknown;
+        m_log.line("task 0x%08X: message for unknown task 0x%08X dropped", c.task, receiver);
+        return;
+    }
+    // In place: the op 2 header becomes the op 4 header, and the envelope names the sender.
+    putHeader(packet, kOpDeliver, c.task);
+    put32(packet + kPacketHeaderSize, c.task);
+    sendTo(*it->second, packet, length, true);
+}
+
+void Relay::sendTo(Client& c, const uint8_t* bytes, size_t length, bool delivery)
+{
+    if (c.closing)
+        return;
+    if (c.out.empty()) {
+        ssize_t n;
+        do
+            n = ::send(c.fd, bytes, length, MSG_DONTWAIT | MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        if (n == static_cast<ssize_t>(length)) {
+            if (delivery)
+                ++m_delivered;
+            return;
+        }
+        if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            markClosing(c);
+            return;
+        }
+    }
+    if (delivery && (c.queuedDeliveries >= kQueueLimit || c.queuedBytes + length > kQueueByteLimit)) {
+        ++m_droppedFull;
+        ++c.dropped;
+        if (c.droppedRun++ == 0)
+            m_log.line("task 0x%08X: queue full (%zu waiting), dropping deliveries", c.task, c.queuedDeliveries);
+        return;
+    }
+    c.out.push_back(Packet {std::vector<uint8_t>(bytes, bytes + length), delivery});
+    if (delivery)
+        ++c.queuedDeliveries;
+    c.queuedBytes += length;
+    setWantOut(c, true);
+}
+
+void Relay::flush(Client& c)
+{
+    while (!c.out.empty()) {
+        const Packet& p = c.out.front();
+        ssize_t n;
+        do
+            n = ::send(c.fd, p.bytes.data(), p.bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        if (n != static_cast<ssize_t>(p.bytes.size())) {
+            markClosing(c);
+            return;
+        }
+        if (p.delivery) {
+            --c.queuedDeliveries;
+            ++m_delivered;
+        }
+        c.queuedBytes -= p.bytes.size();
+        c.out.pop_front();
+    }
+    setWantOut(c, false);
+    if (c.droppedRun != 0) {
+        m_log.line("task 0x%08X: queue drained; %llu deliveries dropped while it was full (%llu in all)", c.task,
+                   static_cast<unsigned long long>(c.droppedRun), static_cast<unsigned long long>(c.dropped));
+        c.droppedRun = 0;
+    }
+}
+
+void Relay::setWantOut(Client& c, bool want)
+{
+    if (c.wantOut == want)
+        return;
+    epoll_event ev {};
+    ev.events = EPOLLIN | (want ? EPOLLOUT : 0u);
+    ev.data.fd = c.fd;
+    ::epoll_ctl(m_epollFd, EPOLL_CTL_MOD, c.fd, &ev);
+    c.wantOut = want;
+}
+
+void Relay::answer(Client& c, uint32_t op, uint32_t value)
+{
+    uint8_t packet[kPacketHeaderSize];
+    putHeader(packet, op, value);
+    sendTo(c, packet, sizeof packet, false);
+}
+
+void Relay::presence(Client& c, uint32_t task, bool connected)
+{
+    uint8_t packet[kPresenceSize];
+    putHeader(packet, kOpPresence, task);
+    put32(packet + kPacketHeaderSize, connected ? 1 : 0);
+    sendTo(c, packet, sizeof packet, false);
+}
+
+// Closing waits for the end of the epoll round, so that no event of this round meets a freed client.
+void Relay::markClosing(Client& c)
+{
+    if (c.closing)
+        return;
+    c.closing = true;
+    m_closing.push_back(&c);
+}
+
+void Relay::unregister(Client& c)
+{
+    if (!c.registered)
+        return;
+    c.registered = false;
+    auto it = m_tasks.find(c.task);
+    if (it != m_tasks.end() && it->second == &c)
+        m_tasks.erase(it);
+    m_log.line("task 0x%08X disconnected (%llu deliveries dropped for it)", c.task,
+               static_cast<unsigned long long>(c.dropped));
+    for (auto& entry : m_tasks)
+        presence(*entry.second, c.task, false);
+}
+
+void Relay::closeMarked()
+{
+    // Telling the others may find more dead connections; they join the list.
+    for (size_t i = 0; i < m_closing.size(); ++i)
+        unregister(*m_closing[i]);
+    for (Client* c : m_closing) {
+        const int fd = c->fd;
+        ::epoll_ctl(m_epollFd, EPOLL_CTL_DEL, fd, nullptr);
+        ::close(fd);
+        m_clients.erase(fd);
+    }
+    m_closing.clear();
+}
+
+} // namespace zorv::relay
