@@ -1,0 +1,166 @@
+#include "childprocess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <spawn.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace zorv::test {
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(2);
+
+std::vector<std::string> emulatorWords()
+{
+    std::vector<std::string> words;
+    const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
+    if (emulator == nullptr)
+        return words;
+    std::istringstream in(emulator);
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> mergedEnvironment(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& x : extra)
+            replaced = replaced || x.substr(0, x.find('=')) == name;
+        if (!replaced)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> p;
+    for (std::string& s : strings)
+        p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+} // namespace
+
+bool socketAccepts(const std::string& path, int type)
+{
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+ChildProcess::~ChildProcess() { stop(); }
+
+bool ChildProcess::start(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env)
+{
+    if (m_pid > 0 && running())
+        return false;
+    std::vector<std::string> argv = emulatorWords();
+    argv.push_back(program);
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> envStrings = mergedEnvironment(env);
+    std::vector<char*> argvp = pointers(argv);
+    std::vector<char*> envp = pointers(envStrings);
+    pid_t pid = -1;
+    if (::posix_spawnp(&pid, argvp[0], nullptr, nullptr, argvp.data(), envp.data()) != 0)
+        return false;
+    m_pid = pid;
+    m_status = -1;
+    return true;
+}
+
+bool ChildProcess::reap(bool block)
+{
+    if (m_pid <= 0)
+        return true;
+    int status = 0;
+    pid_t r;
+    do
+        r = ::waitpid(m_pid, &status, block ? 0 : WNOHANG);
+    while (r < 0 && errno == EINTR);
+    if (r == 0)
+        return false;
+    m_status = r == m_pid ? status : -1;
+    m_pid = -1;
+    return true;
+}
+
+bool ChildProcess::running() { return m_pid > 0 && !reap(false); }
+
+bool ChildProcess::waitForPath(const std::string& path, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    struct stat st {};
+    while (::stat(path.c_str(), &st) != 0) {
+        if (!running() || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+bool ChildProcess::waitForSocket(const std::string& path, int type, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!socketAccepts(path, type)) {
+        if (!running() || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+int ChildProcess::wait(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (running()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return m_status;
+}
+
+bool ChildProcess::signal(int signal) { return m_pid > 0 && ::kill(m_pid, signal) == 0; }
+
+int ChildProcess::stop(std::chrono::milliseconds grace)
+{
+    if (m_pid <= 0)
+        return -1;
+    ::kill(m_pid, SIGTERM);
+    if (wait(grace) != -1 || m_pid <= 0)
+        return m_status;
+    ::kill(m_pid, SIGKILL);
+    reap(true);
+    return m_status;
+}
+
+} // namespace zorv::test
