@@ -57,14 +57,18 @@ int VNTCMsg::DecodeHeader(const unsigned char* buffer, int& length)
     // The stored check value is always the payload's last two bytes.
     m_usCheckout = get16(buffer + length - 2);
 
-    if (m_usValidDataLength > length - static_cast<int>(zorv::kFrameOverhead)) {
+    // In a read request the data length is the number of bytes wanted and no data follow; in a write the data
+    // must lie inside the payload.
+    const bool carriesData =
+        m_usValidDataLength > 0 && m_usValidDataLength <= length - static_cast<int>(zorv::kFrameOverhead);
+    if ((m_uiRegisterUnitAddress == kRegFeature1 || m_uiRegisterUnitAddress == kRegFeature2) && carriesData
+        && m_usValidDataLength <= kFeatureWriteMaxLength)
+        m_ucCode = zorv::kFrameCodeWrite;
+    if (m_ucCode == zorv::kFrameCodeWrite && m_usValidDataLength > length - static_cast<int>(zorv::kFrameOverhead)) {
         VNTC_LOG(kTraceError, "data length = " << length << " beyond payload, frame data length = "
                                                << m_usValidDataLength);
         return -1;
     }
-    if ((m_uiRegisterUnitAddress == kRegFeature1 || m_uiRegisterUnitAddress == kRegFeature2)
-        && m_usValidDataLength > 0 && m_usValidDataLength <= kFeatureWriteMaxLength)
-        m_ucCode = zorv::kFrameCodeWrite;
     return 0;
 }
 

@@ -96,7 +96,8 @@ JSHL_Type_e Addr_InputMosaic::InputMosaic_Paras(KRX_proto3rd* msg)
     if (frame.m_ucCode == JSHL_PROTOWRITE) {
         if (frame.m_data.size() < length)
             return JSHL_invalidTypeErr;
-        std::memcpy(record + offset, frame.m_data.data(), length);
+        if (length > 0)
+            std::memcpy(record + offset, frame.m_data.data(), length);
         auto* block = new MCUProcessDataBlock();
         block->ipcHeader = msg->ipcHeader;
         block->m_key = InputMosaicParaKey;

@@ -124,11 +124,18 @@ TEST(ThirdProtoFrame, RefusesShortAndOverlongPayloads)
     int zero = 20;
     EXPECT_EQ(-1, msg.Decode(nullptr, zero));
 
-    // Data length 4 in a 20-byte payload: the decoder must not read past the payload.
+    // A write with data length 4 in a 20-byte payload: the decoder must not read past the payload.
     Bytes overlong = kReadScreen;
     overlong[10] = 1;
     overlong[16] = 4;
     EXPECT_EQ(-1, decode(msg, overlong));
+
+    // A read names the number of bytes wanted and carries none.
+    Bytes read48 = kReadScreen;
+    read48[16] = 48;
+    ASSERT_EQ(0, decode(msg, read48));
+    EXPECT_EQ(48, msg.m_usValidDataLength);
+    EXPECT_TRUE(msg.m_data.empty());
 }
 
 TEST(ThirdProtoFrame, FeatureRegisterReadWithDataIsAWrite)
@@ -138,11 +145,14 @@ TEST(ThirdProtoFrame, FeatureRegisterReadWithDataIsAWrite)
     EXPECT_EQ(1, msg.m_ucCode);
     EXPECT_EQ((Bytes {0xDE, 0xAD, 0xBE, 0xEF}), msg.m_data);
 
-    // Without data it stays a read.
-    ThirdProtoVNTCMsg read;
-    Bytes bare = hex("55 AA 00 09 00 00 00 00 00 00 00 00 01 00 00 02 00 00 00 00");
-    ASSERT_EQ(0, decode(read, bare));
-    EXPECT_EQ(0, read.m_ucCode);
+    // Without data it stays a read, also when it asks for 4 bytes.
+    for (const char* bare : {"55 AA 00 09 00 00 00 00 00 00 00 00 01 00 00 02 00 00 00 00",
+                             "55 AA 00 09 00 00 00 00 00 00 00 00 01 00 00 02 04 00 00 00"}) {
+        ThirdProtoVNTCMsg read;
+        ASSERT_EQ(0, decode(read, hex(bare)));
+        EXPECT_EQ(0, read.m_ucCode) << bare;
+        EXPECT_TRUE(read.m_data.empty());
+    }
 }
 
 TEST(ThirdProtoFrame, BaseClassCodecFails)

@@ -1,0 +1,119 @@
+#include "addr_cmdregister.h"
+#include "addr_entries.h"
+#include "addr_featureregister.h"
+#include "griddharness.h"
+#include "tshl_ctl.h"
+
+using namespace ZORV_VNTC;
+using zorv::test::Bytes;
+
+namespace {
+
+struct SpaceCase {
+    uint32_t reg;
+    Fcalled_fun entry; // nullptr: not in the table
+};
+
+class RegisterSpaces : public zorv::test::GriddHarness {};
+
+TEST_F(RegisterSpaces, EveryServedSpaceRoutesToItsBlock)
+{
+    const SpaceCase cases[] = {
+        {0x01000005, &Addr_CMDRegister::Ssh_cmd},     {0x02000001, &Addr_FeatureRegister::Ssh_cmd},
+        {0x13000400, &Ssh_cmdGlobal},                 {0x13014210, &Ssh_cmdInputinterface},
+        {0x13020015, &Ssh_cmdWindow},                 {0x13030000, &Ssh_cmdScreen},
+        {0x13040003, &Ssh_cmdOutputinterface},        {0x13051000, &Ssh_cmdImagequality},
+        {0x13060012, &Ssh_cmdInputMosaic},            {0x13110000, &Ssh_cmdPresettime},
+        {0x13120004, &Ssh_cmdInputbackup},            {0x13200000, &Ssh_cmdPresetrename},
+        {0x13210005, &Ssh_cmdPresetrename},           {0x13220010, &Ssh_cmdPresetrename},
+        {0x13400002, &Ssh_cmdPicture},                {0x13411000, &Ssh_cmdPictureCtrl},
+        {0x13500000, &Ssh_cmdPreset_Paras},           {0x13510000, &Ssh_cmdPreset_Setting},
+        {0x13800000, &Ssh_cmdSelfchecking},           {0x13A00001, &Ssh_cmdAutoTestReadBack},
+        {0x13900000, nullptr},                        {0x13070000, nullptr},
+        {0x00000000, nullptr},                        {0x13230000, nullptr},
+    };
+    const MAP_INT_Fshl_cmd& spaces = Tshl_ctl::getInstance()->spaces();
+    EXPECT_EQ(20u, spaces.size());
+    for (const SpaceCase& c : cases) {
+        auto it = spaces.find(c.reg & 0xFFFF0000u);
+        if (c.entry == nullptr) {
+            EXPECT_EQ(spaces.end(), it) << std::hex << c.reg;
+        } else {
+            ASSERT_NE(spaces.end(), it) << std::hex << c.reg;
+            EXPECT_EQ(c.entry, it->second.cmd->called_fun) << std::hex << c.reg;
+        }
+    }
+}
+
+TEST_F(RegisterSpaces, UnknownSpaceIsRefusedAndTouchesNothing)
+{
+    for (uint32_t reg : {0x13070000u, 0x13900000u, 0x7F000000u}) {
+        KRX_proto3rd frame;
+        frame.proto.m_ucCode = 1;
+        frame.proto.m_uiRegisterUnitAddress = reg;
+        frame.proto.m_data = {1, 2, 3};
+        EXPECT_EQ(JSHL_TYPE_NG, Tshl_ctl::getInstance()->Ssh_startSendCard(&frame));
+        EXPECT_EQ(JSHL_invalidCMD, frame.proto.m_ucAck) << std::hex << reg;
+    }
+    EXPECT_EQ(JSHL_invalidCMD, Tshl_ctl::getInstance()->Ssh_startSendCard(nullptr));
+    EXPECT_EQ(0, runChanges());
+}
+
+TEST(RowCheck, LengthAndAccessType)
+{
+    struct Case {
+        int cmdType;
+        int min, max;
+        uint8_t code;
+        uint16_t length;
+        JSHL_Type_e expected;
+    };
+    const Case cases[] = {
+        {PROTO_RW, 1, 28, 1, 28, JSHL_OK},
+        {PROTO_RW, 1, 28, 1, 29, JSHL_invalidLenMaxMin},
+        {PROTO_RW, 1, 28, 0, 0, JSHL_invalidLenMaxMin},
+        {PROTO_W, 1, 512, 0, 4, JSHL_invalidTypeErr},
+        {PROTO_W, 1, 512, 1, 4, JSHL_OK},
+        {PROTO_R, 1, 512, 1, 4, JSHL_invalidTypeErr},
+        {PROTO_R, 1, 512, 0, 4, JSHL_OK},
+        {PROTO_RW, 1, 512, 2, 4, JSHL_invalidTypeErr},
+    };
+    for (const Case& c : cases) {
+        Fcheck_func check;
+        check.cmdType = c.cmdType;
+        check.cmdLen = Fcmd_len(c.min, c.max);
+        KRX_proto3rd frame;
+        frame.proto.m_ucCode = c.code;
+        frame.proto.m_usValidDataLength = c.length;
+        EXPECT_EQ(c.expected, Ssh_checkFun(&check, &frame))
+            << "type " << c.cmdType << " code " << int(c.code) << " length " << c.length;
+    }
+}
+
+TEST(RowIndex, StopsAtTheFirstRowWithoutAName)
+{
+    Fshl_cmd rows[5];
+    rows[0].RegisterAddr = 0x10;
+    rows[0].cmd_str = "a";
+    rows[1].RegisterAddr = 0x20;
+    rows[1].cmd_str = "";
+    rows[2].RegisterAddr = 0x30; // no name: ends the table
+    rows[3].RegisterAddr = 0x40;
+    rows[3].cmd_str = "d";
+
+    MAP_INT_Fshl_cmd blockIndex;
+    EXPECT_EQ(2u, BuildRegisterIndex(rows, 5, blockIndex, false));
+    EXPECT_EQ(2u, blockIndex.size());
+    EXPECT_EQ(1u, blockIndex.at(0x20).NO);
+
+    MAP_INT_Fshl_cmd spaceIndex; // the space table also ends at an empty name
+    EXPECT_EQ(1u, BuildRegisterIndex(rows, 5, spaceIndex, true));
+
+    rows[1].RegisterAddr = 0x10; // a later row replaces an earlier one of the same address
+    MAP_INT_Fshl_cmd replaced;
+    BuildRegisterIndex(rows, 5, replaced, false);
+    EXPECT_EQ(1u, replaced.size());
+    EXPECT_EQ(&rows[1], replaced.at(0x10).cmd);
+}
+
+} // namespace

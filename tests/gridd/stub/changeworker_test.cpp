@@ -1,0 +1,173 @@
+#include "griddharness.h"
+#include "mcuprocessthread.h"
+#include "tprocess_ctl.h"
+#include "vntctrace.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace ZORV_VNTC;
+using namespace zorv::test;
+
+namespace {
+
+MCUProcessDataBlock* block(int32_t key, std::initializer_list<uint8_t> data)
+{
+    auto* b = new MCUProcessDataBlock();
+    b->m_key = key;
+    const std::vector<uint8_t> bytes(data);
+    b->setData(bytes.data(), static_cast<int>(bytes.size()));
+    return b;
+}
+
+class ChangeWorker : public GriddHarness {
+protected:
+    void TearDown() override
+    {
+        McuIProcessThread::instance()->StopAndJoin();
+        McuIProcessThread::instance()->SetDispatchForTest(nullptr);
+        GriddHarness::TearDown();
+    }
+};
+
+TEST_F(ChangeWorker, HandlesBlocksInOrderOneAtATimeOnItsThread)
+{
+    std::vector<uint8_t> seen;
+    std::vector<std::thread::id> threads;
+    std::atomic<int> running {0};
+    bool overlapped = false;
+    McuIProcessThread* worker = McuIProcessThread::instance();
+    worker->SetDispatchForTest([&](MCUProcessDataBlock* b) {
+        if (running.fetch_add(1) != 0)
+            overlapped = true;
+        seen.push_back(b->getData()[0]);
+        threads.push_back(std::this_thread::get_id());
+        // A handler that queues a follow-up change is not blocked by the queue.
+        if (b->getData()[0] == 2)
+            worker->addMessageToList(block(9, {100}));
+        running.fetch_sub(1);
+    });
+    ASSERT_EQ(0, worker->Init());
+    for (uint8_t i = 0; i < 50; ++i)
+        worker->addMessageToList(block(9, {i}));
+    ASSERT_TRUE(worker->WaitIdle(5000));
+    worker->StopAndJoin();
+
+    ASSERT_EQ(51u, seen.size());
+    for (uint8_t i = 0; i < 50; ++i)
+        EXPECT_EQ(i, seen[i]);
+    EXPECT_EQ(100, seen[50]);
+    EXPECT_FALSE(overlapped);
+    for (const std::thread::id& id : threads)
+        EXPECT_NE(std::this_thread::get_id(), id);
+}
+
+TEST_F(ChangeWorker, AProducerDoesNotWaitForARunningHandler)
+{
+    std::atomic<bool> release {false};
+    std::atomic<bool> inHandler {false};
+    McuIProcessThread* worker = McuIProcessThread::instance();
+    worker->SetDispatchForTest([&](MCUProcessDataBlock*) {
+        inHandler = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    ASSERT_EQ(0, worker->Init());
+    worker->addMessageToList(block(9, {1}));
+    while (!inHandler)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto start = std::chrono::steady_clock::now();
+    worker->addMessageToList(block(9, {2}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    release = true;
+    EXPECT_TRUE(worker->WaitIdle(5000));
+}
+
+TEST(ChangeBlock, SetDataBounds)
+{
+    MCUProcessDataBlock b;
+    std::vector<uint8_t> data(1025, 7);
+    EXPECT_TRUE(b.setData(data.data(), 1024));
+    EXPECT_EQ(1024, b.getDataLen());
+    EXPECT_FALSE(b.setData(data.data(), 1025));
+    EXPECT_EQ(1024, b.getDataLen());
+    EXPECT_FALSE(b.setData(data.data(), -1));
+    EXPECT_TRUE(b.setData(nullptr, 0));
+    EXPECT_EQ(0, b.getDataLen());
+}
+
+// Handler runs are observed through their trace lines.
+class ChangeTable : public GriddHarness {
+protected:
+    void SetUp() override
+    {
+        GriddHarness::SetUp();
+        g_logLevel = 3;
+        CTrace::instance()->reset_for_test();
+    }
+    void TearDown() override
+    {
+        g_logLevel = 4;
+        CTrace::instance()->reset_for_test();
+        GriddHarness::TearDown();
+    }
+    std::string trace() { return readFile(CTrace::instance()->current_file_name()); }
+};
+
+TEST_F(ChangeTable, KnownKeysReachAHandlerAndOthersAreDropped)
+{
+    MCUProcessDataBlock b;
+    b.m_key = SelfTestParaKey;
+    b.setData("\x01", 1);
+    Tprocess_ctl::getInstance()->onProcessDealwith(&b);
+    EXPECT_NE(std::string::npos, trace().find("Found Key!!!!!!!"));
+    EXPECT_NE(std::string::npos, trace().find("change handler SelfTest not built yet"));
+
+    CTrace::instance()->reset_for_test();
+    for (int32_t key : {36, -1, 1000}) {
+        b.m_key = key;
+        Tprocess_ctl::getInstance()->onProcessDealwith(&b);
+    }
+    const std::string t = trace();
+    EXPECT_NE(std::string::npos, t.find("Key = 36 !!!!!!!!"));
+    EXPECT_NE(std::string::npos, t.find("Key = -1 !!!!!!!!"));
+    EXPECT_EQ(std::string::npos, t.find("Found Key"));
+}
+
+TEST_F(ChangeTable, AMessageShorterThanItsKeysRecordIsDropped)
+{
+    struct Case {
+        int32_t key;
+        int length;
+        bool handled;
+    };
+    const Case cases[] = {
+        {InputMosaicParaKey, 47, false}, {InputMosaicParaKey, 48, true}, {WindowPosParaKey, 16, false},
+        {AllWindowCutParaKey, 411, false}, {BasicDataKey, 0, true},    {MenuDataKey, 0, true},
+    };
+    std::vector<uint8_t> data(1024, 0);
+    for (const Case& c : cases) {
+        CTrace::instance()->reset_for_test();
+        MCUProcessDataBlock b;
+        b.m_key = c.key;
+        b.setData(data.data(), c.length);
+        Tprocess_ctl::getInstance()->onProcessDealwith(&b);
+        const std::string t = trace();
+        EXPECT_EQ(c.handled, t.find("Found Key!!!!!!!") != std::string::npos) << "key " << c.key;
+        EXPECT_EQ(!c.handled, t.find("change message too short") != std::string::npos) << "key " << c.key;
+    }
+}
+
+TEST(ChangeKeys, RecordLengthsOfTheKeys)
+{
+    EXPECT_EQ(36, TotalKeyNum);
+    EXPECT_EQ(48, ChangeKeyRecordLength(InputMosaicParaKey));
+    EXPECT_EQ(static_cast<int>(sizeof(_WindowPosPara_T)), ChangeKeyRecordLength(WindowPosParaKey));
+    EXPECT_EQ(static_cast<int>(sizeof(WindowsCutPara_T)), ChangeKeyRecordLength(AllWindowCutParaKey));
+    EXPECT_EQ(static_cast<int>(sizeof(WindowPara_T)), ChangeKeyRecordLength(AllWindowParaKey));
+    EXPECT_EQ(static_cast<int>(sizeof(_input_para_t)), ChangeKeyRecordLength(InputSourceKey));
+    EXPECT_EQ(static_cast<int>(sizeof(OSDLOGOBKGCtrlBasicPara_T)), ChangeKeyRecordLength(OSDParaInfoKey));
+    EXPECT_EQ(0, ChangeKeyRecordLength(TotalKeyNum));
+}
+
+} // namespace
