@@ -5,8 +5,9 @@
  *
  * Objects are found by walking handles (0 asks for the first, 0 comes back after the last); each object has a
  * 16-bit id whose low byte is the board position and high byte the port on that board. Results are ll_ret_t
- * values: 0 success, negative failure. A board declared "late=N" answers ll_ret_not_ready to its first N info
- * reads (and to every other call until then), as a board still starting up does.
+ * values: 0 success, negative failure. An input declared "late=N" answers ll_ret_not_ready to its first N info
+ * reads, and to every other call for it until then, as a board still starting up does; the walks list it all
+ * along.
  *
  * Every set call appends one line to $ZORV_ROOT/var/sim/boards.log:
  *   <function> id=0x<id> len=<length> result=<result> data=<bytes in hex>
