@@ -33,7 +33,8 @@ int qipc_init(unsigned int task_id, int flags);
 
 /* Blocks the calling thread and calls `callback(session, context, message, length)` for every arriving message.
  * Keeps running across a lost relay (reconnecting and registering again); returns 0 only when the link is shut
- * down (zorv_qipc_shutdown), and -1 after a pause of about 100 ms when no task was ever given to qipc_init(). */
+ * down (zorv_qipc_shutdown), and -1 after a pause of about 100 ms when no task is set (before qipc_init(), or
+ * after a shutdown). */
 int qipc_loop_wait(void* context, qipc_callback_t callback);
 
 /* Puts the message that the running callback was handed into the receive queue. `*message` must be the callback's

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <pthread.h>
@@ -445,7 +446,10 @@ TEST_F(Ipc, DeqOnAnEmptyQueueWaitsOnTheQueueInsteadOfSpinning)
     const double loopCpu = threadCpuSeconds(loopClock) - loopCpuBegin;
     EXPECT_LE(calls, 100) << "each empty call waits a few milliseconds";
     EXPECT_GE(calls, 10) << "and not much longer";
-    EXPECT_LT(cpu / wall, 0.03) << "retrying thread: " << cpu * 1e3 << " ms CPU in " << wall * 1e3 << " ms";
+    // Under the emulator of the cross build every system call costs tens of microseconds of host CPU.
+    const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
+    const double limit = emulator != nullptr && emulator[0] != '\0' ? 0.08 : 0.03;
+    EXPECT_LT(cpu / wall, limit) << "retrying thread: " << cpu * 1e3 << " ms CPU in " << wall * 1e3 << " ms";
     EXPECT_LT(loopCpu / wall, 0.01) << "waiting thread: " << loopCpu * 1e3 << " ms CPU";
 }
 
