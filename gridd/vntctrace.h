@@ -94,7 +94,7 @@ private:
     void loadLocked(void* handle);
 
     std::string m_lpszModule;
-    unsigned int m_uiTraceLeve = 0;
+    [[maybe_unused]] unsigned int m_uiTraceLeve = 0; // not used
     const char* m_lpszPrivateInfo = nullptr;
     unsigned char m_bShared = 0;
     CTraceFile* m_hTrace = nullptr;

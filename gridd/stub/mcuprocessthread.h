@@ -49,7 +49,7 @@ private:
     pthread_t m_hThread {};
     std::atomic<bool> m_bExitThread {false};
     bool m_started = false;
-    int32_t m_iStatus = 0;
+    [[maybe_unused]] int32_t m_iStatus = 0; // not changed
     std::mutex m_processLstMenux;
     std::condition_variable m_changed;
     std::list<MCUProcessDataBlock*> m_messageList;

@@ -40,7 +40,7 @@ private:
     StubUtil() = default;
     ~StubUtil();
 
-    bool m_bInitOk = false;
+    [[maybe_unused]] bool m_bInitOk = false; // not read anywhere
     CMutexThread m_stubMenux;
     std::list<KRX_proto3rd> m_lstThirdProtoVNTCMsg;
     std::shared_ptr<McuKRXThread> m_McuKRXThreadPtr;

@@ -24,7 +24,7 @@ private:
     static std::mutex m_lock;
     MAP_INT_Fshl_cmd m_mapProtoOffsetShl;
     Fshl_cmd cmd_tblOffset[2];
-    uint32_t m_baseRegisterAddr = 0x13060000;
+    [[maybe_unused]] uint32_t m_baseRegisterAddr = 0x13060000; // printed by listings only
 };
 
 } // namespace ZORV_VNTC
