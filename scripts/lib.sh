@@ -11,6 +11,15 @@ ZORV_PACKAGES=(
   libtinyxml-dev edid-decode
 )
 
+# The fuzz targets: clang with its libFuzzer runtime.
+ZORV_PACKAGES_FUZZ=(clang libclang-rt-14-dev)
+
+# The cross build for the device's 32-bit ARM and its tests under qemu-arm, with Debian's armhf libraries.
+ZORV_PACKAGES_ARM=(
+  g++-arm-linux-gnueabihf qemu-user
+  libc6:armhf libstdc++6:armhf libgtest-dev:armhf libgmock-dev:armhf libtinyxml-dev:armhf
+)
+
 zorv_missing_packages() {
   local p missing=()
   for p in "$@"; do
