@@ -2,6 +2,8 @@
 // The packed payloads of parameter-change messages: what a register block (or an input report) queues and a change
 // handler applies. Multi-byte fields are little-endian; records move with memcpy.
 
+#include "flashrecords.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -27,6 +29,7 @@ static_assert(offsetof(_fpag_in_res_reg_t, frame_rate) == 7, "record layout");
 static_assert(offsetof(_fpag_in_res_reg_t, det_de_cnt_rise) == 9, "record layout");
 static_assert(offsetof(_fpag_in_res_reg_t, det_de_cnt_fall) == 11, "record layout");
 static_assert(offsetof(_fpag_in_res_reg_t, fram_attribute) == 13, "record layout");
+using fpag_in_res_reg_t = _fpag_in_res_reg_t;
 
 enum en_fpga_input_ch_t : int32_t {
     EN_FPGA_IN_CH1 = 0,
@@ -57,6 +60,7 @@ struct _input_csc_para_t {
     int32_t csc; // _en_csc
 };
 static_assert(sizeof(_input_csc_para_t) == 5, "record size");
+using input_csc_para_t = _input_csc_para_t;
 
 // Key 6 and key 7: input operation registers.
 struct _input_hdcp_para_t {
@@ -68,6 +72,18 @@ struct _input_audio_para_t {
     uint8_t audio_set;
 };
 static_assert(sizeof(_input_hdcp_para_t) == 2 && sizeof(_input_audio_para_t) == 2, "record size");
+
+// Key 8: the EDID resolution of one input, and the input whose EDID the register protocol reads next.
+struct G_EDID_T {
+    uint8_t G_Source; // source code
+    uint8_t G_Group;  // input group
+};
+struct _input_res_set_t {
+    G_EDID_T input_info;
+    InResPara_T res_info;
+};
+static_assert(sizeof(G_EDID_T) == 2 && sizeof(_input_res_set_t) == 8, "record size");
+static_assert(offsetof(_input_res_set_t, res_info) == 2, "record layout");
 
 // Key 13: genlock.
 struct _SyncPara_t {

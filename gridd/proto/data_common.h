@@ -50,6 +50,12 @@ public:
     void InitInputBackupPara();
     int ReturnToDefaultVideo(unsigned char type);
     void InputBackupHandler();
+    void UpdateInputBackupPara();
+    void UpdateInputBackupPara(uint8_t mode, uint8_t num);
+    void InputMosaicHandler();
+    void OutputNovsHandler();
+    void AudioOutputSetHandler();
+    void GenlockChangeHandler();
     void _OSDChangeHandler();
     void GenlockFpgaChangeHandler();
 

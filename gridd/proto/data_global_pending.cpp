@@ -10,6 +10,12 @@ void Data_Global::UpdateInputPara() { VNTC_NOT_BUILT("UpdateInputPara"); }
 void Data_Global::UpdateScreenPara() { VNTC_NOT_BUILT("UpdateScreenPara"); }
 void Data_Global::InitInputBackupPara() { VNTC_NOT_BUILT("InitInputBackupPara"); }
 void Data_Global::InputBackupHandler() { VNTC_NOT_BUILT("InputBackupHandler"); }
+void Data_Global::UpdateInputBackupPara() { VNTC_NOT_BUILT("UpdateInputBackupPara"); }
+void Data_Global::UpdateInputBackupPara(uint8_t, uint8_t) { VNTC_NOT_BUILT("UpdateInputBackupPara"); }
+void Data_Global::InputMosaicHandler() { VNTC_NOT_BUILT("InputMosaicHandler"); }
+void Data_Global::OutputNovsHandler() { VNTC_NOT_BUILT("OutputNovsHandler"); }
+void Data_Global::AudioOutputSetHandler() { VNTC_NOT_BUILT("AudioOutputSetHandler"); }
+void Data_Global::GenlockChangeHandler() { VNTC_NOT_BUILT("GenlockChangeHandler"); }
 void Data_Global::_OSDChangeHandler() { VNTC_NOT_BUILT("_OSDChangeHandler"); }
 void Data_Global::GenlockFpgaChangeHandler() { VNTC_NOT_BUILT("GenlockFpgaChangeHandler"); }
 

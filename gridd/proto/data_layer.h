@@ -17,6 +17,9 @@ public:
     static Data_Layer* getInstance();
     static void deleteInstance();
 
+    // Recomputes the crops of every window for an input group whose stored resolution was just refreshed.
+    void InputSrcChangedModify(uint8_t src);
+
     WindowsCoef_T WindowCoefParaReg[kWindowCount] {};
     WindowPara_T WindowParaReg {};
     WindowsCutPara_T WindowCorpsParaReg {};
