@@ -58,6 +58,9 @@ public:
     void GenlockChangeHandler();
     void _OSDChangeHandler();
     void GenlockFpgaChangeHandler();
+    void SaveWinParaToCpy();
+    int GetOutModeDispTest();
+    void _3DStartPosCal(scaler_pair_param_t scaler_para, scaler_cal_param_t scaler_cal_para);
 
     uint8_t LocalAddr = 0;
     uint32_t FreezeDisp_flag = 0;

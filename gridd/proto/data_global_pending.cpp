@@ -18,6 +18,15 @@ void Data_Global::AudioOutputSetHandler() { VNTC_NOT_BUILT("AudioOutputSetHandle
 void Data_Global::GenlockChangeHandler() { VNTC_NOT_BUILT("GenlockChangeHandler"); }
 void Data_Global::_OSDChangeHandler() { VNTC_NOT_BUILT("_OSDChangeHandler"); }
 void Data_Global::GenlockFpgaChangeHandler() { VNTC_NOT_BUILT("GenlockFpgaChangeHandler"); }
+void Data_Global::SaveWinParaToCpy() { VNTC_NOT_BUILT("SaveWinParaToCpy"); }
+void Data_Global::_3DStartPosCal(scaler_pair_param_t, scaler_cal_param_t) { VNTC_NOT_BUILT("_3DStartPosCal"); }
+
+// 0 is the answer of every display mode but the test display.
+int Data_Global::GetOutModeDispTest()
+{
+    VNTC_NOT_BUILT("GetOutModeDispTest");
+    return 0;
+}
 
 int Data_Global::ReturnToDefaultVideo(unsigned char)
 {
