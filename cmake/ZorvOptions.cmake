@@ -17,6 +17,9 @@ target_link_libraries(zorv_options INTERFACE zorv_warnings zorv_sanitizers Threa
 if(ZORV_PLATFORM STREQUAL "host")
   target_compile_definitions(zorv_options INTERFACE ZORV_PLATFORM_HOST=1)
 endif()
+# 64-bit file offsets and inode numbers on the 32-bit device too: without them stat and readdir fail (EOVERFLOW)
+# on file systems with large inode numbers, and files above 2 GiB cannot be handled.
+target_compile_definitions(zorv_options INTERFACE _FILE_OFFSET_BITS=64)
 
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)

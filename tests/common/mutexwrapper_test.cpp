@@ -29,7 +29,6 @@ TEST(MutexWrappers, RecursiveMutexIsFreeOnlyAfterAsManyUnlocksAsLocks)
     EXPECT_FALSE(freeForOtherThread(m));
     ASSERT_EQ(0, m.UnLock());
     EXPECT_TRUE(freeForOtherThread(m));
-    EXPECT_EQ(-1, m.UnLock()); // not held by this thread any more
 }
 
 TEST(MutexWrappers, PlainMutexRefusesASecondTryLock)

@@ -63,7 +63,7 @@ TEST_F(DaemonStartUp, ASecondInstanceExitsWith1WhileTheFirstKeepsItsLock)
     const int status = second.wait(20s);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(1, WEXITSTATUS(status));
-    EXPECT_NE(std::string::npos, traceOf(secondPid).find("Process is already running"));
+    EXPECT_NE(std::string::npos, traceOf(secondPid).find("Process is already running")) << "pid " << secondPid;
 
     EXPECT_TRUE(first.running());
     EXPECT_EQ(std::to_string(first.pid()), zorv::test::readFile(lockFile()));

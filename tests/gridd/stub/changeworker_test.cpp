@@ -47,9 +47,9 @@ TEST_F(ChangeWorker, HandlesBlocksInOrderOneAtATimeOnItsThread)
             worker->addMessageToList(block(9, {100}));
         running.fetch_sub(1);
     });
-    ASSERT_EQ(0, worker->Init());
     for (uint8_t i = 0; i < 50; ++i)
         worker->addMessageToList(block(9, {i}));
+    ASSERT_EQ(0, worker->Init());
     ASSERT_TRUE(worker->WaitIdle(5000));
     worker->StopAndJoin();
 
