@@ -3,12 +3,16 @@
 #include "addr_global.h"
 #include "addr_inputmosaic.h"
 #include "data_common.h"
+#include "data_imagequality.h"
+#include "genlock.h"
+#include "inputSource.h"
 #include "mcukrxthread.h"
 #include "mcuprocessthread.h"
 #include "stubutil.h"
 #include "thirdproto.h"
 #include "tprocess_ctl.h"
 #include "tshl_ctl.h"
+#include "zorv_board.h"
 #include "zorv_fault.h"
 #include "zorv_flash.h"
 #include "zorv_fpga.h"
@@ -85,6 +89,9 @@ void GriddHarness::SetUp()
     Data_Layer::deleteInstance();
     Data_Screen::deleteInstance();
     Data_Basic::deleteInstance();
+    Data_Imagequality::deleteInstance();
+    InputSource::deleteInstance();
+    Genlock::deleteInstance();
     Addr_GlobalData::deleteInstance();
     Addr_InputMosaic::deleteInstance();
     Tprocess_ctl::getInstance()->initialize();
@@ -116,6 +123,12 @@ void GriddHarness::deliver(const Bytes& message)
 }
 
 int GriddHarness::runChanges() { return McuIProcessThread::instance()->ProcessPending(); }
+
+void GriddHarness::buildSourceTable()
+{
+    ASSERT_EQ(0, zorv_board_write_default_conf());
+    InputSource::getInstance()->InputBoardInit();
+}
 
 void GriddHarness::onFpgaWrite(void* self, int index, uint32_t addr, const uint8_t* data, uint16_t len)
 {

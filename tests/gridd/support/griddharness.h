@@ -56,6 +56,8 @@ protected:
 
     // Runs the change handlers of every queued change message on this thread.
     int runChanges();
+    // Detects the input boards of the default board file and builds the source table from them.
+    void buildSourceTable();
 
     std::vector<FpgaWrite> fpgaWrites();
     void clearFpgaWrites();
