@@ -323,7 +323,8 @@ void InputSource::source_info_init()
 
 source_t* InputSource::GetSourceByGroup(en_input_group_t group)
 {
-    VNTC_LOG(kTraceInfo, "GetSourceByGroup 000, group=" << static_cast<int>(group) << " RealSourceNum=" << RealSourceNum);
+    VNTC_LOG(kTraceInfo, "GetSourceByGroup 000, group=" << static_cast<int>(group)
+                                                        << " RealSourceNum=" << RealSourceNum);
     for (int i = 0; i < sourceCount(RealSourceNum); ++i) {
         VNTC_LOG(kTraceInfo, "GetSourceByGroup 000, gsource[i].group =" << gsource[i].group);
         if (gsource[i].group == group)
@@ -374,7 +375,8 @@ uint8_t InputSource::GetIndexBySrcCode(en_source_code_t code)
 
 uint8_t InputSource::GetIndexByGroup(en_input_group_t group)
 {
-    VNTC_LOG(kTraceInfo, "GetIndexByGroup 444, group=" << static_cast<int>(group) << " RealSourceNum=" << RealSourceNum);
+    VNTC_LOG(kTraceInfo, "GetIndexByGroup 444, group=" << static_cast<int>(group)
+                                                       << " RealSourceNum=" << RealSourceNum);
     for (int i = 0; i < sourceCount(RealSourceNum); ++i) {
         VNTC_LOG(kTraceInfo, "GetIndexByGroup 444, gsource[i].group =" << gsource[i].group);
         if (gsource[i].group == group)

@@ -66,7 +66,10 @@ enum en_source_code_t : int32_t {
 // The tests on a source code that the daemon makes everywhere.
 constexpr uint32_t SourceCodeType(uint32_t code) { return code >> 4; }
 constexpr bool IsMosaicCode(uint32_t code) { return (code & 0xE8) == 0xE0; }
-constexpr bool IsHdmi14DviCode(uint32_t code) { return SourceCodeType(code) == EN_SRC_TYPE_HDMI1_4 && (code & 0x68) == 0x68; }
+constexpr bool IsHdmi14DviCode(uint32_t code)
+{
+    return SourceCodeType(code) == EN_SRC_TYPE_HDMI1_4 && (code & 0x68) == 0x68;
+}
 
 enum en_source_capacity_t : int32_t {
     EN_CAP_2K1K = 0,

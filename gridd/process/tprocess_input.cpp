@@ -89,8 +89,8 @@ void reportInputStatus(uint8_t g, const char* handler)
         return;
     }
     VNTC_LOG(kTraceInfo, handler << " : RK7P ,enter SendInputSourceNotify,qipc_fpx_alive = " << global->qipc_fpx_alive);
-    InputSource* in = InputSource::getInstance();
-    Tprocess_ctl::SendInputSourceNotify(static_cast<en_input_group_t>(in->GetIndexByGroup(static_cast<en_input_group_t>(g))),
+    const uint8_t index = InputSource::getInstance()->GetIndexByGroup(static_cast<en_input_group_t>(g));
+    Tprocess_ctl::SendInputSourceNotify(static_cast<en_input_group_t>(index),
                                         Data_Layer::getInstance()->InputSolutionSaveAllTimes[g]);
 }
 
@@ -247,7 +247,8 @@ void Tprocess::Sprocess_InputHdcpChanged(ipcHeaderInfo*, int, char* data)
     const _input_hdcp_para_t para = payload<_input_hdcp_para_t>(data);
     VNTC_LOG(kTraceInfo, banner("Begin HDCP Change"));
     InputSource* in = InputSource::getInstance();
-    if (groupInRange(para.group, "Sprocess_InputHdcpChanged") && para.hdcp_off != in->InSetPara.InPlus[para.group].HdcpOff) {
+    if (groupInRange(para.group, "Sprocess_InputHdcpChanged")
+        && para.hdcp_off != in->InSetPara.InPlus[para.group].HdcpOff) {
         Data_Global::getInstance()->InputBackupSkipFlg = 1;
         in->InputHdcpSet(para.group, para.hdcp_off);
         in->InSetPara.InPlus[para.group].HdcpOff = para.hdcp_off;

@@ -38,7 +38,8 @@ std::vector<Report> reports(const std::vector<SentMessage>& sent)
         const Bytes& f = m.payload;
         const uint32_t reg = f[12] | f[13] << 8 | f[14] << 16 | static_cast<uint32_t>(f[15]) << 24;
         const size_t len = f[16] | f[17] << 8;
-        out.push_back(Report {m.task, m.envelope.uiid, reg, Bytes(f.begin() + 18, f.begin() + 18 + static_cast<long>(len))});
+        out.push_back(
+            Report {m.task, m.envelope.uiid, reg, Bytes(f.begin() + 18, f.begin() + 18 + static_cast<long>(len))});
     }
     return out;
 }

@@ -166,7 +166,8 @@ TEST_F(InputStatus, PowerUpRefreshReportsEveryGroupAndTheGenlockReference)
     in()->InputSourceParaInit();
 
     // Group 0: code 0x61, stable, 1920x1080, period 16666 us, group 0.
-    EXPECT_EQ(hexBytes("61 00 03 80 07 38 04 1A 41 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),
+    EXPECT_EQ(hexBytes("61 00 03 80 07 38 04 1A 41 00 00 00 00 00 00 00 "
+                       "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"),
               recordBytes(stored(0)));
     // Group 4, SDI: the field height is the frame height.
     EXPECT_EQ(540, +stored(4).InSourceHeight);
@@ -183,7 +184,8 @@ TEST_F(InputStatus, PowerUpRefreshReportsEveryGroupAndTheGenlockReference)
     }
     // The reference is reported as group 8, after the eight sources.
     EXPECT_EQ(0x13010101u, out[8].reg);
-    EXPECT_EQ(hexBytes("FE 00 03 00 00 00 00 20 4E 00 00 00 00 00 00 00 00 00 00 00 00 08 00 00 00 00 00 00 00 00 00 00"),
+    EXPECT_EQ(hexBytes("FE 00 03 00 00 00 00 20 4E 00 00 00 00 00 00 00 "
+                       "00 00 00 00 00 08 00 00 00 00 00 00 00 00 00 00"),
               out[8].data);
 
     Bytes all(256);
