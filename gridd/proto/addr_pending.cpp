@@ -21,7 +21,6 @@ JSHL_Type_e refuse(KRX_proto3rd* frame, const char* block)
 
 VNTC_PENDING_BLOCK(Global)
 VNTC_PENDING_BLOCK(Inputinterface)
-VNTC_PENDING_BLOCK(Window)
 VNTC_PENDING_BLOCK(Screen)
 VNTC_PENDING_BLOCK(Outputinterface)
 VNTC_PENDING_BLOCK(Imagequality)

@@ -1,0 +1,136 @@
+// Window changes: a changed window is programmed again; a changed source of the main window, while it is the only
+// window shown, is a soft transition: the old source is held on layer 1 at window 0's place while the FPGA mixes
+// over to the new source on layer 0.
+
+#include "data_layer.h"
+
+#include "data_common.h"
+#include "driverutil.h"
+#include "inputSource.h"
+#include "vntctrace.h"
+
+#include <cstring>
+
+namespace ZORV_VNTC {
+
+namespace {
+
+constexpr unsigned kMixSteps = 128;
+constexpr unsigned kMixSettleMs = 50;
+constexpr unsigned kLayerSettleMs = 250;
+
+void writeMix(uint8_t enable, uint8_t level)
+{
+    const uint8_t bytes[2] = {enable, level};
+    DriverUtil::getInstance()->FPGA_WriteBlock(kFpgaVideo, kFpgaSourceSwitchMix, 2, bytes);
+}
+
+} // namespace
+
+void Data_Layer::WindowsChangedHandler(uint8_t WinIn)
+{
+    if (WinIn >= kWindowCount) {
+        VNTC_LOG(kTraceError, "WindowsChangedHandler: window out of range, nothing done, WinIn = " << WinIn);
+        return;
+    }
+    VNTC_LOG(kTraceInfo, "WindowsChangedHandler==================begin====================LayerSourceChangeOnlyFlg:"
+                             << LayerSourceChangeOnlyFlg);
+    if (LayerSourceChangeOnlyFlg != 0) {
+        WindowsSourceChangedHandler(WinIn);
+    } else {
+        WindowsUpdate(WinIn, 1);
+        if (LayerSourceChangeFlg != 0) {
+            WindowCutReport(WinIn);
+            Data_Global::getInstance()->UpdateInputBackupPara(0, WinIn);
+        }
+    }
+    VNTC_LOG(kTraceInfo, "WindowsChangedHandler==================end====================");
+}
+
+void Data_Layer::WindowsSourceChangedHandler(uint8_t WinIn)
+{
+    if (WinIn >= kWindowCount) {
+        VNTC_LOG(kTraceError, "WindowsSourceChangedHandler: window out of range, nothing done, WinIn = " << WinIn);
+        return;
+    }
+    Data_Global* global = Data_Global::getInstance();
+    InputSource* sources = InputSource::getInstance();
+    const GeneralVal_T& state = global->VR_State;
+    WinVal_T* win = WindowParaReg.Win;
+    const int mosaicGroup = static_cast<int>(sources->InputMosaicGroup);
+
+    // 1.
+    VNTC_LOG(kTraceInfo, "WindowsSourceChangedHandler==================begin====================");
+    VNTC_LOG(kTraceInfo, "WinIn == " << WinIn);
+    VNTC_LOG(kTraceInfo, "Switch == " << win[WinIn].Switch);
+    VNTC_LOG(kTraceInfo, "SourceEffect == " << state.SourceEffect);
+    VNTC_LOG(kTraceInfo, "GrpNo == " << win[WinIn].GrpNo);
+    VNTC_LOG(kTraceInfo, "LayerMainLastGrpNo == " << LayerMainLastGrpNo);
+    VNTC_LOG(kTraceInfo, "InputMosaicGroup == " << mosaicGroup);
+
+    // 2.
+    const bool transition = WinIn == 0 && win[1].Switch == 0 && win[2].Switch == 0 && state.SourceEffect != 0
+                            && LayerMainLastGrpNo != win[0].GrpNo && win[0].GrpNo != mosaicGroup
+                            && LayerMainLastGrpNo != mosaicGroup && state.VideoBypass == 0;
+    if (!transition) {
+        WindowsUpdate(WinIn, 1);
+    } else {
+        // 3.1 The 128 steps last about SourceEffectTime x 10 ms.
+        const unsigned stepMs = state.SourceEffectTime * 10u / kMixSteps;
+        // 3.2
+        writeMix(1, 0x80);
+        FPGA_Para_Apply(EN_BASIC_PARA);
+        Sys_Delay(kMixSettleMs);
+        // 3.3 Window 1 is borrowed for the old source and given back afterwards.
+        const WinVal_T savedWin = win[1];
+        const WindowsCoef_T savedCoef = WindowCoefParaReg[1];
+        const WinPastePara_T savedCut = WindowCorpsParaReg.WinCut[1];
+        // 3.4
+        win[1] = win[0];
+        WindowCoefParaReg[1] = WindowCoefParaReg[0];
+        WindowCorpsParaReg.WinCut[1] = WindowCorpsParaReg.WinCut[0];
+        win[1].GrpNo = LayerMainLastGrpNo;
+        const source_t* old = sources->GetSourceByGroup(static_cast<en_input_group_t>(LayerMainLastGrpNo));
+        if (old != nullptr) {
+            win[1].InputSource = static_cast<uint8_t>(old->src_code);
+        } else {
+            win[1].InputSource = EN_SC_UNDEFINE;
+            VNTC_LOG(kTraceInfo, " =================== Get Src_ptr  == NULL ===========================");
+        }
+        // 3.5
+        WindowsUpdate(1, 1);
+        Sys_Delay(kLayerSettleMs);
+        // 3.6
+        DriverUtil::getInstance()->FPGA_WriteOneWord(kFpgaVideo, kFpgaSourceSwitchLevel, 0);
+        FPGA_Para_Apply(EN_BASIC_PARA);
+        Sys_Delay(kMixSettleMs);
+        // 3.7
+        WindowsUpdate(0, 1);
+        Sys_Delay(kLayerSettleMs);
+        // 3.8
+        for (unsigned level = 0; level < kMixSteps; ++level) {
+            DriverUtil::getInstance()->FPGA_WriteOneWord(kFpgaVideo, kFpgaSourceSwitchLevel,
+                                                         static_cast<uint8_t>(level));
+            FPGA_Para_Apply(EN_BASIC_PARA);
+            if (stepMs > 0)
+                Sys_Delay(stepMs);
+        }
+        // 3.9
+        win[1] = savedWin;
+        WindowCoefParaReg[1] = savedCoef;
+        WindowCorpsParaReg.WinCut[1] = savedCut;
+        WindowsUpdate(1, 1);
+        Sys_Delay(kLayerSettleMs);
+        // 3.10
+        DriverUtil::getInstance()->FPGA_WriteOneWord(kFpgaVideo, kFpgaSourceSwitchMix, 0);
+        FPGA_Para_Apply(EN_BASIC_PARA);
+    }
+
+    // 4.
+    WindowCutReport(WinIn);
+    global->UpdateInputBackupPara(0, WinIn);
+    // 5.
+    VNTC_LOG(kTraceInfo, "WindowsSourceChangedHandler==================end====================");
+}
+
+} // namespace ZORV_VNTC

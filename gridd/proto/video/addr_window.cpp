@@ -1,0 +1,546 @@
+#include "addr_window.h"
+
+#include "addr_entries.h"
+#include "data_common.h"
+#include "mcuprocessthread.h"
+#include "tprocess_ctl.h"
+#include "vntctrace.h"
+#include "vntcutil.h"
+
+#include <cstring>
+#include <vector>
+
+namespace ZORV_VNTC {
+
+namespace {
+
+constexpr uint32_t kGroupMask = 0xF000;
+constexpr uint32_t kParasSubKey = 0x0000;
+constexpr uint32_t kCutSubKey = 0x4000;
+constexpr uint32_t kWindowParasBase = 0x13020000;
+constexpr uint32_t kWindowCutBase = 0x13024000;
+constexpr uint32_t kListingBase = 0x1000000;
+
+constexpr uint32_t kRecordHeader = 16; // both records start with 16 header bytes
+constexpr uint32_t kWindowRecordSize = sizeof(WindowPara_T);
+constexpr uint32_t kWindowSize = sizeof(WinVal_T);
+constexpr uint32_t kCutRecordSize = sizeof(WindowsCutPara_T);
+constexpr uint32_t kCutBlockSize = sizeof(WinPastePara_T);
+constexpr uint32_t kCropEntrySize = sizeof(SourcePara_T);
+constexpr uint32_t kCropEntryHead = offsetof(WinPastePara_T, WinPaste);
+constexpr uint8_t kWindowSlots = 3;
+constexpr uint8_t kSignalsPerWindow = 8;
+
+// A write that becomes a window change: the field offset within a window and the length written.
+struct WindowField {
+    uint32_t field;
+    uint16_t length;
+    _ValueChanged_Table key;
+};
+constexpr WindowField kWindowFields[] = {
+    {offsetof(WinVal_T, Switch), 1, WindowSwitchParaKey},
+    {offsetof(WinVal_T, GrpNo), 3, WindowSourceParaKey}, // the priority and source-code bytes that follow are ignored
+    {offsetof(WinVal_T, Priority), 1, WindowPriorityKey},
+    {offsetof(WinVal_T, WinStartX), 16, WindowPosParaKey},
+    {offsetof(WinVal_T, TransparencyLevel), 1, WindowTransparencyKey},
+    {0, static_cast<uint16_t>(sizeof(WinVal_T)), WindowAllParaKey},
+};
+
+void queueChange(KRX_proto3rd* msg, _ValueChanged_Table key, const void* data, int length)
+{
+    auto* block = new MCUProcessDataBlock();
+    block->ipcHeader = msg->ipcHeader;
+    block->m_key = key;
+    if (length > 0)
+        block->setData(static_cast<const char*>(data), length);
+    McuIProcessThread::instance()->addMessageToList(block);
+}
+
+template <class Record>
+void appendRecordBytes(KRX_proto3rd* msg, const Record& live, uint32_t offset, uint16_t length)
+{
+    uint8_t copy[sizeof(Record)];
+    std::memcpy(copy, &live, sizeof copy);
+    msg->proto.m_data.insert(msg->proto.m_data.end(), copy + offset, copy + offset + length);
+}
+
+// A write without as many data bytes as its length names has nothing to apply.
+bool hasData(const ThirdProtoVNTCMsg& frame)
+{
+    return frame.m_usValidDataLength > 0 && frame.m_data.size() >= frame.m_usValidDataLength;
+}
+
+// Window and group numbers written over the protocol select records of the data model: three windows, eight
+// groups. A write that names another is refused whole.
+bool windowNumberOk(uint8_t window)
+{
+    if (window < kWindowSlots)
+        return true;
+    VNTC_LOG(kTraceError, "invalid window number " << window);
+    return false;
+}
+
+bool groupNumberOk(uint8_t group)
+{
+    if (group < EN_INPUT_GROUP_NUM)
+        return true;
+    VNTC_LOG(kTraceError, "invalid input group " << group);
+    return false;
+}
+
+void traceWritten(const ThirdProtoVNTCMsg& frame)
+{
+    if (!CTrace::is_written(kTraceInfo))
+        return;
+    std::vector<char> text(3 * frame.m_data.size() + 1, '\0');
+    Bytes2String(reinterpret_cast<const char*>(frame.m_data.data()), static_cast<int>(frame.m_data.size()),
+                 text.data(), static_cast<int>(text.size()));
+    VNTC_LOG(kTraceInfo, "ReceiveDataBuf data length = " << frame.m_usValidDataLength
+                                                          << " ReceiveDataBuf= " << text.data());
+}
+
+void nameRow(Fshl_cmd& row, uint32_t addr, const char* exp)
+{
+    row.RegisterAddr = addr;
+    row.cmd_str = "";
+    row.cmd_exp = exp;
+    row.cmdType = PROTO_RW;
+    row.cmdLen = Fcmd_len(1, 512);
+    row.check_fun = &Ssh_checkFun;
+}
+
+// The leaf path of both blocks: a non-zero result of the handler becomes ack 4.
+template <class Block>
+JSHL_Type_e runLeaf(Block* block, KRX_proto3rd* msg)
+{
+    const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & 0xFFFF;
+    const JSHL_Type_e result = block->Ssh_cmdCheckAndExcute(offset, msg);
+    if (result != JSHL_OK) {
+        msg->proto.m_ucAck = JSHL_invalidCMD;
+        VNTC_LOG(kTraceError, "invalid register access, result = " << static_cast<int>(result));
+    } else {
+        VNTC_LOG(kTraceInfo, "valid register access");
+    }
+    return result;
+}
+
+JSHL_Type_e checked(KRX_proto3rd* msg, JSHL_Type_e result)
+{
+    if (result != JSHL_OK) {
+        VNTC_LOG(kTraceError, "switch mode paras failed, result = " << static_cast<int>(result));
+        msg->proto.m_ucAck = static_cast<uint8_t>(result);
+    }
+    return result;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// The group.
+
+Addr_Window* Addr_Window::m_pInstance = nullptr;
+std::mutex Addr_Window::m_lock;
+
+Addr_Window* Addr_Window::getInstance()
+{
+    if (m_pInstance == nullptr) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_pInstance == nullptr)
+            m_pInstance = new Addr_Window();
+    }
+    return m_pInstance;
+}
+
+void Addr_Window::deleteInstance()
+{
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+Addr_Window::Addr_Window()
+{
+    cmd_tblOffset[0].RegisterAddr = kParasSubKey;
+    cmd_tblOffset[0].cmd_str = "global";
+    cmd_tblOffset[0].cmd_exp = "window register";
+    cmd_tblOffset[0].called_fun = &Ssh_cmdWindow_Paras;
+    cmd_tblOffset[0].print_fun = &Ssh_printWindow_Paras;
+    cmd_tblOffset[1].RegisterAddr = kCutSubKey;
+    cmd_tblOffset[1].cmd_str = "global";
+    cmd_tblOffset[1].cmd_exp = "window cut register";
+    cmd_tblOffset[1].called_fun = &Ssh_cmdWindow_Cut;
+    cmd_tblOffset[1].print_fun = &Ssh_printWindow_Cut;
+    BuildRegisterIndex(cmd_tblOffset, 5, m_mapProtoOffsetShl, false);
+}
+
+JSHL_Type_e Addr_Window::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
+{
+    const uint32_t subKey = msg->proto.m_uiRegisterUnitAddress & kGroupMask;
+    auto it = m_mapProtoOffsetShl.find(subKey);
+    if (it == m_mapProtoOffsetShl.end()) {
+        msg->proto.m_ucAck = JSHL_invalidCMD;
+        VNTC_LOG(kTraceError, "invalid register access");
+        return JSHL_OK;
+    }
+    Fshl_cmd* row = it->second.cmd;
+    if (row == nullptr || row->called_fun == nullptr)
+        return JSHL_OK;
+    return row->called_fun(msg, row, 0);
+}
+
+JSHL_Type_e Addr_Window::Ssh_print(KRX_proto3rd* msg)
+{
+    const uint32_t subKey = msg != nullptr ? msg->proto.m_uiRegisterUnitAddress & kGroupMask : 0;
+    auto it = m_mapProtoOffsetShl.find(subKey);
+    if (it != m_mapProtoOffsetShl.end() && it->second.cmd->print_fun != nullptr)
+        return it->second.cmd->print_fun(msg);
+    Ssh_printRegister(m_mapProtoOffsetShl, msg);
+    return JSHL_OK;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The window parameters.
+
+Addr_WindowParas* Addr_WindowParas::m_pInstance = nullptr;
+std::mutex Addr_WindowParas::m_lock;
+
+Addr_WindowParas* Addr_WindowParas::getInstance()
+{
+    if (m_pInstance == nullptr) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_pInstance == nullptr)
+            m_pInstance = new Addr_WindowParas();
+    }
+    return m_pInstance;
+}
+
+void Addr_WindowParas::deleteInstance()
+{
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+Addr_WindowParas::Addr_WindowParas()
+{
+    nameRow(cmd_tblOffset_paras[0], 0, "Total Window");
+    nameRow(cmd_tblOffset_paras[1], 1, "Total");
+    nameRow(cmd_tblOffset_paras[2], 2, "Mixed Source");
+    m_baseRegisterAddr = kListingBase;
+    initData();
+    BuildRegisterIndex(cmd_tblOffset, sizeof cmd_tblOffset / sizeof cmd_tblOffset[0], m_mapProtoOffsetShl, false);
+}
+
+JSHL_Type_e Addr_WindowParas::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return runLeaf(this, msg); }
+
+JSHL_Type_e Addr_WindowParas::Ssh_print(KRX_proto3rd* msg)
+{
+    Ssh_printRegister(m_mapProtoOffsetShl, msg);
+    return JSHL_OK;
+}
+
+JSHL_Type_e Addr_WindowParas::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
+{
+    return checked(msg, Window_Paras(msg));
+}
+
+JSHL_Type_e Addr_WindowParas::Window_Paras(KRX_proto3rd* msg)
+{
+    const ThirdProtoVNTCMsg& frame = msg->proto;
+    const uint32_t o = frame.m_uiRegisterUnitAddress - kWindowParasBase;
+    const uint32_t L = frame.m_usValidDataLength;
+    if (L == 0 || o > kWindowRecordSize || L > kWindowRecordSize - o) {
+        VNTC_LOG(kTraceError, "invalid length");
+        return JSHL_invalidTypeErr;
+    }
+    if (o == 0 && L > kRecordHeader && (L - kRecordHeader) % kWindowSize == 0)
+        return Window_ParasTotalWindow(msg);
+    return Window_ParasRadom(msg);
+}
+
+JSHL_Type_e Addr_WindowParas::Window_ParasRadom(KRX_proto3rd* msg)
+{
+    ThirdProtoVNTCMsg& frame = msg->proto;
+    const uint32_t o = frame.m_uiRegisterUnitAddress - kWindowParasBase;
+    const uint16_t L = frame.m_usValidDataLength;
+    if (frame.m_ucCode == JSHL_PROTOREAD) {
+        appendRecordBytes(msg, Data_Layer::getInstance()->WindowParaReg, o, L);
+        return JSHL_OK;
+    }
+    if (frame.m_ucCode != JSHL_PROTOWRITE) {
+        VNTC_LOG(kTraceError, "unsupportd register type");
+        return JSHL_invalidTypeErr;
+    }
+    if (!hasData(frame))
+        return JSHL_invalidTypeErr;
+
+    const uint8_t* d = frame.m_data.data();
+    const WindowField* match = nullptr;
+    uint8_t w = 0;
+    if (o >= kRecordHeader) {
+        w = static_cast<uint8_t>((o - kRecordHeader) / kWindowSize);
+        const uint32_t f = (o - kRecordHeader) % kWindowSize;
+        for (const WindowField& field : kWindowFields) {
+            if (field.field == f && field.length == L)
+                match = &field;
+        }
+    }
+    if (match == nullptr) {
+        // No field of a window: nothing to change.
+        queueChange(msg, BasicDataKey, nullptr, 0);
+    } else {
+        switch (match->key) {
+        case WindowSourceParaKey: {
+            if (!groupNumberOk(d[0]))
+                return JSHL_invalidTypeErr;
+            const _WindowSourcePara_T p {w, d[0]};
+            queueChange(msg, match->key, &p, sizeof p);
+            break;
+        }
+        case WindowPosParaKey: {
+            uint8_t p[sizeof(_WindowPosPara_T)];
+            p[0] = w;
+            std::memcpy(p + 1, d, L);
+            queueChange(msg, match->key, p, sizeof p);
+            break;
+        }
+        case WindowAllParaKey:
+            // The window replaced is the one the written WinNo byte names.
+            if (!windowNumberOk(d[offsetof(WinVal_T, WinNo)]) || !groupNumberOk(d[offsetof(WinVal_T, GrpNo)]))
+                return JSHL_invalidTypeErr;
+            queueChange(msg, match->key, d, L);
+            break;
+        default: {
+            // Switch, priority and transparency: the window and the one byte written.
+            const uint8_t p[2] = {w, d[0]};
+            queueChange(msg, match->key, p, sizeof p);
+            break;
+        }
+        }
+    }
+    traceWritten(frame);
+    return JSHL_OK;
+}
+
+JSHL_Type_e Addr_WindowParas::Window_ParasTotalWindow(KRX_proto3rd* msg)
+{
+    ThirdProtoVNTCMsg& frame = msg->proto;
+    const uint16_t L = frame.m_usValidDataLength;
+    const WindowPara_T& current = Data_Layer::getInstance()->WindowParaReg;
+    if (frame.m_ucCode == JSHL_PROTOREAD) {
+        appendRecordBytes(msg, current, 0, L);
+        return JSHL_OK;
+    }
+    if (frame.m_ucCode != JSHL_PROTOWRITE) {
+        VNTC_LOG(kTraceError, "unsupportd register type");
+        return JSHL_invalidTypeErr;
+    }
+    if (!hasData(frame))
+        return JSHL_invalidTypeErr;
+    const uint32_t n = (L - kRecordHeader) / kWindowSize;
+    if (L <= kRecordHeader || (L - kRecordHeader) % kWindowSize != 0 || n > kWindowSlots) {
+        VNTC_LOG(kTraceError, "unsupportd length");
+        return JSHL_invalidTypeErr;
+    }
+    const uint8_t* d = frame.m_data.data();
+    for (uint32_t j = 0; j < n; ++j) {
+        const uint8_t* block = d + kRecordHeader + kWindowSize * j;
+        if (!windowNumberOk(block[offsetof(WinVal_T, WinNo)]) || !groupNumberOk(block[offsetof(WinVal_T, GrpNo)]))
+            return JSHL_invalidTypeErr;
+    }
+
+    WindowPara_T record;
+    std::memset(&record, 0, sizeof record);
+    record.WinMax = kWindowSlots;
+    // The count of windows on never passes the number of slots.
+    record.WinTotal = d[offsetof(WindowPara_T, WinTotal)] > kWindowSlots ? kWindowSlots : d[offsetof(WindowPara_T, WinTotal)];
+    for (uint32_t j = 0; j < n; ++j) {
+        const uint8_t* block = d + kRecordHeader + kWindowSize * j;
+        std::memcpy(&record.Win[block[offsetof(WinVal_T, WinNo)]], block, kWindowSize);
+    }
+    for (uint32_t k = n; k < kWindowSlots; ++k)
+        record.Win[k] = current.Win[k];
+
+    VNTC_LOG(kTraceInfo, " total win setting = " << n);
+    VNTC_LOG(kTraceInfo, " total win max = " << record.WinMax);
+    VNTC_LOG(kTraceInfo, " total win  = " << record.WinTotal);
+    for (uint32_t k = 0; k < kWindowSlots; ++k) {
+        const WinVal_T& win = record.Win[k];
+        VNTC_LOG(kTraceInfo, " win = " << k);
+        VNTC_LOG(kTraceInfo, " win Priority= " << win.Priority);
+        VNTC_LOG(kTraceInfo, " win switch= " << win.Switch);
+        VNTC_LOG(kTraceInfo, " win start X = " << win.WinStartX);
+        VNTC_LOG(kTraceInfo, " win start Y = " << win.WinStartY);
+        VNTC_LOG(kTraceInfo, " win start Width = " << win.WinWidth);
+        VNTC_LOG(kTraceInfo, " win start Height = " << win.WinHeight);
+    }
+    queueChange(msg, AllWindowParaKey, &record, sizeof record);
+    return JSHL_OK;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The window crops.
+
+Addr_WindowCut* Addr_WindowCut::m_pInstance = nullptr;
+std::mutex Addr_WindowCut::m_lock;
+
+Addr_WindowCut* Addr_WindowCut::getInstance()
+{
+    if (m_pInstance == nullptr) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_pInstance == nullptr)
+            m_pInstance = new Addr_WindowCut();
+    }
+    return m_pInstance;
+}
+
+void Addr_WindowCut::deleteInstance()
+{
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
+Addr_WindowCut::Addr_WindowCut()
+{
+    nameRow(cmd_tblOffset_cut[0], 0x4000, "Total Windows");
+    nameRow(cmd_tblOffset_cut[1], 0x4001, "Signal Total");
+    nameRow(cmd_tblOffset_cut[2], 0x4002, "Selected mode");
+    m_baseRegisterAddr = kListingBase;
+    BuildRegisterIndex(cmd_tblOffset, sizeof cmd_tblOffset / sizeof cmd_tblOffset[0], m_mapProtoOffsetShl, false);
+}
+
+JSHL_Type_e Addr_WindowCut::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return runLeaf(this, msg); }
+
+JSHL_Type_e Addr_WindowCut::Ssh_print(KRX_proto3rd* msg)
+{
+    Ssh_printRegister(m_mapProtoOffsetShl, msg);
+    return JSHL_OK;
+}
+
+JSHL_Type_e Addr_WindowCut::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
+{
+    return checked(msg, Window_Cut(msg));
+}
+
+JSHL_Type_e Addr_WindowCut::Window_Cut(KRX_proto3rd* msg)
+{
+    const ThirdProtoVNTCMsg& frame = msg->proto;
+    const uint32_t o = frame.m_uiRegisterUnitAddress - kWindowCutBase;
+    const uint32_t L = frame.m_usValidDataLength;
+    if (L == 0 || o > kCutRecordSize || L > kCutRecordSize - o) {
+        VNTC_LOG(kTraceError, "invalid length");
+        return JSHL_invalidTypeErr;
+    }
+    if (o == 0)
+        return Window_CutTotalWindow(msg);
+    return Window_CutRadom(msg);
+}
+
+JSHL_Type_e Addr_WindowCut::Window_CutTotalWindow(KRX_proto3rd* msg)
+{
+    ThirdProtoVNTCMsg& frame = msg->proto;
+    const uint16_t L = frame.m_usValidDataLength;
+    const WindowsCutPara_T& current = Data_Layer::getInstance()->WindowCorpsParaReg;
+    if (frame.m_ucCode == JSHL_PROTOREAD) {
+        appendRecordBytes(msg, current, 0, L);
+        return JSHL_OK;
+    }
+    if (frame.m_ucCode != JSHL_PROTOWRITE) {
+        VNTC_LOG(kTraceError, "unsupportd register type");
+        return JSHL_invalidTypeErr;
+    }
+    if (L < kRecordHeader || (L - kRecordHeader) % kCutBlockSize != 0) {
+        VNTC_LOG(kTraceError, "unsupportd length");
+        return JSHL_invalidTypeErr;
+    }
+    if (!hasData(frame))
+        return JSHL_invalidTypeErr;
+    const uint32_t n = (L - kRecordHeader) / kCutBlockSize;
+    const uint8_t* d = frame.m_data.data();
+    for (uint32_t j = 0; j < n; ++j) {
+        if (!windowNumberOk(d[kRecordHeader + kCutBlockSize * j + offsetof(WinPastePara_T, WinNo)]))
+            return JSHL_invalidTypeErr;
+    }
+
+    WindowsCutPara_T record;
+    std::memset(&record, 0, sizeof record);
+    record.WinTotal = kWindowSlots;
+    record.SgnTotal = kSignalsPerWindow;
+    VNTC_LOG(kTraceInfo, " total win cut setting = " << n);
+    VNTC_LOG(kTraceInfo, " total win cut max = " << record.WinTotal);
+    VNTC_LOG(kTraceInfo, " total win SgnTotal  = " << record.SgnTotal);
+    for (uint32_t j = 0; j < n; ++j) {
+        const uint8_t* block = d + kRecordHeader + kCutBlockSize * j;
+        const uint8_t slot = block[offsetof(WinPastePara_T, WinNo)];
+        std::memcpy(&record.WinCut[slot], block, kCutBlockSize);
+        VNTC_LOG(kTraceInfo, " win cut= " << slot);
+    }
+    for (uint32_t k = n; k < kWindowSlots; ++k)
+        record.WinCut[k] = current.WinCut[k];
+    queueChange(msg, AllWindowCutParaKey, &record, sizeof record);
+    return JSHL_OK;
+}
+
+JSHL_Type_e Addr_WindowCut::Window_CutRadom(KRX_proto3rd* msg)
+{
+    ThirdProtoVNTCMsg& frame = msg->proto;
+    const uint32_t o = frame.m_uiRegisterUnitAddress - kWindowCutBase;
+    const uint16_t L = frame.m_usValidDataLength;
+    if (L == 0 || o > kCutRecordSize || L > kCutRecordSize - o) {
+        VNTC_LOG(kTraceError, "invalid length");
+        return JSHL_invalidTypeErr;
+    }
+    if (frame.m_ucCode == JSHL_PROTOREAD) {
+        appendRecordBytes(msg, Data_Layer::getInstance()->WindowCorpsParaReg, o, L);
+        return JSHL_OK;
+    }
+    if (frame.m_ucCode != JSHL_PROTOWRITE) {
+        VNTC_LOG(kTraceError, "unsupportd register type");
+        return JSHL_invalidTypeErr;
+    }
+    if (!hasData(frame)) {
+        VNTC_LOG(kTraceError, "invalid data");
+        return JSHL_invalidTypeErr;
+    }
+    if (o < kRecordHeader)
+        return JSHL_OK; // header bytes are set by the all-crops form only
+    const uint32_t w = (o - kRecordHeader) / kCutBlockSize;
+    const uint32_t p = (o - kRecordHeader) % kCutBlockSize;
+    const bool cropEntry = p >= kCropEntryHead && (p - kCropEntryHead) % kCropEntrySize == 0
+                           && L == sizeof(_WinCutInputPara_T);
+    if (!cropEntry)
+        return JSHL_OK; // not one whole crop entry: nothing to change
+    // The handler fills the entry of the group the written GrpNo byte names, not of the one the address names.
+    const uint8_t* d = frame.m_data.data();
+    if (!groupNumberOk(d[offsetof(_WinCutInputPara_T, GrpNo)]))
+        return JSHL_invalidTypeErr;
+    uint8_t payload[sizeof(_WinCutInputSendPara_T)];
+    payload[0] = static_cast<uint8_t>(w);
+    std::memcpy(payload + 1, d, sizeof(_WinCutInputPara_T));
+    queueChange(msg, WindowCutParaKey, payload, sizeof payload);
+    return JSHL_OK;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Entry functions.
+
+JSHL_Type_e Ssh_cmdWindow(KRX_proto3rd* frame, Fshl_cmd* row, int validDataBegin)
+{
+    return Addr_Window::getInstance()->Ssh_cmd(frame, row, validDataBegin);
+}
+
+JSHL_Type_e Ssh_printWindow(KRX_proto3rd* frame) { return Addr_Window::getInstance()->Ssh_print(frame); }
+
+JSHL_Type_e Ssh_cmdWindow_Paras(KRX_proto3rd* msg, Fshl_cmd* row, int validDataBegin)
+{
+    return Addr_WindowParas::getInstance()->Ssh_cmd(msg, row, validDataBegin);
+}
+
+JSHL_Type_e Ssh_printWindow_Paras(KRX_proto3rd* msg) { return Addr_WindowParas::getInstance()->Ssh_print(msg); }
+
+JSHL_Type_e Ssh_cmdWindow_Cut(KRX_proto3rd* msg, Fshl_cmd* row, int validDataBegin)
+{
+    return Addr_WindowCut::getInstance()->Ssh_cmd(msg, row, validDataBegin);
+}
+
+JSHL_Type_e Ssh_printWindow_Cut(KRX_proto3rd* msg) { return Addr_WindowCut::getInstance()->Ssh_print(msg); }
+
+} // namespace ZORV_VNTC
