@@ -94,6 +94,17 @@ protected:
     // Flash still erased where a record would go.
     void expectErased(uint32_t addr, uint32_t length) { EXPECT_EQ(Bytes(length, 0xFF), flash(addr, length)); }
 
+    // The reports of input records (groups 0 to 7 and the genlock reference as group 8); what the window logic
+    // reports in turn is left out.
+    std::vector<Report> inputRecords()
+    {
+        std::vector<Report> out;
+        for (const Report& r : reports(sent()))
+            if (r.reg >= kInputRecordReg && r.reg <= kInputRecordReg + 32 * 8 && (r.reg - kInputRecordReg) % 32 == 0)
+                out.push_back(r);
+        return out;
+    }
+
     std::vector<uint8_t> genlockReports()
     {
         std::vector<uint8_t> out;
@@ -115,7 +126,7 @@ TEST_F(InputHandlers, InputReportReachesTheStoredRecordThePanelAndFlash)
     EXPECT_EQ(hexBytes(kGroup0Record), bytesOf(stored(0)));
     EXPECT_EQ(EN_SSS_SIGNAL_LINK, +InputSource::getInstance()->gsource[0].signal_state);
 
-    const std::vector<Report> out = reports(sent());
+    const std::vector<Report> out = inputRecords();
     ASSERT_EQ(1u, out.size());
     EXPECT_EQ(kInputRecordReg, out[0].reg);
     EXPECT_EQ(hexBytes(kGroup0Record), out[0].data);
@@ -133,7 +144,7 @@ TEST_F(InputHandlers, InputReportOfTheLastBoardGoesToItsGroupRegister)
 {
     // SDI on channel 5 is group 4; its record lies at 0x13010001 + 4 x 32.
     post(InputSourceKey, inputReport(EN_FPGA_IN_CH5, 3, 1280, 720, 20000));
-    const std::vector<Report> out = reports(sent());
+    const std::vector<Report> out = inputRecords();
     ASSERT_EQ(1u, out.size());
     EXPECT_EQ(0x13010081u, out[0].reg);
     EXPECT_EQ(0x30, out[0].data[0]);
@@ -147,7 +158,7 @@ TEST_F(InputHandlers, InputReportBeforePowerUpIsStoredButNotReported)
     post(InputSourceKey, inputReport(EN_FPGA_IN_CH1, 3, 1920, 1080));
     EXPECT_EQ(hexBytes(kGroup0Record), bytesOf(stored(0)));
     EXPECT_EQ(hexBytes(kGroup0Record), flash(0xF401, 32));
-    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(inputRecords().empty());
 }
 
 TEST_F(InputHandlers, InputReportOfAChannelWithoutSourceChangesNothing)
@@ -182,7 +193,7 @@ TEST_P(GenlockReference, IsReportedAsGroupEightAndDrivesTheGenlockStatus)
     post(InputSourceKey, inputReport(EN_FPGA_IN_GENLOCK, c.timingState, 0, 0, 20000));
 
     EXPECT_EQ(c.timingState, global()->genlock_state);
-    const std::vector<Report> out = reports(sent());
+    const std::vector<Report> out = inputRecords();
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(0x13010101u, out[0].reg);
     Bytes expected(32, 0);
@@ -228,7 +239,7 @@ TEST_F(InputHandlers, ColourSpaceIsStoredReportedAndFlagged)
 {
     post(InputColorSpaceKey, _input_csc_para_t {2, 0x105});
     EXPECT_EQ(5, +stored(2).ColorSpace);
-    const std::vector<Report> out = reports(sent());
+    const std::vector<Report> out = inputRecords();
     ASSERT_EQ(1u, out.size());
     EXPECT_EQ(0x13010041u, out[0].reg);
     EXPECT_EQ(5, out[0].data.at(26));
