@@ -61,6 +61,13 @@ public:
     void SaveWinParaToCpy();
     int GetOutModeDispTest();
     void _3DStartPosCal(scaler_pair_param_t scaler_para, scaler_cal_param_t scaler_cal_para);
+    // One-time handlers of the power-up and the genlock restart after an output change.
+    void GriddBypassHandler();
+    void Init3DPara();
+    void UpdateOutRes();
+    void DhcpHandle();
+    void SendSyncStatustoFPX();
+    void ResetGenlockState();
 
     uint8_t LocalAddr = 0;
     uint32_t FreezeDisp_flag = 0;

@@ -20,6 +20,12 @@ void Data_Global::_OSDChangeHandler() { VNTC_NOT_BUILT("_OSDChangeHandler"); }
 void Data_Global::GenlockFpgaChangeHandler() { VNTC_NOT_BUILT("GenlockFpgaChangeHandler"); }
 void Data_Global::SaveWinParaToCpy() { VNTC_NOT_BUILT("SaveWinParaToCpy"); }
 void Data_Global::_3DStartPosCal(scaler_pair_param_t, scaler_cal_param_t) { VNTC_NOT_BUILT("_3DStartPosCal"); }
+void Data_Global::GriddBypassHandler() { VNTC_NOT_BUILT("GriddBypassHandler"); }
+void Data_Global::Init3DPara() { VNTC_NOT_BUILT("Init3DPara"); }
+void Data_Global::UpdateOutRes() { VNTC_NOT_BUILT("UpdateOutRes"); }
+void Data_Global::DhcpHandle() { VNTC_NOT_BUILT("DhcpHandle"); }
+void Data_Global::SendSyncStatustoFPX() { VNTC_NOT_BUILT("SendSyncStatustoFPX"); }
+void Data_Global::ResetGenlockState() { VNTC_NOT_BUILT("ResetGenlockState"); }
 
 // 0 is the answer of every display mode but the test display.
 int Data_Global::GetOutModeDispTest()

@@ -69,6 +69,9 @@ public:
     void WindowsChangedHandler(uint8_t WinIn);
     void WindowsSourceChangedHandler(uint8_t WinIn);
 
+    // Working-scene load: applies the scene in the working slot to the data model and the FPGA.
+    void UpLoadPVWScene();
+
     WindowsCoef_T WindowCoefParaReg[kWindowCount] {};
     WindowPara_T WindowParaReg {};
     WindowsCutPara_T WindowCorpsParaReg {};

@@ -1,9 +1,61 @@
+// The periodic task: waits until the FPGA is loaded and the panel is connected, opens the FPGA link, applies the
+// stored settings once and starts the FPGA report thread; then runs its loop. The input-change filter turns the
+// stream of FPGA input reports into input-change messages: within one batch the first report of each unstable
+// timing state of a channel goes on at once, and a stable state once at the end, when it is the channel's last.
+
 #include "mcuasyntask.h"
 
-#include "pending.h"
+#include "data_common.h"
+#include "data_osdbkglogo.h"
+#include "devicepath.h"
+#include "driverutil.h"
+#include "inputSource.h"
+#include "mcuprocessdatablock.h"
+#include "mcuprocessthread.h"
+#include "modellock.h"
+#include "qipc.h"
+#include "stubutil.h"
+#include "tprocess_ctl.h"
 #include "vntcresult.h"
+#include "vntctrace.h"
+#include "zorv_fpga.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
 
 namespace ZORV_VNTC {
+
+namespace {
+
+constexpr unsigned kPowerUpPollUs = 10 * 1000;
+constexpr unsigned kPassUs = 1000;
+constexpr uint8_t kStable = 3;      // timing_state of a stable input timing
+constexpr uint8_t kHwVersion4 = 4;  // written to the FPGA as 3
+constexpr int kOsdPictures = 8;
+
+const char kFlagFpgaLoad[] = "/etc/init.d/flag_fpgaload";
+
+bool fileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+// The network part of the general record as the panel's register 0x13000006 carries it: address, mask, gateway.
+void sendIp(const GeneralVal_T& v)
+{
+    uint8_t bytes[sizeof(GeneralVal_T)];
+    std::memcpy(bytes, &v, sizeof bytes);
+    Tprocess_ctl::SendIpNotify(bytes + offsetof(GeneralVal_T, IpAdr));
+}
+
+std::string ipText(const GeneralVal_T& v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%d.%d.%d", v.IpAdr[0], v.IpAdr[1], v.IpAdr[2], v.IpAdr[3]);
+    return text;
+}
+
+} // namespace
 
 McuAsynTask* McuAsynTask::instance()
 {
@@ -11,16 +63,411 @@ McuAsynTask* McuAsynTask::instance()
     return &task;
 }
 
-int McuAsynTask::Init()
+McuAsynTask::~McuAsynTask()
 {
-    VNTC_NOT_BUILT("periodic task");
-    return VNTC_E_FAIL;
+    UnInit();
+    CMutexGuardT<CMutexThreadRecursive> lock(m_filterLstMenux);
+    for (_input_para_t* record : m_messagefilterList)
+        delete record;
+    m_messagefilterList.clear();
 }
+
+int McuAsynTask::Init() { return CreateThread(); }
+
+int McuAsynTask::CreateThread()
+{
+    if (m_started)
+        return VNTC_OK;
+    pthread_attr_t attr;
+    int err = pthread_attr_init(&attr);
+    if (err != 0) {
+        VNTC_LOG(kTraceError, "McuAsynTask::CreateThread() pthread_attr_init() failed! errno=" << err);
+        return VNTC_E_FAIL;
+    }
+    err = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_JOINABLE);
+    if (err != 0) {
+        pthread_attr_destroy(&attr);
+        VNTC_LOG(kTraceError, "McuAsynTask::CreateThread() pthread_attr_setdetachstate() failed! err=" << err);
+        return VNTC_E_FAIL;
+    }
+    m_bExitRecvThread = false;
+    err = pthread_create(&m_dwRecvThreadID, &attr, &McuAsynTask::ProcessThreadProc, this);
+    pthread_attr_destroy(&attr);
+    if (err != 0) {
+        VNTC_LOG(kTraceError, "McuAsynTask::CreateThread() pthread_create() failed! err=" << err);
+        return VNTC_E_FAIL;
+    }
+    m_hRecvThread = m_dwRecvThreadID;
+    m_started = true;
+    return VNTC_OK;
+}
+
+void* McuAsynTask::ProcessThreadProc(void* arg)
+{
+    static_cast<McuAsynTask*>(arg)->RecvMsg();
+    return nullptr;
+}
+
+int McuAsynTask::UnInit()
+{
+    m_bExitRecvThread = true;
+    return 0;
+}
+
+void McuAsynTask::StopAndJoin()
+{
+    if (!m_started)
+        return;
+    UnInit();
+    pthread_join(m_hRecvThread, nullptr);
+    m_started = false;
+    m_bExitRecvThread = false;
+}
+
+void McuAsynTask::SetPanelCheckForTest(std::function<bool()> check)
+{
+    std::lock_guard<std::mutex> lock(m_panelCheckMutex);
+    m_panelCheckForTest = std::move(check);
+}
+
+bool McuAsynTask::fpxConnected()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_panelCheckMutex);
+        if (m_panelCheckForTest)
+            return m_panelCheckForTest();
+    }
+    const unsigned int fpx = qcard_bit_self() << 24 | zorv::kTaskFpx;
+    return qipc_connect_chk_task_by_taskid(fpx) == 0;
+}
+
+void McuAsynTask::RecvMsg()
+{
+    BeginPowerUp();
+    // The daemon waits here without a limit; the exit request lets tests stop a task that never powers up.
+    while (!m_bExitRecvThread) {
+        if (PowerUpPoll())
+            break;
+        ::usleep(kPowerUpPollUs);
+    }
+    if (!m_bExitRecvThread) {
+        BeginLoop();
+        while (!m_bExitRecvThread) {
+            ::usleep(kPassUs);
+            RunOnePass();
+        }
+    }
+    VNTC_LOG(kTraceDebug, " exit recv proc thread.");
+    VNTC_LOG(kTraceInfo, "McuAsynTask out");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Power-up
+
+void McuAsynTask::BeginPowerUp()
+{
+    ModelGuard model;
+    Data_Global::getInstance()->HwVersion[0] = 1;
+    VNTC_LOG(kTraceInfo, "RecvMsg : RK7P  , start wait file /etc/init.d/flag_fpgaload.");
+}
+
+bool McuAsynTask::PowerUpPoll()
+{
+    ModelGuard model;
+    Data_Global* global = Data_Global::getInstance();
+    if (global->fpga_load_finish.load() >= kPowerUpLinked)
+        return true;
+    if (fileExists(zorv::devicePath(kFlagFpgaLoad))) {
+        global->fpga_load_finish = kPowerUpFpgaLoaded;
+        VNTC_LOG(kTraceInfo, "RecvMsg : RK7P  receive file /etc/init.d/flag_fpgaload ,qipc_fpx_alive = "
+                                 << global->qipc_fpx_alive);
+        if (fpxConnected())
+            global->qipc_fpx_alive = 1;
+        VNTC_LOG(kTraceInfo, "RecvMsg : RK7P  ,qipc_fpx_alive = " << global->qipc_fpx_alive);
+    }
+    if (global->fpga_load_finish.load() == kPowerUpFpgaLoaded && global->qipc_fpx_alive == 1)
+        PowerUpSteps();
+    return global->fpga_load_finish.load() >= kPowerUpLinked;
+}
+
+void McuAsynTask::PowerUpSteps()
+{
+    Data_Global* global = Data_Global::getInstance();
+    if (FPGA_UDP_Init() < 0)
+        VNTC_LOG(kTraceError, "=== udp_port_init === fail!!!!");
+    else
+        VNTC_LOG(kTraceInfo, "=== udp_port_init === ok!!!!");
+    ::usleep(kPowerUpPollUs);
+
+    Data_OSDBKGLOGO::getInstance()->CreatSendPicThread();
+
+    global->HwVersion[1] = InputSource::getInstance()->GetHwVersion();
+    const uint8_t version[2] = {global->HwVersion[0],
+                                global->HwVersion[1] == kHwVersion4 ? uint8_t(3) : global->HwVersion[1]};
+    DriverUtil::getInstance()->FPGA_WriteBlock(kFpgaVideo, kFpgaHwVersion, sizeof version, version);
+
+    global->GriddBypassHandler();
+    global->Init3DPara();
+    global->UpdateOutRes();
+    global->GenlockChangeHandler();
+    InputSource::getInstance()->InputSourceParaInit();
+    Data_Layer::getInstance()->UpLoadPVWScene();
+    const bool reports = StubUtil::getInstance()->creatFpgaComm();
+    if (!reports)
+        VNTC_LOG(kTraceError, "creatFpgaComm error:" << reports);
+    global->fpga_load_finish = kPowerUpLinked;
+}
+
+void McuAsynTask::writePowerOn(uint8_t value)
+{
+    write_power_on_data = value;
+    VNTC_LOG(kTraceInfo, "-----power_up_delay_finish ----");
+    DriverUtil::getInstance()->FPGA_WriteBlock(kFpgaSecond, kFpgaPowerOn, 1, &write_power_on_data);
+}
+
+void McuAsynTask::writeOutputEnable()
+{
+    fpga_out_en = kOutputEnabled;
+    VNTC_LOG(kTraceInfo, "-----Send FPGA 0x0000_01de << 0x5A----");
+    DriverUtil::getInstance()->FPGA_WriteBlock(kFpgaSecond, kFpgaOutputEnable, 1, &fpga_out_en);
+}
+
+void McuAsynTask::BeginLoop()
+{
+    ModelGuard model;
+    Data_Global* global = Data_Global::getInstance();
+    power_up_delay_time_max = static_cast<uint32_t>(DriverUtil::getInstance()->GetStoredtime()) * 1000u;
+
+    gSysTimerMs = 0;
+    filter_times = 0;
+    check_fpx_times = 0;
+    m_settingsSent = false;
+    power_up_delay_flg = 0;
+    write_power_on_data = 0;
+    fpga_out_en = 0;
+    std::memset(para_save, 0, sizeof para_save);
+    std::memset(para_last, 0, sizeof para_last);
+    for (int i = 0; i < 10; ++i) {
+        global->no_vs_state[i] = 1;
+        global->no_vs_state_old[i] = 1;
+    }
+    global->device_mode = 0;
+
+    if (power_up_delay_time_max != 0) {
+        power_up_delay_flg = 1;
+        writePowerOn(1);
+        writeOutputEnable();
+    } else {
+        power_up_delay_time_max = kDefaultPowerUpDelay;
+        writePowerOn(0);
+    }
+    VNTC_LOG(kTraceInfo, "power_up_delay_time_max == " << power_up_delay_time_max);
+    global->InputBackupSkipFlg = 1;
+    filter_times = Tim_GetSysTime();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The loop
+
+void McuAsynTask::RunOnePass()
+{
+    ++gSysTimerMs;
+    Data_Global* global = Data_Global::getInstance();
+    if (Tim_DiffTimeFromNow(filter_times) > kFilterPeriod) {
+        ModelGuard model;
+        InputChangeFilter();
+    }
+    {
+        ModelGuard model;
+        OutputWatchJob();
+    }
+    if (global->power_up_done_flg == 0) {
+        ModelGuard model;
+        PowerUpCompletion();
+    }
+    {
+        ModelGuard model;
+        InputBackupDelayJob();
+    }
+    {
+        ModelGuard model;
+        NoSignalDelayJob();
+    }
+    {
+        ModelGuard model;
+        DhcpFanJob();
+    }
+    if (Tim_DiffTimeFromNow(check_fpx_times) > kPanelLinkPeriod) {
+        ModelGuard model;
+        PanelLink();
+    }
+    {
+        ModelGuard model;
+        PcConnectionJob();
+    }
+}
+
+void McuAsynTask::PowerUpCompletion()
+{
+    Data_Global* global = Data_Global::getInstance();
+    if (Tim_DiffTimeFromNow(0) > power_up_delay_time_max) {
+        global->power_up_done_flg = 1;
+    } else if (power_up_delay_flg == 0) {
+        const WinVal_T* win = Data_Layer::getInstance()->WindowParaReg.Win;
+        const bool noWindowOn = win[0].Switch == 0 && win[1].Switch == 0 && win[2].Switch == 0;
+        if (noWindowOn || global->device_mode != 0)
+            global->power_up_done_flg = 1;
+    }
+    if (global->power_up_done_flg != 1)
+        return;
+    std::memset(global->no_vs_state_old, 0xFF, sizeof global->no_vs_state_old);
+    VNTC_LOG(kTraceInfo, "RecvMsg-----start OutputNovsHandler  ----");
+    global->OutputNovsHandler();
+    if (write_power_on_data == 1)
+        writePowerOn(0);
+    if (fpga_out_en == 0)
+        writeOutputEnable();
+}
+
+void McuAsynTask::PanelLink()
+{
+    Data_Global* global = Data_Global::getInstance();
+    if (global->qipc_fpx_alive == 0 || !m_settingsSent) {
+        if (fpxConnected()) {
+            VNTC_LOG(kTraceInfo, "RecvMsg : RK7P  ,qipc_fpx_alive = " << global->qipc_fpx_alive);
+            global->qipc_fpx_alive = 1;
+            m_settingsSent = true;
+        }
+        if (global->qipc_fpx_alive == 1)
+            sendSettingsSet();
+    }
+    if (global->qipc_fpx_alive == 1 && global->fpga_load_finish.load() == kPowerUpLinked) {
+        global->DhcpHandle();
+        VNTC_LOG(kTraceInfo, "RecvMsg : 00 read flash ipaddr:" << ipText(global->VR_State));
+        VNTC_LOG(kTraceInfo, "RecvMsg : RK7P  ,check_dhcp_times = " << Tim_GetSysTime());
+        VNTC_LOG(kTraceInfo, "RecvMsg : RK7P  ,fpga_load_finish = " << global->fpga_load_finish.load());
+        sendIp(global->VR_State);
+        global->fpga_load_finish = kPowerUpPanelSent;
+    }
+    check_fpx_times = Tim_GetSysTime();
+}
+
+void McuAsynTask::sendSettingsSet()
+{
+    Data_Global* global = Data_Global::getInstance();
+    InputSource::getInstance()->InputSourceParaInit();
+    sendIp(global->VR_State);
+    Data_Screen::getInstance()->SendSolutionPara(1);
+    Tprocess_ctl::SendInputMosaicNotify(global->MosaicPara);
+    InputSource::getInstance()->GenlockParaSendToFpx();
+    global->SendSyncStatustoFPX();
+    for (int n = 0; n < kOsdPictures; ++n) {
+        VNTC_LOG(kTraceInfo, "~~~~~~~~~~~~~~~~~~~~~~No~~~~~~~~~~~~~" << n);
+        char path[64];
+        std::snprintf(path, sizeof path, "/usr/zorv/etc/osd/%d_osd_all.bmp", n);
+        const uint8_t present = fileExists(zorv::devicePath(path)) ? 1 : 0;
+        Tprocess_ctl::SendParaToFpx(kRegPicturePresent + static_cast<uint32_t>(n), &present, 1);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Input-change filter
 
 void McuAsynTask::addMessageToList(_input_para_t* record)
 {
-    VNTC_NOT_BUILT("input-change filter");
-    delete record;
+    CMutexGuardT<CMutexThreadRecursive> lock(m_filterLstMenux);
+    m_messagefilterList.push_back(record);
+}
+
+std::vector<_input_para_t> McuAsynTask::TakeFilterListForTest()
+{
+    CMutexGuardT<CMutexThreadRecursive> lock(m_filterLstMenux);
+    std::vector<_input_para_t> out;
+    for (_input_para_t* record : m_messagefilterList) {
+        if (record != nullptr)
+            out.push_back(*record);
+        delete record;
+    }
+    m_messagefilterList.clear();
+    return out;
+}
+
+void McuAsynTask::queueInputChange(const _input_para_t& record)
+{
+    auto block = std::make_unique<MCUProcessDataBlock>();
+    block->m_key = InputSourceKey;
+    block->setData(&record, sizeof record);
+    McuIProcessThread::instance()->addMessageToList(block.release());
+}
+
+void McuAsynTask::InputChangeFilter()
+{
+    CMutexGuardT<CMutexThreadRecursive> lock(m_filterLstMenux);
+    if (!m_messagefilterList.empty()) {
+        std::memset(para_save, 0, sizeof para_save);
+        std::memset(para_last, 0, sizeof para_last);
+        const size_t n = m_messagefilterList.size();
+        VNTC_LOG(kTraceInfo, "-----------loop_count :" << n << "-----------------\n");
+        for (size_t i = 0; i < n && !m_messagefilterList.empty(); ++i) {
+            _input_para_t* record = m_messagefilterList.front();
+            m_messagefilterList.pop_front();
+            filterOne(record);
+            delete record;
+        }
+        for (int ch = 0; ch < kFilterChannels; ++ch) {
+            const filterpara_stru_t& last = para_last[ch];
+            if (last.n_used == 1 && last.st_data.fpga_reg.timing_state == kStable) {
+                VNTC_LOG(kTraceInfo, "-----------last-send para ch:" << ch << "stable:"
+                                                                      << last.st_data.fpga_reg.timing_state
+                                                                      << "-----------------");
+                queueInputChange(last.st_data);
+            }
+        }
+    }
+    filter_times = Tim_GetSysTime();
+}
+
+// One record taken off the list; the caller frees it.
+void McuAsynTask::filterOne(_input_para_t* record)
+{
+    if (record == nullptr) {
+        VNTC_LOG(kTraceInfo, "-----------null para ch:" << "-----------------");
+        return;
+    }
+    const int32_t ch = record->ch;
+    const uint8_t state = record->fpga_reg.timing_state;
+    VNTC_LOG(kTraceInfo, "-----------list para ch:" << ch << "stable:" << state << "-----------------");
+    // The channel indexes the tables: anything outside 0 to 10 is discarded with the impossible states.
+    if (ch < 0 || ch >= kFilterChannels || state > kStable) {
+        VNTC_LOG(kTraceInfo, "-----------big para ch:" << ch << "stable:" << state << "-----------------");
+        return;
+    }
+    for (int i = 0; i < kFilterSlots; ++i) {
+        filterpara_stru_t& slot = para_save[ch][i];
+        if (slot.n_used == 0) {
+            slot.n_used = 1;
+            slot.st_data = *record;
+            para_last[ch].n_used = 1;
+            para_last[ch].st_data = *record;
+            if (state != kStable) {
+                VNTC_LOG(kTraceInfo, "-----------now-send para ch:" << ch << "stable:" << state
+                                                                     << "-----------------");
+                queueInputChange(*record);
+            }
+            return;
+        }
+        if (slot.n_used == 1) {
+            if (slot.st_data.fpga_reg.timing_state == state) {
+                para_last[ch].n_used = 1;
+                para_last[ch].st_data = *record;
+                return;
+            }
+            continue;
+        }
+        break;
+    }
+    // A slot marked otherwise, or (never with four states) no slot left.
+    VNTC_LOG(kTraceInfo, "-----------other para ch:" << ch << "stable:" << state << "-----------------");
 }
 
 } // namespace ZORV_VNTC

@@ -1,21 +1,121 @@
 #pragma once
-// The periodic task: the power-up sequence, the input-change filter and the periodic jobs.
+// The periodic task: the power-up sequence, then a loop of about one pass a millisecond that filters the input
+// reports of the FPGA and runs every time-driven job of the daemon. Periods count in ticks, one pass each.
 
 #include "changepayloads.h"
+#include "vntcutil.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <pthread.h>
+#include <vector>
 
 namespace ZORV_VNTC {
+
+// One slot of the input-change filter.
+struct filterpara_stru_t {
+    uint32_t n_used; // 0 free, 1 used
+    _input_para_t st_data;
+};
+
+constexpr int kFilterChannels = EN_FPGA_IN_ALL_NUM; // FPGA input channels 0 to 10
+constexpr int kFilterSlots = 5;                      // more than the four timing states a channel can report
+
+// Periods in ticks.
+constexpr uint32_t kFilterPeriod = 500;
+constexpr uint32_t kPanelLinkPeriod = 100;
+constexpr uint32_t kDefaultPowerUpDelay = 5000; // outputs enabled after this without a stored delay
+
+// Second FPGA (device 253) registers of the power-up.
+constexpr uint32_t kFpgaPowerOn = 0x100030;
+constexpr uint32_t kFpgaOutputEnable = 0x1DE;
+constexpr uint8_t kOutputEnabled = 0x5A;
+// Video FPGA register of the hardware version bytes.
+constexpr uint32_t kFpgaHwVersion = 0x3031;
+// Register of the presence of OSD picture n (+ n) reported to the panel.
+constexpr uint32_t kRegPicturePresent = 0x13412000;
 
 class McuAsynTask {
 public:
     static McuAsynTask* instance();
 
-    // Starts the task; 0 on success.
+    // Starts the task; 0, or 0x80005001 when the thread cannot be started.
     int Init();
+    int CreateThread();
+    static void* ProcessThreadProc(void* arg);
+    // The body of the task: the power-up sequence, then the loop until UnInit.
+    void RecvMsg();
+
     // Takes an input-timing report of the FPGA report thread; the task owns it from then on.
     void addMessageToList(_input_para_t* record);
 
+    uint32_t Tim_GetSysTime() const { return gSysTimerMs.load(); }
+    uint32_t Tim_DiffTimeFromNow(uint32_t t) const { return gSysTimerMs.load() - t; }
+
+    // Asks the loop to end at its next pass; 0.
+    int UnInit();
+
+    // The pieces RecvMsg runs, in this order; tests drive them one by one on their own thread.
+    void BeginPowerUp();
+    // One poll of the power-up wait (without its 10 ms pause); true once the power-up state is 3.
+    bool PowerUpPoll();
+    // The start of the loop: tick 0, the power-up delay, the power-on and output-enable registers.
+    void BeginLoop();
+    // One pass of the loop without its 1 ms sleep: the tick grows by one and every job due runs.
+    void RunOnePass();
+
+    // Tests: stop and join the thread; replace the check whether the panel's IPC task is connected (an empty
+    // function restores the IPC library's); take the reports waiting for the filter.
+    void StopAndJoin();
+    void SetPanelCheckForTest(std::function<bool()> check);
+    std::vector<_input_para_t> TakeFilterListForTest();
+
 private:
     McuAsynTask() = default;
+    ~McuAsynTask();
+
+    bool fpxConnected();
+    void PowerUpSteps();
+    void InputChangeFilter();
+    void filterOne(_input_para_t* record);
+    void queueInputChange(const _input_para_t& record);
+    void PowerUpCompletion();
+    void PanelLink();
+    void sendSettingsSet();
+    void writePowerOn(uint8_t value);
+    void writeOutputEnable();
+
+    // The periodic jobs of the output, input backup, no-signal, DHCP, fan and PC connection.
+    void OutputWatchJob();
+    void InputBackupDelayJob();
+    void NoSignalDelayJob();
+    void DhcpFanJob();
+    void PcConnectionJob();
+
+    pthread_t m_dwRecvThreadID {};
+    pthread_t m_hRecvThread {};
+    std::atomic<bool> m_bExitRecvThread {false};
+    bool m_started = false; // kept joinable so that tests can stop the task; the daemon never does
+    std::atomic<uint32_t> gSysTimerMs {0};
+    CMutexThreadRecursive m_filterLstMenux;
+    std::list<_input_para_t*> m_messagefilterList;
+
+    std::mutex m_panelCheckMutex;
+    std::function<bool()> m_panelCheckForTest;
+
+    // State of the loop, private to the task's thread.
+    uint32_t power_up_delay_time_max = 0;
+    uint8_t power_up_delay_flg = 0;
+    uint8_t write_power_on_data = 0;
+    uint8_t fpga_out_en = 0;
+    uint32_t filter_times = 0;
+    uint32_t check_fpx_times = 0;
+    bool m_settingsSent = false;
+    filterpara_stru_t para_save[kFilterChannels][kFilterSlots] {};
+    filterpara_stru_t para_last[kFilterChannels] {};
 };
 
 } // namespace ZORV_VNTC
