@@ -64,6 +64,36 @@ Bytes ipcMessage(uint32_t uiid, const Bytes& payload, uint16_t largeLabel, uint1
     return message;
 }
 
+Bytes readFrame(uint8_t labels, uint32_t reg, uint16_t length)
+{
+    Bytes b = requestFrame(labels, 0, reg, {});
+    b[16] = static_cast<uint8_t>(length);
+    b[17] = static_cast<uint8_t>(length >> 8);
+    unsigned sum = 0x5555;
+    for (size_t i = 2; i < 18; ++i)
+        sum += b[i];
+    b[18] = static_cast<uint8_t>(sum);
+    b[19] = static_cast<uint8_t>(sum >> 8);
+    return b;
+}
+
+std::vector<SentFrame> decodeFrames(const std::vector<SentMessage>& sent)
+{
+    std::vector<SentFrame> out;
+    for (const SentMessage& m : sent) {
+        const Bytes& f = m.payload;
+        if (f.size() < 20)
+            continue;
+        const size_t len = static_cast<size_t>(f[16] | f[17] << 8);
+        if (f.size() < 20 + len)
+            continue;
+        const uint32_t reg = f[12] | f[13] << 8 | f[14] << 16 | static_cast<uint32_t>(f[15]) << 24;
+        out.push_back(SentFrame {m.task, m.envelope.uiid, f[2], f[10], reg,
+                                 Bytes(f.begin() + 18, f.begin() + 18 + static_cast<long>(len))});
+    }
+    return out;
+}
+
 void GriddHarness::SetUp()
 {
     zorv_fault_clear_all();
@@ -120,6 +150,17 @@ void GriddHarness::deliver(const Bytes& message)
 {
     Bytes copy = message;
     m_link->handleMessage(copy.data());
+}
+
+Answer GriddHarness::request(const Bytes& frame, uint32_t sender)
+{
+    clearSent();
+    deliver(ipcMessage(sender, frame));
+    const std::vector<SentFrame> out = decodeFrames(sent());
+    clearSent();
+    if (out.empty())
+        return {0xFF, {}};
+    return {out[0].ack, out[0].data};
 }
 
 int GriddHarness::runChanges() { return McuIProcessThread::instance()->ProcessPending(); }

@@ -38,6 +38,25 @@ Bytes requestFrame(uint8_t labels, uint8_t code, uint32_t reg, const Bytes& data
                    uint8_t deviceType = 0);
 // Envelope (large label 28, small label 0, sender `uiid`) and payload as the relay delivers them.
 Bytes ipcMessage(uint32_t uiid, const Bytes& payload, uint16_t largeLabel = 28, uint16_t smallLabel = 0);
+// A read request: code 0, `length` bytes asked for, no data.
+Bytes readFrame(uint8_t labels, uint32_t reg, uint16_t length);
+
+// One third-protocol frame the link sent (an answer or a report), decoded.
+struct SentFrame {
+    uint32_t task; // IPC destination
+    uint32_t uiid; // the envelope's final receiver
+    uint8_t ack;
+    uint8_t code;
+    uint32_t reg;
+    Bytes data;
+};
+std::vector<SentFrame> decodeFrames(const std::vector<SentMessage>& sent);
+
+// The answer to one request: its ack and data; ack 0xFF when nothing was answered.
+struct Answer {
+    uint8_t ack;
+    Bytes data;
+};
 
 constexpr uint32_t kFpxTask = 0x0A3900;     // slot 0
 constexpr uint32_t kPcTask = 0x0B1100;      // a PC configuration program
@@ -53,6 +72,8 @@ protected:
 
     // A message arriving from the relay, handled as the receive thread does.
     void deliver(const Bytes& message);
+    // Delivers one request frame from `sender` and returns the answer the link sent first; clears what was sent.
+    Answer request(const Bytes& frame, uint32_t sender = kPcTask);
 
     // Runs the change handlers of every queued change message on this thread.
     int runChanges();
