@@ -399,6 +399,50 @@ TEST_F(WindowChanges, AMoveWithTheGroupChangeIsProgrammedDirectly)
     EXPECT_EQ(0u, writesTo(0x3013));
 }
 
+struct TransitionCase {
+    const char* name;
+    uint8_t window;
+    uint8_t group;
+    uint8_t effect;
+    uint8_t window1On;
+    uint8_t bypass;
+    uint8_t startGroup; // window 0's group before the write
+    bool transition;
+};
+
+const TransitionCase kTransitionCases[] = {
+    {"MainWindowAlone", 0, 1, 1, 0, 0, 0, true},
+    {"EffectOff", 0, 1, 0, 0, 0, 0, false},
+    {"Window1On", 0, 1, 1, 1, 0, 0, false},
+    {"ToTheMosaic", 0, 7, 1, 0, 0, 0, false},
+    {"FromTheMosaic", 0, 1, 1, 0, 0, 7, false},
+    {"Bypass", 0, 1, 1, 0, 1, 0, false},
+    {"SameGroup", 0, 0, 1, 0, 0, 0, false},
+    {"Window2", 2, 1, 1, 0, 0, 0, false},
+};
+
+class SourceTransition : public WindowChanges, public ::testing::WithParamInterface<TransitionCase> {};
+
+TEST_P(SourceTransition, OnlyForTheMainWindowShownAlone)
+{
+    const TransitionCase& c = GetParam();
+    global()->VR_State.SourceEffect = c.effect;
+    global()->VR_State.SourceEffectTime = 0;
+    global()->VR_State.VideoBypass = c.bypass;
+    win(1).Switch = c.window1On;
+    win(0).GrpNo = c.startGroup;
+    win(0).InputSource = layer()->InputSolutionSaveAllTimes[c.startGroup].InSourceCode;
+    write(kWin + 0x12 + 48u * c.window, {c.group, 0, 0});
+    EXPECT_EQ(c.transition ? 2u : 0u, writesTo(0x3013));
+    EXPECT_EQ(c.group, win(c.window).GrpNo);
+    // The window is programmed either way and its crop reported.
+    EXPECT_LE(1u, writesTo(0x20000 + 0x1000u * c.window));
+    EXPECT_EQ(1u, reportsAt(0x13024014u + 132u * c.window + 16u * c.group).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SourceTransition, ::testing::ValuesIn(kTransitionCases),
+                         [](const ::testing::TestParamInfo<TransitionCase>& i) { return std::string(i.param.name); });
+
 // ---------------------------------------------------------------------------------------------------------------
 // Messages that name no window or group of the records.
 
