@@ -219,7 +219,8 @@ void Tprocess::Sprocess_WindowSourceParaChanged(ipcHeaderInfo* ipcHeader, int, c
     // 8.
     if (mosaicStep == 2) {
         model->Sys_Delay(kMosaicSettleMs);
-        VNTC_LOG(kTraceInfo, "============================ Win para use Mosaic Src to Other ===========================");
+        VNTC_LOG(kTraceInfo,
+                 "============================ Win para use Mosaic Src to Other ===========================");
         mosaicHandler();
     }
     // 9.

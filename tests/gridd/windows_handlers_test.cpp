@@ -421,6 +421,8 @@ const TransitionCase kTransitionCases[] = {
     {"Window2", 2, 1, 1, 0, 0, 0, false},
 };
 
+void PrintTo(const TransitionCase& c, std::ostream* os) { *os << c.name; }
+
 class SourceTransition : public WindowChanges, public ::testing::WithParamInterface<TransitionCase> {};
 
 TEST_P(SourceTransition, OnlyForTheMainWindowShownAlone)

@@ -59,6 +59,8 @@ const PairCase kPairCases[] = {
     {"PriorityOutsideTheThreeIsBottom", 1920, 1080, 0, 0, 0, {0, 0, 0, 0}, 7, {0, 0, 1920, 1080}, 0},
 };
 
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
 class WinInfoConvertCases : public LayerProgramming, public ::testing::WithParamInterface<PairCase> {};
 
 TEST_P(WinInfoConvertCases, BuildsTheScalerPair)

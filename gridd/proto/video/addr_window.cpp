@@ -351,7 +351,8 @@ JSHL_Type_e Addr_WindowParas::Window_ParasTotalWindow(KRX_proto3rd* msg)
     std::memset(&record, 0, sizeof record);
     record.WinMax = kWindowSlots;
     // The count of windows on never passes the number of slots.
-    record.WinTotal = d[offsetof(WindowPara_T, WinTotal)] > kWindowSlots ? kWindowSlots : d[offsetof(WindowPara_T, WinTotal)];
+    const uint8_t total = d[offsetof(WindowPara_T, WinTotal)];
+    record.WinTotal = total > kWindowSlots ? kWindowSlots : total;
     for (uint32_t j = 0; j < n; ++j) {
         const uint8_t* block = d + kRecordHeader + kWindowSize * j;
         std::memcpy(&record.Win[block[offsetof(WinVal_T, WinNo)]], block, kWindowSize);
