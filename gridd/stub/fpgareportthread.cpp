@@ -83,6 +83,7 @@ int FpgaReportThread::ActiveReport()
         if (RecvFpgaReportMsg(kReportChannel, packet) < 0)
             continue;
         handlePacket(packet);
+        ++m_handled;
     }
 }
 

@@ -63,6 +63,8 @@ public:
 
     // Stops and joins the thread (the receive waits at most 100 ms); the daemon never does.
     void StopAndJoin();
+    // Tests: packets received and dealt with (kept or dropped) since construction.
+    uint32_t HandledForTest() const { return m_handled.load(); }
 
 private:
     void handlePacket(const uint8_t* packet);
@@ -71,6 +73,7 @@ private:
     pthread_t m_hFpgaReportThread {};
     std::atomic<bool> m_bExitFpgaReportThread {false};
     bool m_started = false; // kept joinable so that tests can stop it
+    std::atomic<uint32_t> m_handled {0};
 };
 
 } // namespace ZORV_VNTC

@@ -1,0 +1,340 @@
+// The power-up of the periodic task: 0 -> 2 once the FPGA's flag file exists, -> 3 once the panel is connected and
+// the one-time steps ran, -> 4 once the panel was told the current settings; the power-up delay and the output
+// enable of the second FPGA.
+
+#include "data_common.h"
+#include "fpgareportthread.h"
+#include "griddharness.h"
+#include "mcuasyntask.h"
+#include "stubutil.h"
+#include "temproot.h"
+#include "zorv_fpga.h"
+#include "zorv_sysconf.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace ZORV_VNTC;
+using namespace zorv::test;
+
+namespace {
+
+constexpr uint32_t kRegIp = 0x13000006;
+constexpr uint32_t kRegScreen = 0x13030000;
+constexpr uint32_t kRegOutRes = 0x13040003;
+constexpr uint32_t kRegMosaic = 0x13060000;
+
+struct Report {
+    uint32_t reg;
+    Bytes data;
+};
+
+std::vector<Report> reports(const std::vector<SentMessage>& sent)
+{
+    std::vector<Report> out;
+    for (const SentMessage& m : sent) {
+        const Bytes& f = m.payload;
+        if (f.size() < 20)
+            continue;
+        const uint32_t reg = f[12] | f[13] << 8 | f[14] << 16 | static_cast<uint32_t>(f[15]) << 24;
+        const size_t len = static_cast<size_t>(f[16] | f[17] << 8);
+        if (f.size() < 20 + len)
+            continue;
+        out.push_back(Report {reg, Bytes(f.begin() + 18, f.begin() + 18 + long(len))});
+    }
+    return out;
+}
+
+int countAt(const std::vector<Report>& all, uint32_t reg)
+{
+    int n = 0;
+    for (const Report& r : all)
+        n += r.reg == reg ? 1 : 0;
+    return n;
+}
+
+class PeriodicPowerUp : public GriddHarness {
+protected:
+    void SetUp() override
+    {
+        GriddHarness::SetUp();
+        task()->SetPanelCheckForTest([this] { return m_panel.load(); });
+    }
+    void TearDown() override
+    {
+        task()->StopAndJoin();
+        if (StubUtil::getInstance()->fpgaReports())
+            StubUtil::getInstance()->fpgaReports()->StopAndJoin();
+        task()->SetPanelCheckForTest(nullptr);
+        GriddHarness::TearDown();
+    }
+
+    static McuAsynTask* task() { return McuAsynTask::instance(); }
+    static uint8_t state() { return Data_Global::getInstance()->fpga_load_finish.load(); }
+    void fpgaLoaded() { ASSERT_TRUE(writeFile(m_root.at("/etc/init.d/flag_fpgaload"), "")); }
+
+    static void passesTo(uint32_t tick)
+    {
+        while (task()->Tim_GetSysTime() < tick)
+            task()->RunOnePass();
+    }
+
+    // Writes of the second FPGA, as (address, byte).
+    std::vector<std::pair<uint32_t, uint8_t>> secondFpgaWrites()
+    {
+        std::vector<std::pair<uint32_t, uint8_t>> out;
+        for (const FpgaWrite& w : fpgaWrites())
+            if (w.index == 1 && w.data.size() == 1)
+                out.emplace_back(w.addr, w.data[0]);
+        return out;
+    }
+
+    void poweredUpTo3()
+    {
+        fpgaLoaded();
+        m_panel = true;
+        task()->BeginPowerUp();
+        ASSERT_TRUE(task()->PowerUpPoll());
+        ASSERT_EQ(kPowerUpLinked, state());
+    }
+
+    // Waits for the task's thread to reach a power-up state.
+    static bool waitForState(uint8_t wanted)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (state() != wanted) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    std::atomic<bool> m_panel {false};
+};
+
+TEST_F(PeriodicPowerUp, WaitsForTheFpgaFlagFile)
+{
+    m_panel = true;
+    task()->BeginPowerUp();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(task()->PowerUpPoll());
+    EXPECT_EQ(kPowerUpStart, state());
+    EXPECT_EQ(0, Data_Global::getInstance()->qipc_fpx_alive);
+    EXPECT_TRUE(fpgaWrites().empty());
+}
+
+TEST_F(PeriodicPowerUp, FlagFileWithoutPanelStaysAt2)
+{
+    fpgaLoaded();
+    task()->BeginPowerUp();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(task()->PowerUpPoll());
+    EXPECT_EQ(kPowerUpFpgaLoaded, state());
+    EXPECT_EQ(0, Data_Global::getInstance()->qipc_fpx_alive);
+    EXPECT_TRUE(fpgaWrites().empty()) << "no one-time step ran";
+
+    // Frames stay ignored in state 2.
+    deliver(ipcMessage(kPcTask, requestFrame(1, 0, 0x13000004, {0x00})));
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(PeriodicPowerUp, PanelConnectedRunsTheOneTimeSteps)
+{
+    poweredUpTo3();
+    Data_Global* global = Data_Global::getInstance();
+    EXPECT_EQ(1, global->qipc_fpx_alive);
+    EXPECT_EQ(1, global->HwVersion[0]);
+
+    // The hardware version bytes (the second is the board's, 0 while it cannot be read).
+    bool version = false;
+    for (const FpgaWrite& w : fpgaWrites())
+        if (w.index == 0 && w.addr == kFpgaHwVersion) {
+            EXPECT_EQ((Bytes {0x01, global->HwVersion[1]}), w.data);
+            version = true;
+        }
+    EXPECT_TRUE(version);
+    // The report thread runs: an input report reaches the filter.
+    ASSERT_TRUE(StubUtil::getInstance()->fpgaReports());
+    task()->TakeFilterListForTest();
+    uint8_t packet[ZORV_FPGA_REPORT_SIZE] = {0x10, 0, 0, 0x00, 0x30, 0x01, 0x00};
+    packet[9 + 2] = 3;
+    std::vector<_input_para_t> got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (got.empty() && std::chrono::steady_clock::now() < deadline) {
+        if (zorv_fpga_send_report(packet, sizeof packet) != 0) { // nobody receives yet
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        while (got.empty() && std::chrono::steady_clock::now() < deadline) {
+            got = task()->TakeFilterListForTest();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ASSERT_EQ(1u, got.size());
+    EXPECT_EQ(3, +got[0].ch);
+    EXPECT_TRUE(task()->PowerUpPoll()) << "state 3 ends the wait";
+}
+
+TEST_F(PeriodicPowerUp, PanelIsToldTheSettingsThenState4)
+{
+    poweredUpTo3();
+    ASSERT_TRUE(writeFile(m_root.at("/usr/zorv/etc/osd/3_osd_all.bmp"), "BM"));
+    GeneralVal_T& v = Data_Global::getInstance()->VR_State;
+    const uint16_t ip[4] = {192, 168, 0, 10}, mask[4] = {255, 255, 255, 0};
+    std::memcpy(v.IpAdr, ip, sizeof ip);
+    std::memcpy(v.SubMask, mask, sizeof mask);
+    const uint8_t gw[4] = {192, 168, 0, 1};
+    std::memcpy(v.GateWay, gw, sizeof gw);
+    task()->BeginLoop();
+    clearSent();
+
+    passesTo(kPanelLinkPeriod);
+    EXPECT_EQ(kPowerUpLinked, state());
+    EXPECT_TRUE(sent().empty());
+    passesTo(kPanelLinkPeriod + 1);
+    EXPECT_EQ(kPowerUpPanelSent, state());
+
+    // The settings set in its order, then the IP report that goes with state 4.
+    std::vector<uint32_t> order;
+    std::vector<Report> all = reports(sent());
+    for (const Report& r : all) {
+        const bool picture = r.reg >= kRegPicturePresent && r.reg < kRegPicturePresent + 8;
+        if (r.reg == kRegIp || r.reg == kRegScreen || r.reg == kRegOutRes || r.reg == kRegMosaic || picture)
+            order.push_back(r.reg);
+        if (picture) {
+            EXPECT_EQ(Bytes {static_cast<uint8_t>(r.reg == kRegPicturePresent + 3 ? 1 : 0)}, r.data);
+        }
+        if (r.reg == kRegIp) {
+            EXPECT_EQ(hexBytes("C0 00 A8 00 00 00 0A 00 FF 00 FF 00 FF 00 00 00 C0 A8 00 01"), r.data);
+        }
+    }
+    const std::vector<uint32_t> expected = {kRegIp,
+                                            kRegScreen,
+                                            kRegOutRes,
+                                            kRegMosaic,
+                                            kRegPicturePresent,
+                                            kRegPicturePresent + 1,
+                                            kRegPicturePresent + 2,
+                                            kRegPicturePresent + 3,
+                                            kRegPicturePresent + 4,
+                                            kRegPicturePresent + 5,
+                                            kRegPicturePresent + 6,
+                                            kRegPicturePresent + 7,
+                                            kRegIp};
+    EXPECT_EQ(expected, order);
+
+    // Sent once: the next runs have nothing to do.
+    clearSent();
+    passesTo(5 * kPanelLinkPeriod);
+    EXPECT_EQ(0, countAt(reports(sent()), kRegIp));
+    EXPECT_EQ(kPowerUpPanelSent, state());
+}
+
+TEST_F(PeriodicPowerUp, SettingsRepeatedUntilThePanelIsFoundAgain)
+{
+    poweredUpTo3();
+    m_panel = false; // the panel went away after the power-up found it
+    task()->BeginLoop();
+    clearSent();
+
+    passesTo(kPanelLinkPeriod + 1);
+    EXPECT_EQ(kPowerUpPanelSent, state());
+    EXPECT_EQ(2, countAt(reports(sent()), kRegIp)) << "the settings set and the state-4 report";
+    clearSent();
+    passesTo(2 * (kPanelLinkPeriod + 1));
+    EXPECT_EQ(1, countAt(reports(sent()), kRegIp)) << "the set again, while the panel is not found";
+
+    m_panel = true;
+    clearSent();
+    passesTo(3 * (kPanelLinkPeriod + 1));
+    EXPECT_EQ(1, countAt(reports(sent()), kRegIp)) << "found: the set once more, then marked sent";
+    clearSent();
+    passesTo(6 * (kPanelLinkPeriod + 1));
+    EXPECT_EQ(0, countAt(reports(sent()), kRegIp));
+}
+
+struct DelayCase {
+    const char* label;
+    const char* bootScreen; // seconds of power-up delay
+    bool windowOn;
+    uint8_t deviceMode;
+    std::vector<std::pair<uint32_t, uint8_t>> atStart; // second-FPGA writes of the loop's start
+    uint32_t doneTick;                                  // the pass that ends the power-up delay
+    std::vector<std::pair<uint32_t, uint8_t>> atDone;   // second-FPGA writes of that pass
+};
+
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.label; }
+
+class PeriodicPowerUpDelay : public PeriodicPowerUp, public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(PeriodicPowerUpDelay, OutputsEnabled)
+{
+    const DelayCase& c = GetParam();
+    ASSERT_EQ(0, zorv_sysconf_write_defaults());
+    ASSERT_EQ(0, sysconf_openenv());
+    ASSERT_EQ(0, sysconf_setenv("boot_screen", c.bootScreen));
+    sysconf_closeenv();
+    Data_Layer::getInstance()->WindowParaReg.Win[1].Switch = c.windowOn ? 1 : 0;
+
+    task()->BeginLoop();
+    EXPECT_EQ(c.atStart, secondFpgaWrites());
+    EXPECT_EQ(1, Data_Global::getInstance()->InputBackupSkipFlg);
+    Data_Global::getInstance()->device_mode = c.deviceMode;
+    clearFpgaWrites();
+
+    passesTo(c.doneTick - 1);
+    EXPECT_TRUE(secondFpgaWrites().empty());
+    EXPECT_EQ(0, Data_Global::getInstance()->power_up_done_flg);
+    passesTo(c.doneTick);
+    EXPECT_EQ(c.atDone, secondFpgaWrites());
+    EXPECT_EQ(1, Data_Global::getInstance()->power_up_done_flg);
+    for (uint8_t old : Data_Global::getInstance()->no_vs_state_old)
+        EXPECT_EQ(0xFF, old);
+
+    clearFpgaWrites();
+    passesTo(c.doneTick + 2000);
+    EXPECT_TRUE(secondFpgaWrites().empty()) << "the end of the delay runs once";
+}
+
+const std::pair<uint32_t, uint8_t> kPowerOn1 {kFpgaPowerOn, 1}, kPowerOn0 {kFpgaPowerOn, 0},
+    kEnable {kFpgaOutputEnable, kOutputEnabled};
+
+INSTANTIATE_TEST_SUITE_P(
+    Part, PeriodicPowerUpDelay,
+    ::testing::Values(DelayCase {"no delay, a window on", "0", true, 0, {kPowerOn0}, 5001, {kEnable}},
+                      DelayCase {"no delay, no window on", "0", false, 0, {kPowerOn0}, 1, {kEnable}},
+                      DelayCase {"no delay, a device mode set", "0", true, 2, {kPowerOn0}, 1, {kEnable}},
+                      DelayCase {"3 s delay", "3", true, 0, {kPowerOn1, kEnable}, 3001, {kPowerOn0}},
+                      DelayCase {"3 s delay, no window on", "3", false, 0, {kPowerOn1, kEnable}, 3001, {kPowerOn0}}),
+    [](const ::testing::TestParamInfo<DelayCase>& info) { return "case" + std::to_string(info.index); });
+
+// ---------------------------------------------------------------------------------------------------------------
+// The task's own thread
+
+TEST_F(PeriodicPowerUp, ThreadStopsWhileWaitingForThePanel)
+{
+    fpgaLoaded();
+    ASSERT_EQ(0, task()->Init());
+    ASSERT_TRUE(waitForState(kPowerUpFpgaLoaded));
+    task()->StopAndJoin();
+    EXPECT_EQ(kPowerUpFpgaLoaded, state());
+}
+
+TEST_F(PeriodicPowerUp, ThreadPowersUpTo4)
+{
+    fpgaLoaded();
+    m_panel = true;
+    ASSERT_EQ(0, task()->Init());
+    ASSERT_TRUE(waitForState(kPowerUpPanelSent));
+    task()->StopAndJoin();
+    EXPECT_GE(countAt(reports(sent()), kRegIp), 2);
+    EXPECT_EQ(1, Data_Global::getInstance()->power_up_done_flg) << "no window on: outputs enabled at once";
+}
+
+} // namespace
