@@ -1,0 +1,106 @@
+#include "devsimroot.h"
+
+#include "devicepath.h"
+#include "zorv_board.h"
+#include "zorv_flash.h"
+#include "zorv_netinfo.h"
+#include "zorv_sysconf.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zorv::devsim {
+
+namespace {
+
+const char* const kFlagFile = "/etc/init.d/flag_fpgaload";
+
+// State of an earlier run that a fresh device does not have. The flash image is erased in place instead, and the
+// files the defaults replace are rewritten by their libraries.
+const char* const kStaleFiles[] = {
+    "/var/fpga/dev0.bin",   "/var/fpga/dev1.bin",   "/var/fpga/stream.bin", "/var/fpga/cards.log",
+    "/var/fpga/writes.log", "/var/sim/boards.log",  "/var/sim/clock.log",   "/var/sim/commands.log",
+    "/var/sim/clock.offset", "/var/sim/panel.log",  "/var/sim/plinthd.log",
+};
+
+bool removeIfThere(const std::string& path, std::string& error)
+{
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+        return true;
+    error = "cannot remove " + path + ": " + std::strerror(errno);
+    return false;
+}
+
+} // namespace
+
+bool checkRoot(std::string& error)
+{
+    const std::string root = deviceRoot();
+    if (root.empty()) {
+        error = "no device root: give --root DIR or set ZORV_ROOT";
+        return false;
+    }
+    if (root.find_first_not_of('/') == std::string::npos) {
+        error = "the device root must not be /";
+        return false;
+    }
+    return true;
+}
+
+bool setFlagFpgaLoad(bool present, std::string& error)
+{
+    if (!checkRoot(error))
+        return false;
+    const std::string path = devicePath(kFlagFile);
+    if (!present)
+        return removeIfThere(path, error);
+    if (!makeDirs(devicePath("/etc/init.d"), 0755)) {
+        error = "cannot create " + devicePath("/etc/init.d");
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+bool prepareRoot(bool flagFpgaLoad, std::string& error)
+{
+    if (!checkRoot(error))
+        return false;
+    for (const char* dir : {"/etc/sim", "/etc/init.d", "/var/sim", "/var/fpga", "/var/run", "/run", "/log", "/tmp"}) {
+        if (!makeDirs(devicePath(dir), 0755)) {
+            error = "cannot create " + devicePath(dir);
+            return false;
+        }
+    }
+    for (const char* file : kStaleFiles) {
+        if (!removeIfThere(devicePath(file), error))
+            return false;
+    }
+    if (zorv_board_write_default_conf() != 0) {
+        error = "cannot write the board file " + devicePath("/etc/sim/boards.conf");
+        return false;
+    }
+    if (zorv_flash_erase_image() != 0) {
+        error = "cannot erase the flash image " + devicePath("/var/flash.bin");
+        return false;
+    }
+    if (zorv_sysconf_write_defaults() != 0) {
+        error = "cannot write the system configuration " + devicePath("/etc/sysconf.env");
+        return false;
+    }
+    if (zorv_netinfo_write_defaults() != 0) {
+        error = "cannot write the network description " + devicePath("/etc/sim/net.conf");
+        return false;
+    }
+    return setFlagFpgaLoad(flagFpgaLoad, error);
+}
+
+} // namespace zorv::devsim

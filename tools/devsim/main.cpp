@@ -1,0 +1,296 @@
+// zorv-devsim: plays the device's hardware side and the daemon's neighbours for host runs and system tests.
+// Every command works on one device root (--root DIR or $ZORV_ROOT); see tools/README.md.
+
+#include "boardreport.h"
+#include "devsimroot.h"
+#include "inputsignal.h"
+#include "partyrole.h"
+#include "toolframe.h"
+
+#include "ipcheader.h"
+#include "qipc.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zorv::devsim;
+using zorv::tools::parseNumber;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitReportNotTaken = 3; // the input registers are set, the report packet found no receiver
+
+// The board-report command's own task: a stand-in for the service of the input boards.
+constexpr uint32_t kBoardReportTask = 0x0B1200;
+
+const char* const kUsage =
+    "usage: zorv-devsim [--root DIR] COMMAND ...\n"
+    "  prepare [--flag-fpgaload]        make DIR a fresh device root\n"
+    "  flag-fpgaload [--remove]         create (remove) /etc/init.d/flag_fpgaload\n"
+    "  signal INPUT WIDTH HEIGHT PERIOD_US [--state N] [--interlaced] [--no-report] [--wait MS]\n"
+    "  signal INPUT off [--no-report] [--wait MS]\n"
+    "                                   set what the FPGA measures on INPUT (gN input group, chN channel)\n"
+    "  board-report ID [NAME=VALUE ...] [--task ID] [--wait MS]\n"
+    "                                   send the input-board status report of board input ID to the daemon\n"
+    "  serve [--role panel|plinthd|all] [--wait MS] [--quiet]\n"
+    "                                   hold the panel stand-in and plinthd tasks, log what reaches them\n";
+
+int usage(const std::string& why)
+{
+    if (!why.empty())
+        std::fprintf(stderr, "zorv-devsim: %s\n", why.c_str());
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+}
+
+int failed(const std::string& error)
+{
+    std::fprintf(stderr, "zorv-devsim: %s\n", error.c_str());
+    return kExitFailed;
+}
+
+// Arguments of one command: the words, and its options with their values.
+struct Args {
+    std::vector<std::string> words;
+    std::vector<std::pair<std::string, std::string>> options;
+
+    bool has(const std::string& name) const
+    {
+        for (const auto& o : options) {
+            if (o.first == name)
+                return true;
+        }
+        return false;
+    }
+    std::string value(const std::string& name, const std::string& fallback) const
+    {
+        std::string v = fallback;
+        for (const auto& o : options) {
+            if (o.first == name)
+                v = o.second;
+        }
+        return v;
+    }
+};
+
+// Options that take a value; every other "--x" is a flag.
+bool takesValue(const std::string& option)
+{
+    return option == "--state" || option == "--wait" || option == "--task" || option == "--role";
+}
+
+bool splitArgs(int argc, char** argv, int first, Args& args, std::string& error)
+{
+    for (int i = first; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+            if (!takesValue(a)) {
+                args.options.emplace_back(a, "");
+            } else if (i + 1 < argc) {
+                args.options.emplace_back(a, argv[++i]);
+            } else {
+                error = a + " needs a value";
+                return false;
+            }
+        } else {
+            args.words.push_back(a);
+        }
+    }
+    return true;
+}
+
+bool onlyOptions(const Args& args, std::initializer_list<const char*> allowed, std::string& error)
+{
+    for (const auto& o : args.options) {
+        bool known = false;
+        for (const char* a : allowed)
+            known = known || o.first == a;
+        if (!known) {
+            error = "unknown option " + o.first;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool waitOption(const Args& args, uint32_t fallbackMs, std::chrono::milliseconds& wait, std::string& error)
+{
+    uint32_t ms = 0;
+    if (!parseNumber(args.value("--wait", std::to_string(fallbackMs)), 3600000, ms)) {
+        error = "--wait takes milliseconds";
+        return false;
+    }
+    wait = std::chrono::milliseconds(ms);
+    return true;
+}
+
+int cmdPrepare(const Args& args)
+{
+    std::string error;
+    if (!onlyOptions(args, {"--flag-fpgaload"}, error) || !args.words.empty())
+        return usage(error);
+    if (!prepareRoot(args.has("--flag-fpgaload"), error))
+        return failed(error);
+    return kExitOk;
+}
+
+int cmdFlag(const Args& args)
+{
+    std::string error;
+    if (!onlyOptions(args, {"--remove"}, error) || !args.words.empty())
+        return usage(error);
+    if (!setFlagFpgaLoad(!args.has("--remove"), error))
+        return failed(error);
+    return kExitOk;
+}
+
+// "gN" an input group, "chN" an FPGA channel; false when the text is neither.
+bool parseInput(const std::string& text, bool& isGroup, uint32_t& number)
+{
+    isGroup = text.size() > 1 && text[0] == 'g';
+    if (isGroup)
+        return parseNumber(text.substr(1), 255, number);
+    return text.size() > 2 && text.compare(0, 2, "ch") == 0 && parseNumber(text.substr(2), kInputChannelMax, number);
+}
+
+int cmdSignal(const Args& args)
+{
+    std::string error;
+    if (!onlyOptions(args, {"--state", "--interlaced", "--no-report", "--wait"}, error))
+        return usage(error);
+    const bool off = args.words.size() == 2 && args.words[1] == "off";
+    if (!off && args.words.size() != 4)
+        return usage("signal takes INPUT WIDTH HEIGHT PERIOD_US, or INPUT off");
+    std::chrono::milliseconds wait {};
+    if (!waitOption(args, 5000, wait, error))
+        return usage(error);
+
+    InputTiming timing;
+    if (off) {
+        if (args.has("--state") || args.has("--interlaced"))
+            return usage("signal INPUT off takes no --state or --interlaced");
+        timing.timingState = 0;
+    } else {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        uint32_t period = 0;
+        uint32_t state = kTimingStable;
+        if (!parseNumber(args.words[1], 0xFFFF, width) || !parseNumber(args.words[2], 0xFFFF, height)
+            || !parseNumber(args.words[3], 0xFFFF, period))
+            return usage("WIDTH, HEIGHT and PERIOD_US are numbers 0 to 65535");
+        if (!parseNumber(args.value("--state", "3"), 255, state))
+            return usage("--state takes a number 0 to 255");
+        timing.activeWidth = static_cast<uint16_t>(width);
+        timing.activeHeight = static_cast<uint16_t>(height);
+        timing.frameRate = static_cast<uint16_t>(period);
+        timing.timingState = static_cast<uint8_t>(state);
+        timing.interlaceMode = args.has("--interlaced") ? 1 : 0;
+    }
+    bool isGroup = false;
+    uint32_t channel = 0;
+    if (!parseInput(args.words[0], isGroup, channel))
+        return usage("INPUT is gN (input group) or chN (FPGA channel 0 to 10), not " + args.words[0]);
+    if (isGroup && !channelOfGroup(channel, channel, error))
+        return failed(error);
+    const int r = setInputSignal(channel, timing, !args.has("--no-report"), wait, error);
+    if (r == 1) {
+        std::fprintf(stderr, "zorv-devsim: %s\n", error.c_str());
+        return kExitReportNotTaken;
+    }
+    if (r != 0)
+        return failed(error);
+    return kExitOk;
+}
+
+int cmdBoardReport(const Args& args)
+{
+    std::string error;
+    if (!onlyOptions(args, {"--task", "--wait"}, error))
+        return usage(error);
+    if (args.words.empty())
+        return usage("board-report takes the board input's ID");
+    uint32_t id = 0;
+    if (!parseNumber(args.words[0], 0xFFFF, id))
+        return usage("ID is a 16-bit object id, e.g. 0x0002");
+    BoardInputStatus status = boardStatusOf(static_cast<uint16_t>(id));
+    for (size_t i = 1; i < args.words.size(); ++i) {
+        if (!setBoardField(status, args.words[i]))
+            return usage("not a field of the report: " + args.words[i]);
+    }
+    uint32_t task = kBoardReportTask;
+    if (!parseNumber(args.value("--task", std::to_string(kBoardReportTask)), 0xFFFFFFFFu, task))
+        return usage("--task takes a task id");
+    std::chrono::milliseconds wait {};
+    if (!waitOption(args, 5000, wait, error))
+        return usage(error);
+    if (sendBoardReport(status, zorv::tools::taskInSlot(task, qcard_bit_self()), wait, error) != 0)
+        return failed(error);
+    return kExitOk;
+}
+
+int cmdServe(const Args& args)
+{
+    std::string error;
+    if (!onlyOptions(args, {"--role", "--wait", "--quiet"}, error) || !args.words.empty())
+        return usage(error);
+    std::vector<const PartyRole*> roles;
+    const std::string which = args.value("--role", "all");
+    if (which == "all") {
+        for (const PartyRole& r : partyRoles())
+            roles.push_back(&r);
+    } else if (const PartyRole* r = findRole(which)) {
+        roles.push_back(r);
+    } else {
+        return usage("--role is panel, plinthd or all");
+    }
+    std::chrono::milliseconds wait {};
+    if (!waitOption(args, 30000, wait, error))
+        return usage(error);
+    if (serveRoles(roles, wait, !args.has("--quiet"), error) != 0)
+        return failed(error);
+    return kExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int i = 1;
+    while (i < argc && std::strcmp(argv[i], "--root") == 0) {
+        if (i + 1 >= argc)
+            return usage("--root needs a directory");
+        ::setenv("ZORV_ROOT", argv[i + 1], 1);
+        i += 2;
+    }
+    if (i >= argc)
+        return usage("");
+    const std::string command = argv[i];
+    Args args;
+    std::string error;
+    if (!splitArgs(argc, argv, i + 1, args, error))
+        return usage(error);
+    if (command == "--help" || command == "help") {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    if (!checkRoot(error))
+        return failed(error);
+
+    if (command == "prepare")
+        return cmdPrepare(args);
+    if (command == "flag-fpgaload")
+        return cmdFlag(args);
+    if (command == "signal")
+        return cmdSignal(args);
+    if (command == "board-report")
+        return cmdBoardReport(args);
+    if (command == "serve")
+        return cmdServe(args);
+    return usage("unknown command " + command);
+}
