@@ -1,0 +1,243 @@
+// The daemon with its neighbours as real processes in a temporary root: relay, simulated device (panel stand-in and
+// plinthd) and gridd. Its power-up from the FPGA flag and the panel's connection to the ready report, then a PC
+// register read and an input signal measured by the FPGA, each followed to what reaches the panel.
+
+#include "relaytest.h"
+#include "simtest.h"
+
+#include "ipcheader.h"
+
+#include <chrono>
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace zorv::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t kGriddTask = 0x000A3A00; // slot 0
+constexpr uint32_t kRegReady = 0x14000000;
+constexpr uint32_t kRegIp = 0x13000006;
+constexpr uint32_t kRegMosaic = 0x13060000;
+constexpr uint32_t kRegInputGroup0 = 0x13010001;
+// The main thread looks at the power-up state every 5 s; each wait allows for that and for a slow emulator.
+constexpr auto kPowerUpWait = 30s;
+
+uint16_t checkValueOf(const std::vector<uint8_t>& frame)
+{
+    uint16_t sum = 0x5555;
+    for (size_t i = 2; i + 2 < frame.size(); ++i)
+        sum = static_cast<uint16_t>(sum + frame[i]);
+    return sum;
+}
+
+bool checkValueHolds(const std::vector<uint8_t>& frame)
+{
+    return frame.size() >= 20 && checkValueOf(frame) == (frame[frame.size() - 2] | frame[frame.size() - 1] << 8);
+}
+
+std::vector<uint8_t> fileBytes(const std::string& path, long offset, size_t length)
+{
+    std::vector<uint8_t> out(length);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const ssize_t n = ::pread(fd, out.data(), length, offset);
+    ::close(fd);
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
+}
+
+// The value of "NAME=" in one line of the tool's output.
+std::string fieldOf(const std::string& output, const std::string& name)
+{
+    const size_t at = output.find(name + "=");
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + name.size() + 1;
+    return output.substr(start, output.find_first_of(" \n", start) - start);
+}
+
+class DaemonPowerUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(0, m_sim.devsim({"prepare"}).status);
+        ASSERT_TRUE(m_sim.startRelay(m_relay));
+        ASSERT_TRUE(m_sim.startRole(m_plinthd, "plinthd"));
+        ASSERT_TRUE(m_daemon.start(GRIDD_PATH, {"-debug"}, {"ZORV_ROOT=" + m_sim.path()}));
+        ASSERT_EQ(0, m_probe.start(0x000B1500));
+        ASSERT_TRUE(waitFor([&] { return m_probe.client().isConnected(kGriddTask) == 0 || !m_daemon.running(); },
+                            kPowerUpWait));
+        ASSERT_TRUE(m_daemon.running());
+    }
+
+    void TearDown() override
+    {
+        m_probe.stop();
+        m_daemon.stop();
+        m_panel.stop();
+        m_plinthd.stop();
+        m_relay.stop();
+    }
+
+    // Every trace line the daemon wrote so far.
+    std::string trace()
+    {
+        const std::string dir = m_sim.at("/log/gridd");
+        const std::string suffix = "." + std::to_string(m_daemon.pid()) + ".log";
+        std::string all;
+        if (DIR* d = ::opendir(dir.c_str())) {
+            while (const dirent* e = ::readdir(d)) {
+                const std::string n = e->d_name;
+                if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+                    all += readFile(dir + "/" + n);
+            }
+            ::closedir(d);
+        }
+        return all;
+    }
+
+    std::vector<LoggedMessage> panel() const { return loggedMessages(m_sim.panelLog()); }
+
+    // Flag file, then the panel, then the ready report; false (with a failure) when it does not come.
+    bool powerUp()
+    {
+        if (m_sim.devsim({"flag-fpgaload"}).status != 0)
+            return false;
+        if (!m_sim.startRole(m_panel, "panel"))
+            return false;
+        const bool ready = waitFor([&] { return !framesAt(panel(), kRegReady).empty(); }, kPowerUpWait);
+        m_readySeen = std::chrono::steady_clock::now();
+        EXPECT_TRUE(ready) << "no ready report reached the panel; panel log:\n" << readFile(m_sim.panelLog());
+        return ready;
+    }
+
+    // A read of the mosaic record as PC software sends it, with serial number 0x21.
+    ToolRun readMosaic(uint32_t timeoutMs)
+    {
+        return m_sim.regctl({"--serial", "0x21", "--timeout", std::to_string(timeoutMs), "read", "0x13060000", "48"});
+    }
+
+    SimRoot m_sim;
+    ChildProcess m_relay;
+    ChildProcess m_plinthd;
+    ChildProcess m_panel;
+    ChildProcess m_daemon;
+    Party m_probe;
+    std::chrono::steady_clock::time_point m_readySeen;
+};
+
+TEST_F(DaemonPowerUp, FlagThenPanelLeadToOneReadyReport)
+{
+    // State 0: frames are not looked at.
+    EXPECT_EQ(2, readMosaic(1500).status);
+
+    // State 2 once the flag file is there; frames are still not looked at while the panel is missing.
+    ASSERT_EQ(0, m_sim.devsim({"flag-fpgaload"}).status);
+    ASSERT_TRUE(waitFor([&] { return trace().find("receive file /etc/init.d/flag_fpgaload") != std::string::npos; },
+                        kPowerUpWait));
+    EXPECT_EQ(2, readMosaic(1500).status);
+    EXPECT_TRUE(framesAt(panel(), kRegReady).empty());
+
+    // The panel connects: state 3, the settings go to the panel (state 4), then the ready report (state 5).
+    ASSERT_TRUE(m_sim.startRole(m_panel, "panel"));
+    ASSERT_TRUE(waitFor([&] { return !framesAt(panel(), kRegReady).empty(); }, kPowerUpWait))
+        << readFile(m_sim.panelLog());
+    const auto seen = std::chrono::steady_clock::now();
+
+    const auto messages = panel();
+    size_t readyAt = messages.size();
+    size_t lastIpAt = messages.size();
+    for (size_t i = 0; i < messages.size(); ++i) {
+        if (messages[i].registerAddress() == kRegReady && readyAt == messages.size())
+            readyAt = i;
+        if (messages[i].registerAddress() == kRegIp)
+            lastIpAt = i;
+    }
+    ASSERT_LT(readyAt, messages.size());
+    const LoggedMessage& ready = messages[readyAt];
+    EXPECT_EQ(kGriddTask, ready.from);
+    EXPECT_EQ(std::vector<uint8_t>({0xAA, 0x55, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                    0x00, 0x00, 0x14, 0x01, 0x00, 0x01, 0x6B, 0x55}),
+              ready.payload);
+    // The IP report is the last step before state 4; the ready report follows it.
+    ASSERT_LT(lastIpAt, messages.size()) << "no IP report reached the panel";
+    EXPECT_LT(lastIpAt, readyAt);
+    EXPECT_FALSE(framesAt(messages, kRegMosaic).empty()) << "the settings set lacks the mosaic record";
+
+    // Frames are answered now.
+    EXPECT_EQ(0, readMosaic(5000).status);
+
+    // Exactly once: the ready loop comes round again within 5 s and sends nothing more.
+    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(seen + 6s - std::chrono::steady_clock::now());
+    EXPECT_FALSE(waitFor([&] { return framesAt(panel(), kRegReady).size() > 1; }, remaining));
+    EXPECT_EQ(1u, framesAt(panel(), kRegReady).size());
+}
+
+TEST_F(DaemonPowerUp, APcReadIsAnsweredAndCopiedToThePanel)
+{
+    ASSERT_TRUE(powerUp());
+    const auto mosaicReports = framesAt(panel(), kRegMosaic);
+    ASSERT_FALSE(mosaicReports.empty());
+
+    const ToolRun r = readMosaic(5000);
+    ASSERT_EQ(0, r.status) << r.output;
+    const std::vector<uint8_t> answer = bytesOf(fieldOf(r.output, "frame"));
+    ASSERT_EQ(20u + 48u, answer.size());
+    EXPECT_EQ(0xAA, answer[0]);
+    EXPECT_EQ(0x55, answer[1]);
+    EXPECT_EQ(0x00, answer[2]);  // ack
+    EXPECT_EQ(0x21, answer[3]);  // the serial number
+    EXPECT_EQ(48, answer[16] | answer[17] << 8);
+    EXPECT_TRUE(checkValueHolds(answer));
+    // The record's bytes: the same the daemon reported to the panel at power-up.
+    EXPECT_EQ(mosaicReports.back().data(), std::vector<uint8_t>(answer.begin() + 18, answer.end() - 2));
+    EXPECT_EQ(hexOf(mosaicReports.back().data()), fieldOf(r.output, "data"));
+
+    // The request, exactly as the PC sent it, goes on to the panel.
+    const std::vector<uint8_t> request = {0x55, 0xAA, 0x00, 0x21, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                          0x00, 0x00, 0x00, 0x00, 0x06, 0x13, 0x30, 0x00, 0xBF, 0x55};
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const LoggedMessage& m : panel()) {
+                if (m.payload == request)
+                    return true;
+            }
+            return false;
+        },
+        10s))
+        << readFile(m_sim.panelLog());
+}
+
+TEST_F(DaemonPowerUp, AnInputSignalReachesTheStoredRecordAndThePanel)
+{
+    ASSERT_TRUE(powerUp());
+
+    // Group 0, the first HDMI 1.4 input (source code 0x61): 1920x1080, frame period 16666 us, stable.
+    const ToolRun r = m_sim.devsim({"signal", "g0", "1920", "1080", "16666", "--wait", "20000"});
+    ASSERT_EQ(0, r.status);
+
+    const std::vector<uint8_t> record = {0x61, 0x00, 0x03, 0x80, 0x07, 0x38, 0x04, 0x1A, 0x41, 0x00, 0x00,
+                                         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const LoggedMessage& m : framesAt(panel(), kRegInputGroup0)) {
+                if (m.data() == record)
+                    return true;
+            }
+            return false;
+        },
+        kPowerUpWait))
+        << readFile(m_sim.panelLog());
+    // The stored input records of the working scene, group 0 first.
+    EXPECT_TRUE(waitFor([&] { return fileBytes(m_sim.at("/var/flash.bin"), 0xF401, 32) == record; }, 10s));
+}
+
+} // namespace
+} // namespace zorv::test
