@@ -44,6 +44,7 @@ protected:
     {
         GriddHarness::SetUp();
         McuAsynTask::instance()->TakeFilterListForTest();
+        Data_Global::getInstance(); // before the thread, as in the daemon
         m_thread = std::make_unique<FpgaReportThread>();
         ASSERT_EQ(0, m_thread->Init());
     }

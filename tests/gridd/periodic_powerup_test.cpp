@@ -3,8 +3,10 @@
 // enable of the second FPGA.
 
 #include "data_common.h"
+#include "data_osdbkglogo.h"
 #include "fpgareportthread.h"
 #include "griddharness.h"
+#include "inputSource.h"
 #include "mcuasyntask.h"
 #include "stubutil.h"
 #include "temproot.h"
@@ -63,6 +65,12 @@ protected:
     void SetUp() override
     {
         GriddHarness::SetUp();
+        // The data model exists before the daemon's threads start, as in the daemon.
+        Data_Global::getInstance();
+        Data_Layer::getInstance();
+        Data_Screen::getInstance();
+        Data_OSDBKGLOGO::getInstance();
+        InputSource::getInstance();
         task()->SetPanelCheckForTest([this] { return m_panel.load(); });
     }
     void TearDown() override
