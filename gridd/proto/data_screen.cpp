@@ -144,7 +144,8 @@ void Data_Screen::OutputResSet(uint8_t output, uint16_t hor, uint16_t ver, uint1
     // The 3D types that carry both eyes in sequence run the programme output at twice the rate.
     uint32_t rate = frame;
     const _3D_Para_t& threeD = Data_Global::getInstance()->_3DPara;
-    if (output == 0 && threeD.Enable == k3DOn && (threeD.VideoType == k3DTopBottom || threeD.VideoType == k3DSideBySide))
+    const bool frameSequential = threeD.VideoType == k3DTopBottom || threeD.VideoType == k3DSideBySide;
+    if (output == 0 && threeD.Enable == k3DOn && frameSequential)
         rate *= 2;
 
     const OutputRestTimingPara_t* row = nullptr;
