@@ -180,6 +180,8 @@ struct SignalCase {
     std::vector<uint8_t> block;        // the 14 register bytes (sequence number 1 on fresh registers)
 };
 
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
 class DevsimSignal : public ::testing::TestWithParam<SignalCase> {};
 
 // The packet reaches a receiver that binds its socket only after the simulator started sending: the sender retries.
@@ -281,6 +283,8 @@ struct BoardReportCase {
     std::vector<std::string> args; // after "board-report"
     std::vector<uint8_t> payload;  // the 16 bytes the daemon's task receives
 };
+
+void PrintTo(const BoardReportCase& c, std::ostream* os) { *os << c.name; }
 
 class DevsimBoardReport : public ::testing::TestWithParam<BoardReportCase> {};
 

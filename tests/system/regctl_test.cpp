@@ -109,6 +109,8 @@ struct AnswerCase {
     const char* firstLine;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
 class RegctlAnswers : public Regctl, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(RegctlAnswers, TheAnswerDecidesTheExitStatus)
