@@ -404,8 +404,9 @@ TEST_F(DevsimServe, BothPartiesHoldTheirTasksAndLogWhatReachesThem)
     EXPECT_EQ(0x000A3A00u, panel[0].from);
     EXPECT_EQ(28u, panel[0].largeLabel);
     EXPECT_EQ(genlock, panel[0].payload);
-    EXPECT_NE(std::string::npos, panel[0].line.find(" panel from=0x000A3A00 label=28/0 bytes=21 header=aa55 ack=0 code=0 "
-                                                   "register=0x1300009D datalen=1 data=02 check=ok frame="));
+    EXPECT_NE(std::string::npos,
+              panel[0].line.find(" panel from=0x000A3A00 label=28/0 bytes=21 header=aa55 ack=0 code=0 "
+                                 "register=0x1300009D datalen=1 data=02 check=ok frame="));
     const auto plinthd = loggedMessages(m_sim.plinthdLog());
     ASSERT_EQ(1u, plinthd.size());
     EXPECT_EQ(origin, plinthd[0].payload);

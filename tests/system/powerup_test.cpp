@@ -174,7 +174,8 @@ TEST_F(DaemonPowerUp, FlagThenPanelLeadToOneReadyReport)
     EXPECT_EQ(0, readMosaic(5000).status);
 
     // Exactly once: the ready loop comes round again within 5 s and sends nothing more.
-    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(seen + 6s - std::chrono::steady_clock::now());
+    const auto remaining =
+        std::chrono::duration_cast<std::chrono::milliseconds>(seen + 6s - std::chrono::steady_clock::now());
     EXPECT_FALSE(waitFor([&] { return framesAt(panel(), kRegReady).size() > 1; }, remaining));
     EXPECT_EQ(1u, framesAt(panel(), kRegReady).size());
 }
