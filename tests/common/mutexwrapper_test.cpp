@@ -1,21 +1,12 @@
 #include "TimerWrapper.h"
 
-#include <future>
+#include "mutexcheck.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-// Whether another thread can take the mutex right now.
-template <class M>
-bool freeForOtherThread(M& m)
-{
-    return std::async(std::launch::async, [&m] {
-               if (m.TryLock() != 0)
-                   return false;
-               m.UnLock();
-               return true;
-           }).get();
-}
+using zorv::test::freeForOtherThread;
 
 TEST(MutexWrappers, RecursiveMutexIsFreeOnlyAfterAsManyUnlocksAsLocks)
 {

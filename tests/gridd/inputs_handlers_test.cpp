@@ -22,27 +22,7 @@ constexpr uint16_t kPeriod60Hz = 16666; // microseconds
 constexpr uint32_t kInputRecordReg = 0x13010001;
 constexpr uint32_t kGenlockStatusReg = 0x1300009D;
 
-struct Report {
-    uint32_t task;
-    uint32_t uiid;
-    uint32_t reg;
-    Bytes data;
-};
-
-std::vector<Report> reports(const std::vector<SentMessage>& sent)
-{
-    std::vector<Report> out;
-    for (const SentMessage& m : sent) {
-        if (m.payload.size() < 20)
-            continue;
-        const Bytes& f = m.payload;
-        const uint32_t reg = f[12] | f[13] << 8 | f[14] << 16 | static_cast<uint32_t>(f[15]) << 24;
-        const size_t len = f[16] | f[17] << 8;
-        out.push_back(
-            Report {m.task, m.envelope.uiid, reg, Bytes(f.begin() + 18, f.begin() + 18 + static_cast<long>(len))});
-    }
-    return out;
-}
+using Report = SentFrame;
 
 template <class Record>
 Bytes bytesOf(const Record& r)
@@ -99,7 +79,7 @@ protected:
     std::vector<Report> inputRecords()
     {
         std::vector<Report> out;
-        for (const Report& r : reports(sent()))
+        for (const Report& r : decodeFrames(sent()))
             if (r.reg >= kInputRecordReg && r.reg <= kInputRecordReg + 32 * 8 && (r.reg - kInputRecordReg) % 32 == 0)
                 out.push_back(r);
         return out;
@@ -108,7 +88,7 @@ protected:
     std::vector<uint8_t> genlockReports()
     {
         std::vector<uint8_t> out;
-        for (const Report& r : reports(sent()))
+        for (const Report& r : decodeFrames(sent()))
             if (r.reg == kGenlockStatusReg)
                 out.push_back(r.data.at(0));
         return out;

@@ -29,25 +29,7 @@ fpag_in_res_reg_t report(uint8_t state, uint16_t width, uint16_t height, uint8_t
     return r;
 }
 
-struct Report {
-    uint32_t reg;
-    Bytes data;
-};
-
-// The register and data of every report frame the link sent.
-std::vector<Report> reports(const std::vector<SentMessage>& sent)
-{
-    std::vector<Report> out;
-    for (const SentMessage& m : sent) {
-        if (m.payload.size() < 20)
-            continue;
-        const Bytes& f = m.payload;
-        const uint32_t reg = f[12] | f[13] << 8 | f[14] << 16 | static_cast<uint32_t>(f[15]) << 24;
-        const size_t len = f[16] | f[17] << 8;
-        out.push_back(Report {reg, Bytes(f.begin() + 18, f.begin() + 18 + static_cast<long>(len))});
-    }
-    return out;
-}
+using Report = SentFrame;
 
 Bytes recordBytes(const ISfromFPGA_T& r)
 {
@@ -176,7 +158,7 @@ TEST_F(InputStatus, PowerUpRefreshReportsEveryGroupAndTheGenlockReference)
     EXPECT_EQ(1920, +stored(2).InSourceWidth);
     EXPECT_EQ(3, Data_Global::getInstance()->genlock_state);
 
-    const std::vector<Report> out = reports(sent());
+    const std::vector<Report> out = decodeFrames(sent());
     ASSERT_EQ(9u, out.size());
     for (int g = 0; g < 8; ++g) {
         EXPECT_EQ(kInputRecordReg + 32u * g, out[g].reg);
@@ -214,7 +196,7 @@ TEST_F(InputStatus, TableWithFewerSourcesMarksTheRestAbsent)
         EXPECT_EQ(0xFF, +stored(g).InSourceCode);
         EXPECT_EQ(g, +stored(g).GroupNo);
     }
-    const std::vector<Report> out = reports(sent());
+    const std::vector<Report> out = decodeFrames(sent());
     ASSERT_EQ(5u, out.size()) << "four sources and the reference";
     EXPECT_EQ(kInputRecordReg + 32u * 4, out[4].reg);
     EXPECT_EQ(0xFE, out[4].data[0]);
@@ -229,7 +211,7 @@ TEST_F(InputStatus, ResendReportsTheStoredRecordsWithoutReadingOrStoring)
     in()->GenlockParaSendToFpx();
 
     EXPECT_EQ(1280, +stored(1).InSourceWidth) << "the channels are not read";
-    const std::vector<Report> out = reports(sent());
+    const std::vector<Report> out = decodeFrames(sent());
     ASSERT_EQ(9u, out.size());
     EXPECT_EQ(1280, out[1].data[3] | out[1].data[4] << 8);
     EXPECT_EQ(0xFE, out[8].data[0]);

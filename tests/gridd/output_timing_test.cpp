@@ -30,28 +30,7 @@ struct ClockRequest {
     int outSelect;
 };
 
-struct Report {
-    uint32_t task;
-    uint32_t uiid;
-    uint32_t reg;
-    Bytes data;
-};
-
-std::vector<Report> reports(const std::vector<SentMessage>& sent)
-{
-    std::vector<Report> out;
-    for (const SentMessage& m : sent) {
-        const Bytes& f = m.payload;
-        if (f.size() < 20)
-            continue;
-        const uint32_t reg = f[12] | f[13] << 8 | f[14] << 16 | static_cast<uint32_t>(f[15]) << 24;
-        const size_t len = static_cast<size_t>(f[16] | f[17] << 8);
-        if (f.size() < 20 + len)
-            continue;
-        out.push_back(Report {m.task, m.envelope.uiid, reg, Bytes(f.begin() + 18, f.begin() + 18 + long(len))});
-    }
-    return out;
-}
+using Report = SentFrame;
 
 std::vector<Report> reportsAt(const std::vector<Report>& all, uint32_t reg)
 {
@@ -240,7 +219,7 @@ TEST_F(OutputTiming, ProgrammeChangeClearsThePreviewFlag)
 
     EXPECT_EQ(0, screen()->pvw_output_change_flg);
     EXPECT_EQ(Bytes {0x00}, flash(zorv::kFlashPreviewOutputFlag, 1));
-    const std::vector<Report> all = reports(sent());
+    const std::vector<Report> all = decodeFrames(sent());
     const std::vector<Report> flag = reportsAt(all, kRegPreviewOutputFlag);
     ASSERT_EQ(1u, flag.size());
     EXPECT_EQ(Bytes {0x00}, flag[0].data);
@@ -257,7 +236,7 @@ TEST_F(OutputTiming, FirstProgrammeChangeAlsoProgramsThePreview)
     screen()->OutputChangeHandler(0, 0);
     EXPECT_EQ(1u, videoWritesAt(kTimingBlock0).size());
     EXPECT_EQ(1u, videoWritesAt(kTimingBlock1).size());
-    EXPECT_EQ(1u, reportsAt(reports(sent()), kRegOutRes).size());
+    EXPECT_EQ(1u, reportsAt(decodeFrames(sent()), kRegOutRes).size());
 
     // Later changes leave the preview alone and report the resolutions instead.
     clearFpgaWrites();
@@ -265,7 +244,7 @@ TEST_F(OutputTiming, FirstProgrammeChangeAlsoProgramsThePreview)
     screen()->OutputChangeHandler(0, 0);
     EXPECT_EQ(1u, videoWritesAt(kTimingBlock0).size());
     EXPECT_TRUE(videoWritesAt(kTimingBlock1).empty());
-    EXPECT_EQ(2u, reportsAt(reports(sent()), kRegOutRes).size());
+    EXPECT_EQ(2u, reportsAt(decodeFrames(sent()), kRegOutRes).size());
 }
 
 TEST_F(OutputTiming, PreviewLayoutRunsBothOutputsAtThePreviewResolution)
@@ -294,7 +273,7 @@ TEST_F(OutputTiming, PreviewLayoutRunsBothOutputsAtThePreviewResolution)
                        "00 00 00 00 00 00 00 00 00 05 D0 02"),
               stored);
     EXPECT_EQ(Bytes {0x01}, flash(zorv::kFlashPreviewOutputFlag, 1));
-    const std::vector<Report> scrReports = reportsAt(reports(sent()), kRegScreen);
+    const std::vector<Report> scrReports = reportsAt(decodeFrames(sent()), kRegScreen);
     ASSERT_EQ(1u, scrReports.size());
     EXPECT_EQ(stored, scrReports[0].data);
 }
@@ -367,7 +346,7 @@ TEST_P(OutputSolutionReports, InOrder)
     screen()->pvw_output_change_flg = c.flag;
     screen()->SendSolutionPara(c.sendScreen);
     std::vector<uint32_t> regs;
-    for (const Report& r : reports(sent()))
+    for (const Report& r : decodeFrames(sent()))
         regs.push_back(r.reg);
     EXPECT_EQ(c.regs, regs);
 }
@@ -398,7 +377,7 @@ TEST_P(OutputBypassReport, SendsTheBypassArea)
     writeFlash(zorv::kFlashBypassCornerEnd, c.endCorner);
     writeFlash(zorv::kFlashBypassCornerStart, c.startCorner);
     screen()->SendSolutionPara(0);
-    const std::vector<Report> all = reports(sent());
+    const std::vector<Report> all = decodeFrames(sent());
     ASSERT_EQ(2u, all.size());
     EXPECT_EQ(kRegBypassResolution, all[0].reg);
     EXPECT_EQ(hexBytes(c.reported), all[0].data);
@@ -420,7 +399,7 @@ TEST_F(OutputTiming, NoBypassReportWithoutBypass)
 {
     setResolutions(1920, 1080, 6000, 1280, 720, 6000);
     screen()->SendSolutionPara(0);
-    EXPECT_TRUE(reportsAt(reports(sent()), kRegBypassResolution).empty());
+    EXPECT_TRUE(reportsAt(decodeFrames(sent()), kRegBypassResolution).empty());
 }
 
 } // namespace

@@ -31,26 +31,7 @@ constexpr uint32_t kRegScreen = 0x13030000;
 constexpr uint32_t kRegOutRes = 0x13040003;
 constexpr uint32_t kRegMosaic = 0x13060000;
 
-struct Report {
-    uint32_t reg;
-    Bytes data;
-};
-
-std::vector<Report> reports(const std::vector<SentMessage>& sent)
-{
-    std::vector<Report> out;
-    for (const SentMessage& m : sent) {
-        const Bytes& f = m.payload;
-        if (f.size() < 20)
-            continue;
-        const uint32_t reg = f[12] | f[13] << 8 | f[14] << 16 | static_cast<uint32_t>(f[15]) << 24;
-        const size_t len = static_cast<size_t>(f[16] | f[17] << 8);
-        if (f.size() < 20 + len)
-            continue;
-        out.push_back(Report {reg, Bytes(f.begin() + 18, f.begin() + 18 + long(len))});
-    }
-    return out;
-}
+using Report = SentFrame;
 
 int countAt(const std::vector<Report>& all, uint32_t reg)
 {
@@ -210,7 +191,7 @@ TEST_F(PeriodicPowerUp, PanelIsToldTheSettingsThenState4)
 
     // The settings set in its order, then the IP report that goes with state 4.
     std::vector<uint32_t> order;
-    std::vector<Report> all = reports(sent());
+    std::vector<Report> all = decodeFrames(sent());
     for (const Report& r : all) {
         const bool picture = r.reg >= kRegPicturePresent && r.reg < kRegPicturePresent + 8;
         if (r.reg == kRegIp || r.reg == kRegScreen || r.reg == kRegOutRes || r.reg == kRegMosaic || picture)
@@ -240,7 +221,7 @@ TEST_F(PeriodicPowerUp, PanelIsToldTheSettingsThenState4)
     // Sent once: the next runs have nothing to do.
     clearSent();
     passesTo(5 * kPanelLinkPeriod);
-    EXPECT_EQ(0, countAt(reports(sent()), kRegIp));
+    EXPECT_EQ(0, countAt(decodeFrames(sent()), kRegIp));
     EXPECT_EQ(kPowerUpPanelSent, state());
 }
 
@@ -253,18 +234,18 @@ TEST_F(PeriodicPowerUp, SettingsRepeatedUntilThePanelIsFoundAgain)
 
     passesTo(kPanelLinkPeriod + 1);
     EXPECT_EQ(kPowerUpPanelSent, state());
-    EXPECT_EQ(2, countAt(reports(sent()), kRegIp)) << "the settings set and the state-4 report";
+    EXPECT_EQ(2, countAt(decodeFrames(sent()), kRegIp)) << "the settings set and the state-4 report";
     clearSent();
     passesTo(2 * (kPanelLinkPeriod + 1));
-    EXPECT_EQ(1, countAt(reports(sent()), kRegIp)) << "the set again, while the panel is not found";
+    EXPECT_EQ(1, countAt(decodeFrames(sent()), kRegIp)) << "the set again, while the panel is not found";
 
     m_panel = true;
     clearSent();
     passesTo(3 * (kPanelLinkPeriod + 1));
-    EXPECT_EQ(1, countAt(reports(sent()), kRegIp)) << "found: the set once more, then marked sent";
+    EXPECT_EQ(1, countAt(decodeFrames(sent()), kRegIp)) << "found: the set once more, then marked sent";
     clearSent();
     passesTo(6 * (kPanelLinkPeriod + 1));
-    EXPECT_EQ(0, countAt(reports(sent()), kRegIp));
+    EXPECT_EQ(0, countAt(decodeFrames(sent()), kRegIp));
 }
 
 struct DelayCase {
@@ -341,7 +322,7 @@ TEST_F(PeriodicPowerUp, ThreadPowersUpTo4)
     ASSERT_EQ(0, task()->Init());
     ASSERT_TRUE(waitForState(kPowerUpPanelSent));
     task()->StopAndJoin();
-    EXPECT_GE(countAt(reports(sent()), kRegIp), 2);
+    EXPECT_GE(countAt(decodeFrames(sent()), kRegIp), 2);
     EXPECT_EQ(1, Data_Global::getInstance()->power_up_done_flg) << "no window on: outputs enabled at once";
 }
 

@@ -1,6 +1,7 @@
 #include "vntcutil.h"
 
-#include <future>
+#include "mutexcheck.h"
+
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -8,15 +9,7 @@ using namespace ZORV_VNTC;
 
 namespace {
 
-bool freeForOtherThread(CMutexThreadRecursive& m)
-{
-    return std::async(std::launch::async, [&m] {
-               if (m.TryLock() != 0)
-                   return false;
-               m.UnLock();
-               return true;
-           }).get();
-}
+using zorv::test::freeForOtherThread;
 
 TEST(MutexGuard, ReleasesWhenAnExceptionLeavesTheScope)
 {

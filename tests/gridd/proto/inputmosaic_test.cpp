@@ -37,29 +37,12 @@ protected:
 
     static uint8_t* record() { return reinterpret_cast<uint8_t*>(&Data_Global::getInstance()->MosaicPara); }
 
-    // A read of `length` bytes at `reg` through the link; the answer's ack and data.
-    std::pair<uint8_t, Bytes> read(uint32_t reg, uint16_t length)
-    {
-        Bytes frame = requestFrame(1, 0, reg, {});
-        frame[16] = static_cast<uint8_t>(length);
-        frame[17] = static_cast<uint8_t>(length >> 8);
-        unsigned sum = 0x5555;
-        for (size_t i = 2; i < 18; ++i)
-            sum += frame[i];
-        frame[18] = static_cast<uint8_t>(sum);
-        frame[19] = static_cast<uint8_t>(sum >> 8);
-        return exchange(frame);
-    }
+    std::pair<uint8_t, Bytes> read(uint32_t reg, uint16_t length) { return exchange(readFrame(1, reg, length)); }
 
     std::pair<uint8_t, Bytes> exchange(const Bytes& frame, uint32_t sender = kPcTask)
     {
-        clearSent();
-        deliver(ipcMessage(sender, frame));
-        const std::vector<SentMessage> out = sent();
-        if (out.empty())
-            return {0xFF, {}};
-        const Bytes& answer = out[0].payload;
-        return {answer[2], Bytes(answer.begin() + 18, answer.end() - 2)};
+        const Answer answer = request(frame, sender);
+        return {answer.ack, answer.data};
     }
 
     std::vector<int32_t> m_keys;

@@ -37,17 +37,7 @@ protected:
 
 TEST_F(MessageLink, PcReadIsAnsweredThenCopiedToThePanel)
 {
-    const Bytes request = requestFrame(7, 0, kMosaicReg + 0x12, {0, 0});
-    Bytes readLen2 = request;
-    readLen2[16] = 2; // a read asks for 2 bytes: data length 2, no data bytes
-    readLen2[17] = 0;
-    readLen2.erase(readLen2.begin() + 18, readLen2.begin() + 20);
-    unsigned sum = 0x5555;
-    for (size_t i = 2; i < readLen2.size() - 2; ++i)
-        sum += readLen2[i];
-    readLen2[readLen2.size() - 2] = static_cast<uint8_t>(sum);
-    readLen2[readLen2.size() - 1] = static_cast<uint8_t>(sum >> 8);
-
+    const Bytes readLen2 = readFrame(7, kMosaicReg + 0x12, 2); // asks for 2 bytes, carries none
     deliver(ipcMessage(kPcTask, readLen2));
     const std::vector<SentMessage> out = sent();
     ASSERT_EQ(2u, out.size());

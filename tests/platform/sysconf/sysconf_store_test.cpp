@@ -1,6 +1,6 @@
 #include "zorv_sysconf.h"
 
-#include "childprocess.h"
+#include "forkchild.h"
 #include "temproot.h"
 #include "zorv_fault.h"
 
