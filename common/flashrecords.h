@@ -167,6 +167,15 @@ static_assert(offsetof(_3D_Para_t, StartPosRight) == 3, "_3D_Para_t layout");
 static_assert(offsetof(_3D_Para_t, LauncherState) == 7, "_3D_Para_t layout");
 static_assert(offsetof(_3D_Para_t, LauncherDelayCnt) == 8, "_3D_Para_t layout");
 
+namespace zorv {
+// Values of _3D_Para_t::Enable and ::VideoType.
+constexpr uint8_t k3DOn = 0xA8;
+constexpr uint8_t k3DOff = 0x28;
+constexpr uint8_t k3DSideBySide = 40;
+constexpr uint8_t k3DTopBottom = 8;
+constexpr uint8_t k3DNoOffset = 24;
+} // namespace zorv
+
 // ---------------------------------------------------------------------------------------------------------------
 // Output resolutions (flash 0xF600, Data_Screen::SolutionParaReg). Frame rates in hundredths of a hertz.
 

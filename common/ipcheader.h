@@ -48,6 +48,13 @@ constexpr uint16_t kLabelUsbDisk = 29;      // small labels 4/5: USB-disk backup
 constexpr uint16_t kLabelUpgrade = 7;       // small labels 4/5: upgrade progress and upgrade done
 constexpr uint16_t kLabelInputBoard = 32;   // small label 0: input-board status report
 
+// Small labels under large label 28.
+constexpr uint16_t kSmallLabelFrame = 0;          // a frame; reports carry it
+constexpr uint16_t kSmallLabelFrameOther = 1;     // a frame too
+constexpr uint16_t kSmallLabelDataInterrupt = 3;  // only logged
+// Small label of an input-board report under large label 32.
+constexpr uint16_t kSmallLabelBoardStatus = 0;
+
 // Writes the envelope as 28 little-endian bytes.
 inline void encodeIpcHeader(const ipcHeaderInfo& h, uint8_t* out)
 {

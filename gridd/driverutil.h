@@ -3,8 +3,11 @@
 // clock chip, the system clock, the OSD picture files and the system-configuration store.
 
 #include "TimerWrapper.h"
+#include "flashlayout.h"
+#include "flashrecords.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace ZORV_VNTC {
@@ -31,6 +34,27 @@ public:
 
     int ReadBytesFromFlash(uint8_t FlashNum, uint32_t addr, uint32_t length, uint8_t* data);
     int WriteDataToFlash(uint8_t FlashNum, uint32_t addr, uint32_t length, const uint8_t* data);
+
+    // A packed record of the parameter area as its bytes; the results of the byte forms. A record that cannot be
+    // read comes back as zero bytes, which the loaders repair.
+    template <class Record>
+    int WriteRecordToFlash(uint32_t addr, const Record& record)
+    {
+        static_assert(zorv::isFlashRecord<Record>, "records move as bytes");
+        uint8_t bytes[sizeof(Record)];
+        std::memcpy(bytes, &record, sizeof bytes);
+        return WriteDataToFlash(zorv::kFlashParamAreaNumber, addr, sizeof bytes, bytes);
+    }
+    template <class Record>
+    int ReadRecordFromFlash(uint32_t addr, Record& record)
+    {
+        static_assert(zorv::isFlashRecord<Record>, "records move as bytes");
+        uint8_t bytes[sizeof(Record)];
+        std::memset(bytes, 0, sizeof bytes);
+        const int result = ReadBytesFromFlash(zorv::kFlashParamAreaNumber, addr, sizeof bytes, bytes);
+        std::memcpy(&record, bytes, sizeof bytes);
+        return result;
+    }
 
     // Field of the local time: 0 year - 2000, 1 month 1..12, 2 day, 3 hour, 4 minute, 5 second, 6 weekday.
     uint8_t ReadTime(uint8_t index);

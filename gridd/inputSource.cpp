@@ -43,9 +43,6 @@ constexpr DefaultBoard kDefaultBoards[] = {
 };
 constexpr int kDefaultBoardCount = sizeof kDefaultBoards / sizeof kDefaultBoards[0];
 
-constexpr uint8_t kTimingStable = 3;
-constexpr uint8_t kNoSourceCode = 0xFF;
-constexpr uint8_t kGenlockRecordCode = 0xFE;
 // A side of at most this many pixels is taken for no picture.
 constexpr uint16_t kSignalMinSide = 64;
 
@@ -53,14 +50,6 @@ constexpr uint32_t kFpgaInputBlock = 0x10000;
 constexpr uint32_t kFpgaInputBlockStride = 0x1000;
 
 int sourceCount(uint8_t realSourceNum) { return realSourceNum < kSourceTableSize ? realSourceNum : kSourceTableSize; }
-
-void storeInputRecords()
-{
-    uint8_t bytes[sizeof Data_Layer::getInstance()->InputSolutionSaveAllTimes];
-    std::memcpy(bytes, Data_Layer::getInstance()->InputSolutionSaveAllTimes, sizeof bytes);
-    DriverUtil::getInstance()->WriteDataToFlash(zorv::kFlashParamAreaNumber, zorv::kFlashWorkingSceneInputResRecords,
-                                                sizeof bytes, bytes);
-}
 
 // The 14-byte report of one FPGA input channel; all zero when it cannot be read.
 fpag_in_res_reg_t readChannelReport(int32_t ch)
@@ -395,7 +384,7 @@ int InputSource::RefreshInputSourceStatus(uint8_t group, fpag_in_res_reg_t in_re
                  "=============Error! RefreshInputSourceStatus GetSourceByGroup is NULL!!!! ===================");
         if (group < EN_INPUT_GROUP_NUM) {
             stored[group].GroupNo = group;
-            stored[group].InSourceCode = kNoSourceCode;
+            stored[group].InSourceCode = static_cast<uint8_t>(EN_SC_UNDEFINE);
         }
         return -1;
     }
@@ -497,7 +486,7 @@ void InputSource::InputSourceParaInit()
         traceStoredRecord(i);
         if (i < 4)
             stored[i].ColorSpace = ReadCscFromMcu(static_cast<uint8_t>(i));
-        if (static_cast<uint32_t>(src.src_code) != kNoSourceCode) {
+        if (src.src_code != EN_SC_UNDEFINE) {
             VNTC_LOG(kTraceInfo, "InputSourceParaInit : RK7P ,enter SendInputSourceNotify,qipc_fpx_alive = "
                                      << Data_Global::getInstance()->qipc_fpx_alive);
             Tprocess_ctl::SendInputSourceNotify(static_cast<en_input_group_t>(i), stored[i]);
@@ -513,7 +502,7 @@ void InputSource::InputSourceParaInit()
     }
 
     reportGenlockReference(true);
-    storeInputRecords();
+    Data_Layer::getInstance()->StoreInputRecords();
     Data_Global::getInstance()->GenlockChangeHandler();
 }
 
@@ -521,7 +510,7 @@ void InputSource::GenlockParaSendToFpx()
 {
     ISfromFPGA_T* stored = Data_Layer::getInstance()->InputSolutionSaveAllTimes;
     for (int i = 0; i < sourceCount(RealSourceNum); ++i) {
-        if (static_cast<uint32_t>(gsource[i].src_code) == kNoSourceCode)
+        if (gsource[i].src_code == EN_SC_UNDEFINE)
             continue;
         VNTC_LOG(kTraceInfo, "InputSourceParaInit : SendInputSourceNotify,qipc_fpx_alive = "
                                  << Data_Global::getInstance()->qipc_fpx_alive << " Group:" << i);

@@ -63,6 +63,15 @@ enum en_source_code_t : int32_t {
     EN_SC_UNDEFINE = 255,
 };
 
+// The trace line of a group that has no source in the table.
+constexpr const char* kNoSourceTrace =
+    "============================ Get InputSource Para Error! ===========================";
+
+// The stable timing state of an FPGA input report (timing_state).
+constexpr uint8_t kTimingStable = 3;
+// The source code of the genlock reference's input record, reported behind the real sources.
+constexpr uint8_t kGenlockRecordCode = 0xFE;
+
 // The tests on a source code that the daemon makes everywhere.
 constexpr uint32_t SourceCodeType(uint32_t code) { return code >> 4; }
 constexpr bool IsMosaicCode(uint32_t code) { return (code & 0xE8) == 0xE0; }

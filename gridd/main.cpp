@@ -5,6 +5,7 @@
 #include "driverutil.h"
 #include "inputSource.h"
 #include "mcuasyntask.h"
+#include "registermap.h"
 #include "stubutil.h"
 #include "tprocess_ctl.h"
 #include "tshl_ctl.h"
@@ -26,7 +27,6 @@ using namespace zorv;
 namespace {
 
 constexpr int kVersion[4] = {1, 1, 0, 0};
-constexpr uint32_t kRegReady = 0x14000000;
 
 void logAddress(const char* text)
 {
@@ -195,7 +195,7 @@ int GriddMain(int argc, char** argv)
         uint8_t expected = kPowerUpPanelSent;
         if (global->fpga_load_finish.compare_exchange_strong(expected, kPowerUpReady)) {
             const uint8_t ready = 1;
-            Tprocess_ctl::SendParaToFpx(kRegReady, &ready, 1);
+            Tprocess_ctl::SendParaToFpx(zorv::reg::kReadyReport, &ready, 1);
             logAddress("main : read flash ipaddr:");
         }
         ::sleep(5);

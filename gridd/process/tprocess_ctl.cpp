@@ -1,6 +1,7 @@
 #include "tprocess_ctl.h"
 
-#include "qipc.h"
+#include "registermap.h"
+#include "slottask.h"
 #include "stubutil.h"
 #include "tprocess.h"
 #include "vntctrace.h"
@@ -57,7 +58,7 @@ constexpr Fprocess_handler kHandlers[TotalKeyNum] = {
 #undef VNTC_HANDLER_ROW
 };
 
-uint32_t fpxTask() { return static_cast<uint32_t>(qcard_bit_self()) << 24 | zorv::kTaskFpx; }
+uint32_t fpxTask() { return SlotTask(zorv::kTaskFpx); }
 
 template <class Record>
 void sendRecord(uint32_t reg, const Record& record, size_t from = 0, size_t length = sizeof(Record))
@@ -143,7 +144,7 @@ void Tprocess_ctl::SendMsgUp(uint32_t uiid, uint8_t DeviceType, uint8_t PortAdd,
     if (data != nullptr && DataLen > 0)
         msg.m_data.assign(data, data + DataLen);
     report.seqNum = -1;
-    report.processID = static_cast<uint32_t>(qcard_bit_self()) << 24 | zorv::kTaskRelayGridd;
+    report.processID = SlotTask(zorv::kTaskRelayGridd);
     report.ipcHeader = ipcHeaderInfo();
     report.ipcHeader.uiid = uiid;
     report.ipcHeader.largeLabel = zorv::kLabelThirdProto;
@@ -169,41 +170,40 @@ void Tprocess_ctl::SendParaToPlinthd(uint32_t addr, const uint8_t* para, int len
     VNTC_LOG(kTraceInfo, "============send data to plinthd addr :" << addr << " len:" << len);
     if (len < 0 || len > 0xFFFF)
         return;
-    SendMsgUp(static_cast<uint32_t>(qcard_bit_self()) << 24 | zorv::kTaskPlinthd, 0, 0, 0, addr,
-              static_cast<uint16_t>(len), para);
+    SendMsgUp(SlotTask(zorv::kTaskPlinthd), 0, 0, 0, addr, static_cast<uint16_t>(len), para);
 }
 
-void Tprocess_ctl::SendDispModeNotify(uint8_t mode) { SendMsgUp(fpxTask(), 0, 0, 0, 0x13000004, 1, &mode); }
+void Tprocess_ctl::SendDispModeNotify(uint8_t mode) { SendMsgUp(fpxTask(), 0, 0, 0, zorv::reg::kDisplayModeReport, 1, &mode); }
 
-void Tprocess_ctl::SendIpNotify(const uint8_t* para) { SendMsgUp(fpxTask(), 0, 0, 0, 0x13000006, 20, para); }
+void Tprocess_ctl::SendIpNotify(const uint8_t* para) { SendMsgUp(fpxTask(), 0, 0, 0, zorv::reg::kIpReport, 20, para); }
 
-void Tprocess_ctl::SendIpModeNotify(uint8_t para) { SendMsgUp(fpxTask(), 0, 0, 0, 0x1300001A, 1, &para); }
+void Tprocess_ctl::SendIpModeNotify(uint8_t para) { SendMsgUp(fpxTask(), 0, 0, 0, zorv::reg::kIpModeReport, 1, &para); }
 
-void Tprocess_ctl::SendSyncNotify(_SyncPara_t sync) { sendRecord(0x1300002A, sync); }
+void Tprocess_ctl::SendSyncNotify(_SyncPara_t sync) { sendRecord(zorv::reg::kSyncReport, sync); }
 
 void Tprocess_ctl::SendSysModeChangedNotify(const uint8_t* para, int len)
 {
     if (len < 0 || len > 0xFFFF)
         return;
-    SendMsgUp(fpxTask(), 0, 0, 0, 0x1300002C, static_cast<uint16_t>(len), para);
+    SendMsgUp(fpxTask(), 0, 0, 0, zorv::reg::kSysModeReport, static_cast<uint16_t>(len), para);
 }
 
-void Tprocess_ctl::SendGenlockNotify(uint8_t status) { SendMsgUp(fpxTask(), 0, 0, 0, 0x1300009D, 1, &status); }
+void Tprocess_ctl::SendGenlockNotify(uint8_t status) { SendMsgUp(fpxTask(), 0, 0, 0, zorv::reg::kGenlockStatusReport, 1, &status); }
 
-void Tprocess_ctl::SendAudioOutputNotify(_AudioOutputSet_t para) { sendRecord(0x1300009E, para); }
+void Tprocess_ctl::SendAudioOutputNotify(_AudioOutputSet_t para) { sendRecord(zorv::reg::kAudioOutputReport, para); }
 
 void Tprocess_ctl::SendInputSourceNotify(en_input_group_t group, ISfromFPGA_T res_para)
 {
     VNTC_LOG(kTraceInfo, " SendInputSourceNotify : ================== group = " << static_cast<int>(group));
-    sendRecord(0x13010001u + 32u * static_cast<uint32_t>(group), res_para);
+    sendRecord(zorv::reg::inputStatusReport(static_cast<uint32_t>(group)), res_para);
 }
 
 void Tprocess_ctl::SendAudioInputNotify(uint8_t input_num, uint8_t para)
 {
-    SendMsgUp(fpxTask(), 0, 0, 0, 0x13019015u + 16u * input_num, 1, &para);
+    SendMsgUp(fpxTask(), 0, 0, 0, zorv::reg::inputAudioReport(input_num), 1, &para);
 }
 
-void Tprocess_ctl::SendLayerNotify(uint8_t Num, WinVal_T WinPara) { sendRecord(0x13020010u + 48u * Num, WinPara); }
+void Tprocess_ctl::SendLayerNotify(uint8_t Num, WinVal_T WinPara) { sendRecord(zorv::reg::layerReport(Num), WinPara); }
 
 void Tprocess_ctl::SendWinCorpNotify(uint8_t Num, uint8_t group, SourcePara_T WinCorpPara)
 {
@@ -214,32 +214,32 @@ void Tprocess_ctl::SendWinCorpNotify(uint8_t Num, uint8_t group, SourcePara_T Wi
     VNTC_LOG(kTraceInfo, "InCropStartY = " << WinCorpPara.InCropStartY);
     VNTC_LOG(kTraceInfo, "InCropWidth = " << WinCorpPara.InCropWidth);
     VNTC_LOG(kTraceInfo, "InCropHeight = " << WinCorpPara.InCropHeight);
-    sendRecord(0x13024014u + 132u * Num + 16u * group, WinCorpPara);
+    sendRecord(zorv::reg::windowCropReport(Num, group), WinCorpPara);
 }
 
-void Tprocess_ctl::SendScreenNotify(ScreenPara_T ScrPara) { sendRecord(0x13030000, ScrPara); }
+void Tprocess_ctl::SendScreenNotify(ScreenPara_T ScrPara) { sendRecord(zorv::reg::kScreenReport, ScrPara); }
 
 void Tprocess_ctl::SendOutRNotify(OutputReSulution_T SolutionPara)
 {
-    sendRecord(0x13040003, SolutionPara, offsetof(OutputReSulution_T, OutResHor), 6);
+    sendRecord(zorv::reg::kOutputResolutionReport, SolutionPara, offsetof(OutputReSulution_T, OutResHor), 6);
 }
 
 void Tprocess_ctl::SendMvrRNotify(MvrReSulution_T SolutionPara)
 {
-    sendRecord(0x13041401, SolutionPara, offsetof(MvrReSulution_T, OutResHor), 6);
+    sendRecord(zorv::reg::kPreviewResolutionReport, SolutionPara, offsetof(MvrReSulution_T, OutResHor), 6);
 }
 
 void Tprocess_ctl::SendImageQulityNotify(uint8_t group, ImageQuality_T para)
 {
-    sendRecord(0x13050000u + 20u * group, para);
+    sendRecord(zorv::reg::imageQualityReport(group), para);
 }
 
-void Tprocess_ctl::SendInputMosaicNotify(_InputMosaicPara_t para) { sendRecord(0x13060000, para); }
+void Tprocess_ctl::SendInputMosaicNotify(_InputMosaicPara_t para) { sendRecord(zorv::reg::kInputMosaicReport, para); }
 
 void Tprocess_ctl::SendSelfTestNotify(const char* para)
 {
     const size_t len = para != nullptr ? std::strlen(para) : 0;
-    SendMsgUp(fpxTask(), 0, 0, 0, 0x13800000, static_cast<uint16_t>(len > 0xFFFF ? 0xFFFF : len),
+    SendMsgUp(fpxTask(), 0, 0, 0, zorv::reg::kSelfTestReport, static_cast<uint16_t>(len > 0xFFFF ? 0xFFFF : len),
               reinterpret_cast<const uint8_t*>(para));
 }
 

@@ -5,6 +5,7 @@
 #include "data_common.h"
 #include "data_imagequality.h"
 #include "driverutil.h"
+#include "handlerutil.h"
 #include "genlock.h"
 #include "inputSource.h"
 #include "tprocess.h"
@@ -18,45 +19,12 @@ namespace ZORV_VNTC {
 
 namespace {
 
-constexpr uint8_t kTimingStable = 3;
-constexpr uint8_t kGenlockRecordCode = 0xFE;
+void storeInputRecords() { Data_Layer::getInstance()->StoreInputRecords(); }
 
-std::string banner(const char* words) { return std::string(28, '=') + " " + words + " " + std::string(27, '='); }
-
-template <class Record>
-Record payload(const char* data)
+void storeInputSettings()
 {
-    Record r;
-    std::memcpy(&r, data, sizeof r);
-    return r;
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashInputSetRecord, InputSource::getInstance()->InSetPara);
 }
-
-// Groups come from frames: one outside the eight records is left alone.
-bool groupInRange(unsigned group, const char* what)
-{
-    if (group < EN_INPUT_GROUP_NUM)
-        return true;
-    VNTC_LOG(kTraceError, what << ": input group out of range, change ignored, group = " << group);
-    return false;
-}
-
-template <class Record>
-void writeFlash(uint32_t addr, const Record& record)
-{
-    uint8_t bytes[sizeof(Record)];
-    std::memcpy(bytes, &record, sizeof bytes);
-    DriverUtil::getInstance()->WriteDataToFlash(zorv::kFlashParamAreaNumber, addr, sizeof bytes, bytes);
-}
-
-void storeInputRecords()
-{
-    uint8_t bytes[sizeof Data_Layer::getInstance()->InputSolutionSaveAllTimes];
-    std::memcpy(bytes, Data_Layer::getInstance()->InputSolutionSaveAllTimes, sizeof bytes);
-    DriverUtil::getInstance()->WriteDataToFlash(zorv::kFlashParamAreaNumber, zorv::kFlashWorkingSceneInputResRecords,
-                                                sizeof bytes, bytes);
-}
-
-void storeInputSettings() { writeFlash(zorv::kFlashInputSetRecord, InputSource::getInstance()->InSetPara); }
 
 void raiseInputFlags()
 {
@@ -179,7 +147,7 @@ void inputChannelChanged(const _input_para_t& para)
     const uint8_t g = static_cast<uint8_t>(found);
     const int32_t input_ch = in->GetSourceByGroup(static_cast<en_input_group_t>(g))->input_ch;
 
-    VNTC_LOG(kTraceInfo, banner("Begin Input Source Changed"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin Input Source Changed"));
     VNTC_LOG(kTraceInfo, "Sprocess_InputSourceChanged: RK7P  RefreshInputSourceStatus enter.");
     const int r = in->RefreshInputSourceStatus(g, para.fpga_reg);
 
@@ -211,14 +179,14 @@ void inputChannelChanged(const _input_para_t& para)
     if (mosaic.InputPara[0].CardNo == g || mosaic.InputPara[1].CardNo == g)
         global->InputMosaicHandler();
 
-    VNTC_LOG(kTraceInfo, banner("End Input Source Changed"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("End Input Source Changed"));
 }
 
 } // namespace
 
 void Tprocess::Sprocess_InputSourceChanged(ipcHeaderInfo*, int, char* data)
 {
-    const _input_para_t para = payload<_input_para_t>(data);
+    const _input_para_t para = PayloadAs<_input_para_t>(data);
     traceInputReport(para);
     if (para.ch == EN_FPGA_IN_GENLOCK)
         genlockReferenceChanged(para.fpga_reg);
@@ -228,9 +196,9 @@ void Tprocess::Sprocess_InputSourceChanged(ipcHeaderInfo*, int, char* data)
 
 void Tprocess::Sprocess_InputColorSpaceChanged(ipcHeaderInfo*, int, char* data)
 {
-    const _input_csc_para_t para = payload<_input_csc_para_t>(data);
-    VNTC_LOG(kTraceInfo, banner("Begin Color Space Change"));
-    if (groupInRange(para.group, "Sprocess_InputColorSpaceChanged")) {
+    const _input_csc_para_t para = PayloadAs<_input_csc_para_t>(data);
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin Color Space Change"));
+    if (GroupInRange(para.group, "Sprocess_InputColorSpaceChanged")) {
         Data_Layer::getInstance()->InputSolutionSaveAllTimes[para.group].ColorSpace =
             static_cast<uint8_t>(para.csc & 0xFF);
         Data_Imagequality::getInstance()->IMQualityChangeHandler(para.group);
@@ -239,42 +207,42 @@ void Tprocess::Sprocess_InputColorSpaceChanged(ipcHeaderInfo*, int, char* data)
         raiseInputFlags();
         traceInputRecords();
     }
-    VNTC_LOG(kTraceInfo, banner("End Color Space Change"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("End Color Space Change"));
 }
 
 void Tprocess::Sprocess_InputHdcpChanged(ipcHeaderInfo*, int, char* data)
 {
-    const _input_hdcp_para_t para = payload<_input_hdcp_para_t>(data);
-    VNTC_LOG(kTraceInfo, banner("Begin HDCP Change"));
+    const _input_hdcp_para_t para = PayloadAs<_input_hdcp_para_t>(data);
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin HDCP Change"));
     InputSource* in = InputSource::getInstance();
-    if (groupInRange(para.group, "Sprocess_InputHdcpChanged")
+    if (GroupInRange(para.group, "Sprocess_InputHdcpChanged")
         && para.hdcp_off != in->InSetPara.InPlus[para.group].HdcpOff) {
         Data_Global::getInstance()->InputBackupSkipFlg = 1;
         in->InputHdcpSet(para.group, para.hdcp_off);
         in->InSetPara.InPlus[para.group].HdcpOff = para.hdcp_off;
         storeInputSettings();
     }
-    VNTC_LOG(kTraceInfo, banner("End HDCP Change"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("End HDCP Change"));
 }
 
 void Tprocess::Sprocess_InputAudioChanged(ipcHeaderInfo*, int, char* data)
 {
-    const _input_audio_para_t para = payload<_input_audio_para_t>(data);
-    VNTC_LOG(kTraceInfo, banner("Begin Audio Change"));
-    if (groupInRange(para.group, "Sprocess_InputAudioChanged")) {
+    const _input_audio_para_t para = PayloadAs<_input_audio_para_t>(data);
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin Audio Change"));
+    if (GroupInRange(para.group, "Sprocess_InputAudioChanged")) {
         InputSource::getInstance()->InSetPara.InPlus[para.group].AudioSet = para.audio_set;
         VNTC_LOG(kTraceInfo, "group == " << para.group);
         VNTC_LOG(kTraceInfo, "AudioSet == " << para.audio_set);
         Data_Global::getInstance()->AudioOutputSetHandler();
         storeInputSettings();
     }
-    VNTC_LOG(kTraceInfo, banner("End Audio Change"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("End Audio Change"));
 }
 
 void Tprocess::Sprocess_InputResParaChanged(ipcHeaderInfo*, int, char* data)
 {
-    const _input_res_set_t para = payload<_input_res_set_t>(data);
-    VNTC_LOG(kTraceInfo, banner("Begin Input Res"));
+    const _input_res_set_t para = PayloadAs<_input_res_set_t>(data);
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin Input Res"));
     InputSource* in = InputSource::getInstance();
     // The group of the source code wins; the payload's group only stands in for a code that belongs to no group.
     unsigned group = in->GetGroupBySrcCode(static_cast<en_source_code_t>(para.input_info.G_Source));
@@ -287,41 +255,41 @@ void Tprocess::Sprocess_InputResParaChanged(ipcHeaderInfo*, int, char* data)
             group = para.input_info.G_Group;
         }
     }
-    if (groupInRange(group, "Sprocess_InputResParaChanged")) {
+    if (GroupInRange(group, "Sprocess_InputResParaChanged")) {
         Data_Global::getInstance()->InputBackupSkipFlg = 1;
         in->EDIDSetByMode(static_cast<uint8_t>(group), para.res_info.InResHor, para.res_info.InResVer,
                           para.res_info.InResFrame);
         in->InSetPara.InRes[group] = para.res_info;
         storeInputSettings();
     }
-    VNTC_LOG(kTraceInfo, banner("End Input Res"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("End Input Res"));
 }
 
 void Tprocess::Sprocess_InputMosaicParaChanged(ipcHeaderInfo*, int, char* data)
 {
-    VNTC_LOG(kTraceInfo, banner("Begin Input Mosaic"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin Input Mosaic"));
     Data_Global* global = Data_Global::getInstance();
     const uint8_t old0 = global->MosaicPara.InputPara[0].CardNo;
     const uint8_t old1 = global->MosaicPara.InputPara[1].CardNo;
-    global->MosaicPara = payload<_InputMosaicPara_t>(data);
+    global->MosaicPara = PayloadAs<_InputMosaicPara_t>(data);
     if (global->MosaicPara.InputPara[0].CardNo != old0 || global->MosaicPara.InputPara[1].CardNo != old1) {
         global->UpdateInputBackupPara(1, 0);
         global->OutputNovsHandler();
     }
     global->InputMosaicHandler();
     VNTC_LOG(kTraceInfo, "mosaic Parament Storage ......");
-    writeFlash(zorv::kFlashWorkingSceneMosaic, global->MosaicPara);
-    VNTC_LOG(kTraceInfo, banner("End Input Mosaic"));
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneMosaic, global->MosaicPara);
+    VNTC_LOG(kTraceInfo, HandlerBanner("End Input Mosaic"));
 }
 
 void Tprocess::Sprocess_InputBackupParaChanged(ipcHeaderInfo*, int, char* data)
 {
-    VNTC_LOG(kTraceInfo, banner("Begin Input Backup"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin Input Backup"));
     Data_Global* global = Data_Global::getInstance();
-    global->InputBackup.SetPara = payload<_InputBackupSetPara_t>(data);
+    global->InputBackup.SetPara = PayloadAs<_InputBackupSetPara_t>(data);
     global->UpdateInputBackupPara();
-    writeFlash(zorv::kFlashInputBackupRecord, global->InputBackup);
-    VNTC_LOG(kTraceInfo, banner("End Input Backup"));
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashInputBackupRecord, global->InputBackup);
+    VNTC_LOG(kTraceInfo, HandlerBanner("End Input Backup"));
     global->InputMosaicHandler();
 }
 

@@ -6,7 +6,9 @@
 #include "addr_global.h"
 #include "data_common.h"
 #include "driverutil.h"
+#include "handlerutil.h"
 #include "inputSource.h"
+#include "registermap.h"
 #include "tprocess.h"
 #include "tprocess_ctl.h"
 #include "vntctrace.h"
@@ -20,64 +22,18 @@ namespace {
 
 constexpr uint8_t kMosaicSource = EN_SC_MOSAIC_1;
 constexpr unsigned kMosaicSettleMs = 200;
-constexpr uint32_t kPlinthdWindowOrigin = 0x020001F0;
-const char* const kNoSource = "============================ Get InputSource Para Error! ===========================";
-
-std::string banner(const char* words) { return std::string(28, '=') + " " + words + " " + std::string(27, '='); }
 
 // A mosaic code has 0xE0 in its upper five bits.
 bool isMosaicCode(uint8_t code) { return (code & 0xF8) == 0xE0; }
 
-template <class Record>
-Record payload(const char* data)
-{
-    Record r;
-    std::memcpy(&r, data, sizeof r);
-    return r;
-}
-
-// Window and group numbers arrive in messages built from frames: one outside the three windows or the eight
-// groups would index past the records, so the change is left alone.
-bool windowInRange(unsigned window, const char* what)
-{
-    if (window < kWindowCount)
-        return true;
-    VNTC_LOG(kTraceError, what << ": window out of range, change ignored, window = " << window);
-    return false;
-}
-
-bool groupInRange(unsigned group, const char* what)
-{
-    if (group < EN_INPUT_GROUP_NUM)
-        return true;
-    VNTC_LOG(kTraceError, what << ": input group out of range, change ignored, group = " << group);
-    return false;
-}
-
 Data_Layer* layer() { return Data_Layer::getInstance(); }
 WindowPara_T& windows() { return Data_Layer::getInstance()->WindowParaReg; }
-
-void storeWindowRecord()
-{
-    uint8_t bytes[sizeof(WindowPara_T)];
-    std::memcpy(bytes, &windows(), sizeof bytes);
-    DriverUtil::getInstance()->WriteDataToFlash(zorv::kFlashParamAreaNumber, zorv::kFlashWorkingSceneWindows,
-                                                sizeof bytes, bytes);
-}
-
-void storeWindowCuts()
-{
-    uint8_t bytes[sizeof(WindowsCutPara_T)];
-    std::memcpy(bytes, &layer()->WindowCorpsParaReg, sizeof bytes);
-    DriverUtil::getInstance()->WriteDataToFlash(zorv::kFlashParamAreaNumber, zorv::kFlashWorkingSceneWindowCuts,
-                                                sizeof bytes, bytes);
-}
 
 // The copy first, then the working scene.
 void storeWindows()
 {
     Data_Global::getInstance()->SaveWinParaToCpy();
-    storeWindowRecord();
+    layer()->StoreWindowRecord();
 }
 
 void flagWindowsChange()
@@ -134,10 +90,10 @@ uint8_t freePriority(const WindowPara_T& record, bool trace)
 
 void Tprocess::Sprocess_WindowSwitchParaChanged(ipcHeaderInfo* ipcHeader, int, char* data)
 {
-    const auto p = payload<_WindowSwitchPara_T>(data);
-    if (!windowInRange(p.WinNo, "window switch"))
+    const auto p = PayloadAs<_WindowSwitchPara_T>(data);
+    if (!WindowInRange(p.WinNo, "window switch"))
         return;
-    VNTC_LOG(kTraceInfo, banner("Begin Window Source Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin Window Source Para"));
     WindowPara_T& record = windows();
 
     // 1. The window's previous state is not consulted.
@@ -167,15 +123,15 @@ void Tprocess::Sprocess_WindowSwitchParaChanged(ipcHeaderInfo* ipcHeader, int, c
     // 7.
     if (Tprocess_ctl::IsFromFpx(ipcHeader))
         flagWindowsChange();
-    VNTC_LOG(kTraceInfo, banner("End Window Source Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("End Window Source Para"));
 }
 
 void Tprocess::Sprocess_WindowSourceParaChanged(ipcHeaderInfo* ipcHeader, int, char* data)
 {
-    const auto p = payload<_WindowSourcePara_T>(data);
-    if (!windowInRange(p.WinNo, "window source") || !groupInRange(p.Source, "window source"))
+    const auto p = PayloadAs<_WindowSourcePara_T>(data);
+    if (!WindowInRange(p.WinNo, "window source") || !GroupInRange(p.Source, "window source"))
         return;
-    VNTC_LOG(kTraceInfo, banner("Begin Window Source Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin Window Source Para"));
     Data_Layer* model = layer();
     WinVal_T* win = model->WindowParaReg.Win;
     const uint8_t w = p.WinNo;
@@ -187,7 +143,7 @@ void Tprocess::Sprocess_WindowSourceParaChanged(ipcHeaderInfo* ipcHeader, int, c
     // 2.
     const source_t* s = InputSource::getInstance()->GetSourceByGroup(static_cast<en_input_group_t>(g));
     if (s == nullptr) {
-        VNTC_LOG(kTraceError, kNoSource);
+        VNTC_LOG(kTraceError, kNoSourceTrace);
         return;
     }
     // 3.
@@ -226,21 +182,21 @@ void Tprocess::Sprocess_WindowSourceParaChanged(ipcHeaderInfo* ipcHeader, int, c
     // 9.
     if (fromFpx)
         flagWindowsChange();
-    VNTC_LOG(kTraceInfo, banner("End Window Source Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("End Window Source Para"));
 }
 
 void Tprocess::Sprocess_WindowPosParaChanged(ipcHeaderInfo* ipcHeader, int, char* data)
 {
-    const auto p = payload<_WindowPosPara_T>(data);
-    if (!windowInRange(p.WinNo, "window position"))
+    const auto p = PayloadAs<_WindowPosPara_T>(data);
+    if (!WindowInRange(p.WinNo, "window position"))
         return;
-    VNTC_LOG(kTraceInfo, banner("Begin Window Pos Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin Window Pos Para"));
     // 1. In video bypass the sending cards place the picture themselves: they get window 0's origin first.
     if (p.WinNo == 0 && Data_Global::getInstance()->VR_State.VideoBypass == 1) {
-        VNTC_LOG(kTraceInfo, banner("Begin Window Pos Para to plinthd"));
+        VNTC_LOG(kTraceInfo, HandlerBanner("Begin Window Pos Para to plinthd"));
         uint8_t origin[8];
         std::memcpy(origin, data + offsetof(_WindowPosPara_T, WinStartX), sizeof origin);
-        Tprocess_ctl::SendParaToPlinthd(kPlinthdWindowOrigin, origin, sizeof origin);
+        Tprocess_ctl::SendParaToPlinthd(zorv::reg::kPlinthdWindowOrigin, origin, sizeof origin);
     }
     // 2. The 16 position bytes, as they stand.
     WinVal_T& win = windows().Win[p.WinNo];
@@ -251,15 +207,15 @@ void Tprocess::Sprocess_WindowPosParaChanged(ipcHeaderInfo* ipcHeader, int, char
     storeWindows();
     if (Tprocess_ctl::IsFromFpx(ipcHeader))
         flagWindowsChange();
-    VNTC_LOG(kTraceInfo, banner("End Window Pos Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("End Window Pos Para"));
 }
 
 void Tprocess::Sprocess_WindowPriorityParaChanged(ipcHeaderInfo* ipcHeader, int, char* data)
 {
-    const auto p = payload<_WindowPriorityPara_T>(data);
-    if (!windowInRange(p.WinNo, "window priority"))
+    const auto p = PayloadAs<_WindowPriorityPara_T>(data);
+    if (!WindowInRange(p.WinNo, "window priority"))
         return;
-    VNTC_LOG(kTraceInfo, banner("Begin Window Priority Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin Window Priority Para"));
     const bool fromFpx = Tprocess_ctl::IsFromFpx(ipcHeader);
     WindowPara_T& record = windows();
     WinVal_T* win = record.Win;
@@ -301,37 +257,37 @@ void Tprocess::Sprocess_WindowPriorityParaChanged(ipcHeaderInfo* ipcHeader, int,
     storeWindows();
     if (fromFpx)
         flagWindowsChange();
-    VNTC_LOG(kTraceInfo, banner("End Window Priority Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("End Window Priority Para"));
 }
 
 void Tprocess::Sprocess_WindowTransparencyParaChanged(ipcHeaderInfo* ipcHeader, int, char* data)
 {
-    const auto p = payload<_WindowTransparencyPara_T>(data);
-    if (!windowInRange(p.WinNo, "window transparency"))
+    const auto p = PayloadAs<_WindowTransparencyPara_T>(data);
+    if (!WindowInRange(p.WinNo, "window transparency"))
         return;
-    VNTC_LOG(kTraceInfo, banner("Begin Window Transparency Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin Window Transparency Para"));
     WinVal_T& win = windows().Win[p.WinNo];
     win.TransparencyLevel = p.Transparency;
     layer()->TransparencyChangedHnadler(p.WinNo);
     // Here the working scene is written before the copy.
-    storeWindowRecord();
+    layer()->StoreWindowRecord();
     Data_Global::getInstance()->SaveWinParaToCpy();
     if (!Tprocess_ctl::IsFromFpx(ipcHeader))
         Tprocess_ctl::SendLayerNotify(p.WinNo, win);
-    VNTC_LOG(kTraceInfo, banner("End Window Transparency Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("End Window Transparency Para"));
 }
 
 void Tprocess::Sprocess_WindowCutParaChanged(ipcHeaderInfo* ipcHeader, int, char* data)
 {
-    auto p = payload<_WinCutInputSendPara_T>(data);
+    auto p = PayloadAs<_WinCutInputSendPara_T>(data);
     _WinCutInputPara_T& c = p.CutInputPara;
-    if (!windowInRange(p.WinNo, "window cut") || !groupInRange(c.GrpNo, "window cut"))
+    if (!WindowInRange(p.WinNo, "window cut") || !GroupInRange(c.GrpNo, "window cut"))
         return;
-    VNTC_LOG(kTraceInfo, banner("Begin Window Cut Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin Window Cut Para"));
     // 1.
     const source_t* s = InputSource::getInstance()->GetSourceByGroup(static_cast<en_input_group_t>(c.GrpNo));
     if (s == nullptr) {
-        VNTC_LOG(kTraceError, kNoSource);
+        VNTC_LOG(kTraceError, kNoSourceTrace);
         return;
     }
     // 2.
@@ -344,15 +300,15 @@ void Tprocess::Sprocess_WindowCutParaChanged(ipcHeaderInfo* ipcHeader, int, char
     std::memcpy(&layer()->WindowCorpsParaReg.WinCut[p.WinNo].WinPaste[c.GrpNo], &c, sizeof c);
     // 4.
     layer()->WindowsCutParaHandler(p.WinNo);
-    storeWindowCuts();
+    layer()->StoreWindowCuts();
     if (Tprocess_ctl::IsFromFpx(ipcHeader))
         flagWindowsChange();
-    VNTC_LOG(kTraceInfo, banner("End Window Cut Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("End Window Cut Para"));
 }
 
 void Tprocess::Sprocess_AllWindowCutParaChanged(ipcHeaderInfo*, int, char* data)
 {
-    VNTC_LOG(kTraceInfo, banner("Begin All Window Cut Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin All Window Cut Para"));
     Data_Layer* model = layer();
     WinPastePara_T old[kWindowCount];
     std::memcpy(old, model->WindowCorpsParaReg.WinCut, sizeof old);
@@ -361,16 +317,16 @@ void Tprocess::Sprocess_AllWindowCutParaChanged(ipcHeaderInfo*, int, char* data)
         if (std::memcmp(&old[w], &model->WindowCorpsParaReg.WinCut[w], sizeof old[w]) != 0)
             model->WindowsCutParaHandler(w);
     }
-    storeWindowCuts();
-    VNTC_LOG(kTraceInfo, banner("End All Window Cut Para"));
+    layer()->StoreWindowCuts();
+    VNTC_LOG(kTraceInfo, HandlerBanner("End All Window Cut Para"));
 }
 
 void Tprocess::Sprocess_WindowAllParaChanged(ipcHeaderInfo* ipcHeader, int, char* data)
 {
-    const auto p = payload<WinVal_T>(data);
-    if (!windowInRange(p.WinNo, "whole window") || !groupInRange(p.GrpNo, "whole window"))
+    const auto p = PayloadAs<WinVal_T>(data);
+    if (!WindowInRange(p.WinNo, "whole window") || !GroupInRange(p.GrpNo, "whole window"))
         return;
-    VNTC_LOG(kTraceInfo, banner("Begin Window All Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin Window All Para"));
     Data_Layer* model = layer();
     WindowPara_T& record = model->WindowParaReg;
     const uint8_t w = p.WinNo;
@@ -423,18 +379,18 @@ void Tprocess::Sprocess_WindowAllParaChanged(ipcHeaderInfo* ipcHeader, int, char
     }
     // 11.
     storeWindows();
-    VNTC_LOG(kTraceInfo, banner("End Window All Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("End Window All Para"));
 }
 
 void Tprocess::Sprocess_AllWindowParaChanged(ipcHeaderInfo* ipcHeader, int, char* data)
 {
-    auto p = payload<WindowPara_T>(data);
+    auto p = PayloadAs<WindowPara_T>(data);
     for (const WinVal_T& w : p.Win) {
-        if (!groupInRange(w.GrpNo, "all windows"))
+        if (!GroupInRange(w.GrpNo, "all windows"))
             return;
     }
     capWindowTotal(p);
-    VNTC_LOG(kTraceInfo, banner("Begin All Window Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("Begin All Window Para"));
     Data_Layer* model = layer();
     WindowPara_T& record = model->WindowParaReg;
 
@@ -471,7 +427,7 @@ void Tprocess::Sprocess_AllWindowParaChanged(ipcHeaderInfo* ipcHeader, int, char
     }
     // 7.
     storeWindows();
-    VNTC_LOG(kTraceInfo, banner("End All Window Para"));
+    VNTC_LOG(kTraceInfo, HandlerBanner("End All Window Para"));
 }
 
 } // namespace ZORV_VNTC

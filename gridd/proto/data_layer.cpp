@@ -16,9 +16,6 @@ namespace ZORV_VNTC {
 
 namespace {
 
-constexpr uint8_t k3DOn = 0xA8;
-constexpr uint8_t k3DSideBySide = 0x28;
-constexpr uint8_t k3DTopBottom = 8;
 constexpr uint32_t kSdiType = 3; // source type of the SDI inputs, whose interlaced frames arrive as whole frames
 constexpr uint8_t kLayerOnTop = 2; // FPGA priority of window priority 0
 
@@ -43,14 +40,14 @@ void apply3DRule(uint8_t videoType, _scaler_pair_param_t& pair)
 {
     _pos_t& layer = pair.layer_pos;
     _pos_t& out = pair.output_pos;
-    if (videoType == k3DSideBySide) {
+    if (videoType == zorv::k3DSideBySide) {
         const int64_t layerEnd = int64_t(layer.x) + layer.width;
         if (out.x < layerEnd && layer.x < int64_t(out.x) + out.width) {
             if (int64_t(out.x) + out.width > layerEnd)
                 out.width = static_cast<int32_t>(layerEnd - out.x);
             layer.width *= 2;
         }
-    } else if (videoType == k3DTopBottom) {
+    } else if (videoType == zorv::k3DTopBottom) {
         const int64_t layerEnd = int64_t(layer.y) + layer.height;
         if (out.y < layerEnd && layer.y < int64_t(out.y) + out.height) {
             if (int64_t(out.y) + out.height > layerEnd)
@@ -181,7 +178,7 @@ void Data_Layer::WindowsUpdate(uint8_t WinIn, uint8_t updata)
     VNTC_LOG(kTraceInfo, "WinStartY:" << win.WinStartY);
     VNTC_LOG(kTraceInfo, "TransparencyLevel:" << win.TransparencyLevel);
 
-    const bool on3D = WinIn == 0 && global->_3DPara.Enable == k3DOn;
+    const bool on3D = WinIn == 0 && global->_3DPara.Enable == zorv::k3DOn;
     if (global->TestCustomDisp_flag == 1) {
         // 4. The custom test pattern fills the screen from channel 0.
         pair.ctrl = 1;
@@ -265,18 +262,7 @@ void Data_Layer::WinInfoConvert(FromFPGA_T* input_res, WinVal_T* win_para, WinPa
         uint32_t y = RoundedFraction(h16, win_coef_para->cropstarty);
         uint32_t width = RoundedFraction(w16, win_coef_para->width);
         uint32_t height = RoundedFraction(h16, win_coef_para->height);
-        if (width < kMinCropSize)
-            width = kMinCropSize;
-        if (height < kMinCropSize)
-            height = kMinCropSize;
-        if (x + width > W) {
-            x = 0;
-            width = W;
-        }
-        if (y + height > H) {
-            y = 0;
-            height = H;
-        }
+        LimitCrop(W, H, x, y, width, height);
         source = _pos_t {int32_t(x), int32_t(y), int32_t(width), int32_t(height)};
     } else {
         source = _pos_t {0, 0, W >= kMinCropSize ? int32_t(W) : kNoTimingWidth,

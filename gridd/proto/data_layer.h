@@ -31,6 +31,15 @@ constexpr uint32_t kFpgaSourceSwitchMix = 0x3013;   // 1 while a source transiti
 constexpr uint32_t kFpgaSourceSwitchLevel = 0x3014; // mix level 0 to 127
 constexpr uint32_t kFpgaPreviewConfig = 0x3015;
 
+// Window and group numbers that arrive in messages and records: outside the three windows or the eight groups they
+// would index past the records. False, with an Error line naming `what`, for a number out of range.
+bool WindowInRange(unsigned window, const char* what);
+bool GroupInRange(unsigned group, const char* what);
+
+// The limits every pixel crop of an input W x H gets: at least 64 x 64, and inside the input (a crop that leaves it
+// takes the whole width or height).
+void LimitCrop(uint32_t W, uint32_t H, uint32_t& x, uint32_t& y, uint32_t& width, uint32_t& height);
+
 // v x f / 32768 rounded half up: a crop fraction applied to an input size.
 uint32_t RoundedFraction(uint16_t v, uint16_t f);
 // x as a fraction of `size`, in 1/32768, kept to 16 bits.
@@ -72,6 +81,13 @@ public:
     // Working-scene load: applies the scene in the working slot to the data model and the FPGA.
     void UpLoadPVWScene();
 
+    // The records of the working scene in flash: the window record, the window crops, the crop fractions and the
+    // input records of every group.
+    void StoreWindowRecord();
+    void StoreWindowCuts();
+    void StoreCropFractions();
+    void StoreInputRecords();
+
     WindowsCoef_T WindowCoefParaReg[kWindowCount] {};
     WindowPara_T WindowParaReg {};
     WindowsCutPara_T WindowCorpsParaReg {};
@@ -82,8 +98,6 @@ public:
 
 private:
     Data_Layer() = default;
-    void storeCropFractions();
-    void storeWindowCuts();
     static Data_Layer* m_pInstance;
     static std::mutex m_lock;
 };

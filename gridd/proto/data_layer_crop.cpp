@@ -17,26 +17,7 @@ namespace {
 
 const char* const kSrcCodeChanged = "============================ ReadPara SrcCode error changed! src_code:";
 const char* const kBannerTail = " ===========================";
-const char* const kNoSource = "============================ Get InputSource Para Error! ===========================";
 constexpr int kMaxSceneNum = 11; // ten stored scenes and the working scene
-
-// The limits every pixel crop gets: at least 64 x 64, and inside the input (a crop that leaves it takes the whole
-// width or height).
-void limitCrop(uint32_t W, uint32_t H, uint32_t& x, uint32_t& y, uint32_t& width, uint32_t& height)
-{
-    if (width < kMinCropSize)
-        width = kMinCropSize;
-    if (height < kMinCropSize)
-        height = kMinCropSize;
-    if (x + width > W) {
-        x = 0;
-        width = W;
-    }
-    if (y + height > H) {
-        y = 0;
-        height = H;
-    }
-}
 
 void traceFractions(const WindowsCoefPara_T& c)
 {
@@ -54,50 +35,70 @@ void traceResults(uint32_t width, uint32_t height, uint32_t x, uint32_t y)
     VNTC_LOG(kTraceInfo, "InCropStartY == " << y);
 }
 
-bool groupInRange(unsigned group, const char* what)
-{
-    if (group < EN_INPUT_GROUP_NUM)
-        return true;
-    VNTC_LOG(kTraceError, what << ": input group out of range, nothing done, group = " << group);
-    return false;
-}
+} // namespace
 
-bool windowInRange(unsigned window, const char* what)
+bool WindowInRange(unsigned window, const char* what)
 {
     if (window < kWindowCount)
         return true;
-    VNTC_LOG(kTraceError, what << ": window out of range, nothing done, window = " << window);
+    VNTC_LOG(kTraceError, what << ": window out of range, ignored, window = " << window);
     return false;
 }
 
-} // namespace
-
-void Data_Layer::storeCropFractions()
+bool GroupInRange(unsigned group, const char* what)
 {
-    uint8_t bytes[sizeof WindowCoefParaReg];
-    std::memcpy(bytes, WindowCoefParaReg, sizeof bytes);
-    DriverUtil::getInstance()->WriteDataToFlash(zorv::kFlashParamAreaNumber, zorv::kFlashWorkingSceneCropFractions,
-                                                sizeof bytes, bytes);
+    if (group < EN_INPUT_GROUP_NUM)
+        return true;
+    VNTC_LOG(kTraceError, what << ": input group out of range, ignored, group = " << group);
+    return false;
 }
 
-void Data_Layer::storeWindowCuts()
+void LimitCrop(uint32_t W, uint32_t H, uint32_t& x, uint32_t& y, uint32_t& width, uint32_t& height)
 {
-    uint8_t bytes[sizeof WindowCorpsParaReg];
-    std::memcpy(bytes, &WindowCorpsParaReg, sizeof bytes);
-    DriverUtil::getInstance()->WriteDataToFlash(zorv::kFlashParamAreaNumber, zorv::kFlashWorkingSceneWindowCuts,
-                                                sizeof bytes, bytes);
+    if (width < kMinCropSize)
+        width = kMinCropSize;
+    if (height < kMinCropSize)
+        height = kMinCropSize;
+    if (x + width > W) {
+        x = 0;
+        width = W;
+    }
+    if (y + height > H) {
+        y = 0;
+        height = H;
+    }
+}
+
+void Data_Layer::StoreCropFractions()
+{
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneCropFractions, WindowCoefParaReg);
+}
+
+void Data_Layer::StoreWindowCuts()
+{
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneWindowCuts, WindowCorpsParaReg);
+}
+
+void Data_Layer::StoreWindowRecord()
+{
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneWindows, WindowParaReg);
+}
+
+void Data_Layer::StoreInputRecords()
+{
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneInputResRecords, InputSolutionSaveAllTimes);
 }
 
 void Data_Layer::WindowsCutParaHandler(uint8_t WinIn)
 {
-    if (!windowInRange(WinIn, "WindowsCutParaHandler"))
+    if (!WindowInRange(WinIn, "WindowsCutParaHandler"))
         return;
     WinPastePara_T& cut = WindowCorpsParaReg.WinCut[WinIn];
     WindowsCoef_T& coef = WindowCoefParaReg[WinIn];
 
     // 1. The window's crop switch follows the entry of the group it shows; a window without a group keeps it.
     const uint8_t shown = WindowParaReg.Win[WinIn].GrpNo;
-    if (groupInRange(shown, "WindowsCutParaHandler"))
+    if (GroupInRange(shown, "WindowsCutParaHandler"))
         cut.Switch = cut.WinPaste[shown].InCropEn;
 
     // 2. Every group's pixel crop becomes fractions of that group's stored input.
@@ -117,7 +118,7 @@ void Data_Layer::WindowsCutParaHandler(uint8_t WinIn)
             }
         } else {
             entry.InputSourceCode = EN_SC_UNDEFINE;
-            VNTC_LOG(kTraceError, kNoSource);
+            VNTC_LOG(kTraceError, kNoSourceTrace);
         }
 
         // Without valid timing, or with a timing that reports no size, the crop is measured against 1920 x 1080.
@@ -144,7 +145,7 @@ void Data_Layer::WindowsCutParaHandler(uint8_t WinIn)
     // 3.
     VNTC_LOG(kTraceInfo, "------------------------------RegisterAddr" << zorv::kFlashWorkingSceneCropFractions
                                                                       << " : MaxSceneNum:" << kMaxSceneNum);
-    storeCropFractions();
+    StoreCropFractions();
 
     // 4.
     WindowsUpdate(WinIn, 1);
@@ -152,7 +153,7 @@ void Data_Layer::WindowsCutParaHandler(uint8_t WinIn)
 
 void Data_Layer::WinCorpUpdata(uint8_t group, WinPastePara_T* win_paste_para, WindowsCoef_T* win_coef_para)
 {
-    if (win_paste_para == nullptr || win_coef_para == nullptr || !groupInRange(group, "WinCorpUpdata"))
+    if (win_paste_para == nullptr || win_coef_para == nullptr || !GroupInRange(group, "WinCorpUpdata"))
         return;
     const FromFPGA_T& res = InputSolutionSaveAllTimes[group];
     const WindowsCoefPara_T& c = win_coef_para->WinSrc[group];
@@ -176,7 +177,7 @@ void Data_Layer::WinCorpUpdata(uint8_t group, WinPastePara_T* win_paste_para, Wi
     traceResults(width, height, x, y);
 
     // 3.
-    limitCrop(W, H, x, y, width, height);
+    LimitCrop(W, H, x, y, width, height);
     SourcePara_T& entry = win_paste_para->WinPaste[group];
     entry.InCropWidth = static_cast<uint16_t>(width);
     entry.InCropHeight = static_cast<uint16_t>(height);
@@ -187,7 +188,7 @@ void Data_Layer::WinCorpUpdata(uint8_t group, WinPastePara_T* win_paste_para, Wi
 
 void Data_Layer::InputSrcChangedModify(uint8_t src)
 {
-    if (!groupInRange(src, "InputSrcChangedModify"))
+    if (!GroupInRange(src, "InputSrcChangedModify"))
         return;
     for (uint8_t i = 0; i < kWindowCount; ++i) {
         WinVal_T& win = WindowParaReg.Win[i];
@@ -199,7 +200,7 @@ void Data_Layer::InputSrcChangedModify(uint8_t src)
                 VNTC_LOG(kTraceInfo, kSrcCodeChanged << win.InputSource << kBannerTail);
             }
         } else {
-            VNTC_LOG(kTraceError, kNoSource);
+            VNTC_LOG(kTraceError, kNoSourceTrace);
         }
         // 2.
         WinCorpUpdata(src, &WindowCorpsParaReg.WinCut[i], &WindowCoefParaReg[i]);
@@ -210,16 +211,16 @@ void Data_Layer::InputSrcChangedModify(uint8_t src)
             WindowCutReport(i);
         }
     }
-    storeWindowCuts();
+    StoreWindowCuts();
 }
 
 void Data_Layer::WindowCutReport(uint8_t WinIn)
 {
-    if (!windowInRange(WinIn, "WindowCutReport"))
+    if (!WindowInRange(WinIn, "WindowCutReport"))
         return;
     // A window without a group has no crop to report.
     const uint8_t g = WindowParaReg.Win[WinIn].GrpNo;
-    if (!groupInRange(g, "WindowCutReport"))
+    if (!GroupInRange(g, "WindowCutReport"))
         return;
     const FromFPGA_T& res = InputSolutionSaveAllTimes[g];
     const WindowsCoefPara_T& c = WindowCoefParaReg[WinIn].WinSrc[g];
@@ -244,7 +245,7 @@ void Data_Layer::WindowCutReport(uint8_t WinIn)
     traceResults(width, height, x, y);
 
     // 3. and 4.
-    limitCrop(W, H, x, y, width, height);
+    LimitCrop(W, H, x, y, width, height);
     report.InCropStartX = static_cast<uint16_t>(x);
     report.InCropStartY = static_cast<uint16_t>(y);
     report.InCropWidth = static_cast<uint16_t>(width);

@@ -9,6 +9,7 @@
 #include "data_osdbkglogo.h"
 #include "driverutil.h"
 #include "inputSource.h"
+#include "registermap.h"
 #include "tprocess_ctl.h"
 #include "vntctrace.h"
 #include "vntcutil.h"
@@ -51,9 +52,6 @@ const OutputRestTimingPara_t OutputResPara[kStandardTimingCount] = {
 
 namespace {
 
-constexpr uint8_t k3DOn = 0xA8;
-constexpr uint8_t k3DTopBottom = 8;
-constexpr uint8_t k3DSideBySide = 40;
 // Below this pixel clock (Hz) the output board does not lock; the programme output is padded up to it.
 constexpr double kMinProgrammeClock = 40000000.0;
 constexpr unsigned kSettleMs = 50; // the clock chip and the output board settle after a change
@@ -144,8 +142,8 @@ void Data_Screen::OutputResSet(uint8_t output, uint16_t hor, uint16_t ver, uint1
     // The 3D types that carry both eyes in sequence run the programme output at twice the rate.
     uint32_t rate = frame;
     const _3D_Para_t& threeD = Data_Global::getInstance()->_3DPara;
-    const bool frameSequential = threeD.VideoType == k3DTopBottom || threeD.VideoType == k3DSideBySide;
-    if (output == 0 && threeD.Enable == k3DOn && frameSequential)
+    const bool frameSequential = threeD.VideoType == zorv::k3DTopBottom || threeD.VideoType == zorv::k3DSideBySide;
+    if (output == 0 && threeD.Enable == zorv::k3DOn && frameSequential)
         rate *= 2;
 
     const OutputRestTimingPara_t* row = nullptr;
@@ -283,7 +281,7 @@ void Data_Screen::OutputChangeHandler(uint8_t output_num, uint8_t change_mode)
         else
             SendSolutionPara(0);
         m_programmeChanged = true;
-        Tprocess_ctl::SendParaToFpx(kRegPreviewOutputFlag, &pvw_output_change_flg, 1);
+        Tprocess_ctl::SendParaToFpx(zorv::reg::kPreviewOutputFlagReport, &pvw_output_change_flg, 1);
         Tprocess_ctl::SendOutRNotify(SolutionParaReg.OutputRes);
     }
 
@@ -337,7 +335,7 @@ void Data_Screen::SendSolutionPara(uint8_t send_screen)
         VNTC_LOG(kTraceInfo, "bypass width:" << width << " height:" << height);
         uint8_t bytes[sizeof(OutputReSulution_T)];
         std::memcpy(bytes, &copy, sizeof bytes);
-        Tprocess_ctl::SendParaToFpx(kRegBypassResolution, bytes, sizeof bytes);
+        Tprocess_ctl::SendParaToFpx(zorv::reg::kBypassResolutionReport, bytes, sizeof bytes);
     }
     if (pvw_output_change_flg == 1) {
         Tprocess_ctl::SendOutRNotify(SolutionParaReg.OutputRes);

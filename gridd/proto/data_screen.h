@@ -58,10 +58,6 @@ constexpr uint32_t kFpgaOutputBase = 0x30000;
 constexpr uint32_t kFpgaOutputStride = 0x1000;
 constexpr uint32_t kFpgaOutputLatchOffset = 0x20; // 1 takes the timing record over
 
-// Register of the preview-output flag reported to the panel, and of the resolution sent in video-bypass mode.
-constexpr uint32_t kRegPreviewOutputFlag = 0x13042007;
-constexpr uint32_t kRegBypassResolution = 0x13040010;
-
 // The smallest output size the timing is computed for.
 constexpr uint16_t kMinOutputSize = 16;
 

@@ -21,53 +21,17 @@ int FpgaReportThread::Init() { return CreateThread(); }
 
 int FpgaReportThread::CreateThread()
 {
-    if (m_started)
-        return VNTC_OK;
-    pthread_attr_t attr;
-    int err = pthread_attr_init(&attr);
-    if (err != 0) {
-        VNTC_LOG(kTraceError, "FpgaReportThread::CreateThread() pthread_attr_init() failed! errno=" << err);
-        return VNTC_E_FAIL;
-    }
-    err = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_JOINABLE);
-    if (err != 0) {
-        pthread_attr_destroy(&attr);
-        VNTC_LOG(kTraceError, "FpgaReportThread::CreateThread() pthread_attr_setdetachstate() failed! err=" << err);
-        return VNTC_E_FAIL;
-    }
-    m_bExitFpgaReportThread = false;
-    err = pthread_create(&m_dwFpgaReportThreadID, &attr, &FpgaReportThread::ThreadProc, this);
-    pthread_attr_destroy(&attr);
-    if (err != 0) {
-        VNTC_LOG(kTraceError, "FpgaReportThread::CreateThread() pthread_create() failed! err=" << err);
-        return VNTC_E_FAIL;
-    }
-    m_hFpgaReportThread = m_dwFpgaReportThreadID;
-    m_started = true;
-    return VNTC_OK;
-}
-
-void* FpgaReportThread::ThreadProc(void* arg)
-{
-    static_cast<FpgaReportThread*>(arg)->ActiveReport();
-    return nullptr;
+    return m_thread.Start([this] { ActiveReport(); });
 }
 
 int FpgaReportThread::Release()
 {
-    m_bExitFpgaReportThread = true;
+    m_thread.RequestStop();
     return 0;
 }
 
-void FpgaReportThread::StopAndJoin()
-{
-    if (!m_started)
-        return;
-    Release();
-    pthread_join(m_hFpgaReportThread, nullptr);
-    m_started = false;
-    m_bExitFpgaReportThread = false;
-}
+// The receive waits at most 100 ms, so the loop sees the stop flag within that.
+void FpgaReportThread::StopAndJoin() { m_thread.StopAndJoin(); }
 
 int FpgaReportThread::ActiveReport()
 {
@@ -75,7 +39,7 @@ int FpgaReportThread::ActiveReport()
     std::memset(packet, 0, sizeof packet);
     VNTC_LOG(kTraceDebug, "ActiveReport thread begin:");
     for (;;) {
-        if (m_bExitFpgaReportThread) {
+        if (m_thread.StopRequested()) {
             VNTC_LOG(kTraceDebug, "ActiveReport thread exit.");
             return 0;
         }

@@ -2,10 +2,11 @@
 // The FPGA report thread: waits for report packets of the video FPGA and hands input timings to the periodic
 // task's filter and genlock measurements to the data model.
 
+#include "griddthread.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <pthread.h>
 
 #pragma pack(push, 1)
 // One report packet as the FPGA message library delivers it.
@@ -54,7 +55,6 @@ public:
     // Starts the thread; 0, or 0x80005001.
     int Init();
     int CreateThread();
-    static void* ThreadProc(void* arg);
     // The loop of the thread; 0 when asked to exit.
     int ActiveReport();
     // Asks the loop to end; 0.
@@ -69,10 +69,7 @@ public:
 private:
     void handlePacket(const uint8_t* packet);
 
-    pthread_t m_dwFpgaReportThreadID {};
-    pthread_t m_hFpgaReportThread {};
-    std::atomic<bool> m_bExitFpgaReportThread {false};
-    bool m_started = false; // kept joinable so that tests can stop it
+    GriddThread m_thread {"FpgaReportThread::CreateThread()"};
     std::atomic<uint32_t> m_handled {0};
 };
 

@@ -14,6 +14,8 @@
 #include "mcuprocessthread.h"
 #include "modellock.h"
 #include "qipc.h"
+#include "registermap.h"
+#include "slottask.h"
 #include "stubutil.h"
 #include "tprocess_ctl.h"
 #include "vntcresult.h"
@@ -32,7 +34,6 @@ namespace {
 
 constexpr unsigned kPowerUpPollUs = 10 * 1000;
 constexpr unsigned kPassUs = 1000;
-constexpr uint8_t kStable = 3;      // timing_state of a stable input timing
 constexpr uint8_t kHwVersion4 = 4;  // written to the FPGA as 3
 constexpr int kOsdPictures = 8;
 
@@ -76,53 +77,16 @@ int McuAsynTask::Init() { return CreateThread(); }
 
 int McuAsynTask::CreateThread()
 {
-    if (m_started)
-        return VNTC_OK;
-    pthread_attr_t attr;
-    int err = pthread_attr_init(&attr);
-    if (err != 0) {
-        VNTC_LOG(kTraceError, "McuAsynTask::CreateThread() pthread_attr_init() failed! errno=" << err);
-        return VNTC_E_FAIL;
-    }
-    err = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_JOINABLE);
-    if (err != 0) {
-        pthread_attr_destroy(&attr);
-        VNTC_LOG(kTraceError, "McuAsynTask::CreateThread() pthread_attr_setdetachstate() failed! err=" << err);
-        return VNTC_E_FAIL;
-    }
-    m_bExitRecvThread = false;
-    err = pthread_create(&m_dwRecvThreadID, &attr, &McuAsynTask::ProcessThreadProc, this);
-    pthread_attr_destroy(&attr);
-    if (err != 0) {
-        VNTC_LOG(kTraceError, "McuAsynTask::CreateThread() pthread_create() failed! err=" << err);
-        return VNTC_E_FAIL;
-    }
-    m_hRecvThread = m_dwRecvThreadID;
-    m_started = true;
-    return VNTC_OK;
-}
-
-void* McuAsynTask::ProcessThreadProc(void* arg)
-{
-    static_cast<McuAsynTask*>(arg)->RecvMsg();
-    return nullptr;
+    return m_thread.Start([this] { RecvMsg(); });
 }
 
 int McuAsynTask::UnInit()
 {
-    m_bExitRecvThread = true;
+    m_thread.RequestStop();
     return 0;
 }
 
-void McuAsynTask::StopAndJoin()
-{
-    if (!m_started)
-        return;
-    UnInit();
-    pthread_join(m_hRecvThread, nullptr);
-    m_started = false;
-    m_bExitRecvThread = false;
-}
+void McuAsynTask::StopAndJoin() { m_thread.StopAndJoin(); }
 
 void McuAsynTask::SetPanelCheckForTest(std::function<bool()> check)
 {
@@ -137,22 +101,21 @@ bool McuAsynTask::fpxConnected()
         if (m_panelCheckForTest)
             return m_panelCheckForTest();
     }
-    const unsigned int fpx = qcard_bit_self() << 24 | zorv::kTaskFpx;
-    return qipc_connect_chk_task_by_taskid(fpx) == 0;
+    return qipc_connect_chk_task_by_taskid(SlotTask(zorv::kTaskFpx)) == 0;
 }
 
 void McuAsynTask::RecvMsg()
 {
     BeginPowerUp();
     // The daemon waits here without a limit; the exit request lets tests stop a task that never powers up.
-    while (!m_bExitRecvThread) {
+    while (!m_thread.StopRequested()) {
         if (PowerUpPoll())
             break;
         ::usleep(kPowerUpPollUs);
     }
-    if (!m_bExitRecvThread) {
+    if (!m_thread.StopRequested()) {
         BeginLoop();
-        while (!m_bExitRecvThread) {
+        while (!m_thread.StopRequested()) {
             ::usleep(kPassUs);
             RunOnePass();
         }
@@ -366,7 +329,7 @@ void McuAsynTask::sendSettingsSet()
         char path[64];
         std::snprintf(path, sizeof path, "/usr/zorv/etc/osd/%d_osd_all.bmp", n);
         const uint8_t present = fileExists(zorv::devicePath(path)) ? 1 : 0;
-        Tprocess_ctl::SendParaToFpx(kRegPicturePresent + static_cast<uint32_t>(n), &present, 1);
+        Tprocess_ctl::SendParaToFpx(zorv::reg::picturePresentReport(static_cast<uint32_t>(n)), &present, 1);
     }
 }
 
@@ -416,7 +379,7 @@ void McuAsynTask::InputChangeFilter()
         }
         for (int ch = 0; ch < kFilterChannels; ++ch) {
             const filterpara_stru_t& last = para_last[ch];
-            if (last.n_used == 1 && last.st_data.fpga_reg.timing_state == kStable) {
+            if (last.n_used == 1 && last.st_data.fpga_reg.timing_state == kTimingStable) {
                 VNTC_LOG(kTraceInfo, "-----------last-send para ch:" << ch << "stable:"
                                                                       << last.st_data.fpga_reg.timing_state
                                                                       << "-----------------");
@@ -438,7 +401,7 @@ void McuAsynTask::filterOne(_input_para_t* record)
     const uint8_t state = record->fpga_reg.timing_state;
     VNTC_LOG(kTraceInfo, "-----------list para ch:" << ch << "stable:" << state << "-----------------");
     // The channel indexes the tables: anything outside 0 to 10 is discarded with the impossible states.
-    if (ch < 0 || ch >= kFilterChannels || state > kStable) {
+    if (ch < 0 || ch >= kFilterChannels || state > kTimingStable) {
         VNTC_LOG(kTraceInfo, "-----------big para ch:" << ch << "stable:" << state << "-----------------");
         return;
     }
@@ -449,7 +412,7 @@ void McuAsynTask::filterOne(_input_para_t* record)
             slot.st_data = *record;
             para_last[ch].n_used = 1;
             para_last[ch].st_data = *record;
-            if (state != kStable) {
+            if (state != kTimingStable) {
                 VNTC_LOG(kTraceInfo, "-----------now-send para ch:" << ch << "stable:" << state
                                                                      << "-----------------");
                 queueInputChange(*record);

@@ -3,6 +3,7 @@
 // reports of the FPGA and runs every time-driven job of the daemon. Periods count in ticks, one pass each.
 
 #include "changepayloads.h"
+#include "griddthread.h"
 #include "vntcutil.h"
 
 #include <atomic>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <list>
 #include <mutex>
-#include <pthread.h>
 #include <vector>
 
 namespace ZORV_VNTC {
@@ -35,8 +35,6 @@ constexpr uint32_t kFpgaOutputEnable = 0x1DE;
 constexpr uint8_t kOutputEnabled = 0x5A;
 // Video FPGA register of the hardware version bytes.
 constexpr uint32_t kFpgaHwVersion = 0x3031;
-// Register of the presence of OSD picture n (+ n) reported to the panel.
-constexpr uint32_t kRegPicturePresent = 0x13412000;
 
 class McuAsynTask {
 public:
@@ -45,7 +43,6 @@ public:
     // Starts the task; 0, or 0x80005001 when the thread cannot be started.
     int Init();
     int CreateThread();
-    static void* ProcessThreadProc(void* arg);
     // The body of the task: the power-up sequence, then the loop until UnInit.
     void RecvMsg();
 
@@ -95,10 +92,7 @@ private:
     void DhcpFanJob();
     void PcConnectionJob();
 
-    pthread_t m_dwRecvThreadID {};
-    pthread_t m_hRecvThread {};
-    std::atomic<bool> m_bExitRecvThread {false};
-    bool m_started = false; // kept joinable so that tests can stop the task; the daemon never does
+    GriddThread m_thread {"McuAsynTask::CreateThread()"};
     std::atomic<uint32_t> gSysTimerMs {0};
     CMutexThreadRecursive m_filterLstMenux;
     std::list<_input_para_t*> m_messagefilterList;

@@ -3,6 +3,8 @@
 #include "data_common.h"
 #include "inputSource.h"
 #include "qipc.h"
+#include "registermap.h"
+#include "slottask.h"
 #include "stubutil.h"
 #include "vntcresult.h"
 #include "vntctrace.h"
@@ -40,8 +42,7 @@ int linkSend(uint32_t task, const uint8_t* bytes, size_t length)
     return qipc_send(task, bytes, static_cast<unsigned int>(length));
 }
 
-uint32_t slotBits() { return static_cast<uint32_t>(qcard_bit_self()) << 24; }
-uint32_t relayTask() { return slotBits() | zorv::kTaskRelayGridd; }
+uint32_t relayTask() { return SlotTask(zorv::kTaskRelayGridd); }
 
 // Renders `bytes` for the trace: one line under 200 characters, else slices of 200.
 void logSent(const char* shortPrefix, const char* slicePrefix, const uint8_t* bytes, size_t count)
@@ -73,96 +74,42 @@ size_t assemble(KRX_proto3rd* record, uint8_t* buffer)
 
 } // namespace
 
-McuKRXThread::McuKRXThread() { m_vectorUIIDs.push_back(slotBits() | zorv::kTaskFpx); }
+McuKRXThread::McuKRXThread() { m_vectorUIIDs.push_back(SlotTask(zorv::kTaskFpx)); }
 
 McuKRXThread::~McuKRXThread() { UnInit(); }
 
 int McuKRXThread::Init()
 {
-    const int result = qipc_init(slotBits() | zorv::kTaskGridd, 0);
+    const int result = qipc_init(SlotTask(zorv::kTaskGridd), 0);
     VNTC_LOG(kTraceInfo, "McuKRXThread: Init qipc, result = " << result << " type = " << "gridd");
     return CreateThread();
 }
 
-namespace {
-int startThread(pthread_t& handle, void* (*proc)(void*), void* arg)
-{
-    pthread_attr_t attr;
-    int err = pthread_attr_init(&attr);
-    if (err != 0) {
-        VNTC_LOG(kTraceError, "===  ===McuKRXThread: CreateThread() pthread_attr_init() failed! errno=" << err);
-        return VNTC_E_FAIL;
-    }
-    err = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_JOINABLE);
-    if (err != 0) {
-        pthread_attr_destroy(&attr);
-        VNTC_LOG(kTraceError, "===  ===McuKRXThread: CreateThread() pthread_attr_setdetachstate() failed! err="
-                                  << err);
-        return VNTC_E_FAIL;
-    }
-    err = pthread_create(&handle, &attr, proc, arg);
-    pthread_attr_destroy(&attr);
-    if (err != 0) {
-        VNTC_LOG(kTraceError, "===  ===McuKRXThread: CreateThread() pthread_create() failed! err=" << err);
-        return VNTC_E_FAIL;
-    }
-    return VNTC_OK;
-}
-} // namespace
-
 int McuKRXThread::CreateThread()
 {
-    // Kept joinable so that tests can stop the link; the daemon never does.
-    if (!m_qipcStarted) {
-        m_bExitQipcThread = false;
-        if (startThread(m_hQipcThread, &McuKRXThread::QipcThreadProc, this) != VNTC_OK)
-            return VNTC_E_FAIL;
-        m_qipcStarted = true;
-    }
-    if (!m_recvStarted) {
-        m_bExitRecvThread = false;
-        if (startThread(m_hRecvThread, &McuKRXThread::RecvThreadProc, this) != VNTC_OK)
-            return VNTC_E_FAIL;
-        m_recvStarted = true;
-    }
-    return VNTC_OK;
+    if (m_qipcThread.Start([this] { QipcMsg(); }) != VNTC_OK)
+        return VNTC_E_FAIL;
+    return m_recvThread.Start([this] { RecvMsg(); });
 }
 
 int McuKRXThread::Release()
 {
-    m_bExitQipcThread = true;
-    m_bExitRecvThread = true;
+    m_qipcThread.RequestStop();
+    m_recvThread.RequestStop();
     return 0;
 }
 
 void McuKRXThread::StopAndJoin()
 {
     Release();
-    zorv_qipc_shutdown(); // wakes the wait thread out of qipc_loop_wait
-    if (m_qipcStarted)
-        pthread_join(m_hQipcThread, nullptr);
-    if (m_recvStarted)
-        pthread_join(m_hRecvThread, nullptr);
-    m_qipcStarted = false;
-    m_recvStarted = false;
-}
-
-void* McuKRXThread::QipcThreadProc(void* self)
-{
-    static_cast<McuKRXThread*>(self)->QipcMsg();
-    return nullptr;
-}
-
-void* McuKRXThread::RecvThreadProc(void* self)
-{
-    static_cast<McuKRXThread*>(self)->RecvMsg();
-    return nullptr;
+    m_qipcThread.StopAndJoin([] { zorv_qipc_shutdown(); }); // wakes the wait thread out of qipc_loop_wait
+    m_recvThread.StopAndJoin();
 }
 
 void McuKRXThread::QipcMsg()
 {
     VNTC_LOG(kTraceDebug, "QipcMsg process thread begin:");
-    while (!m_bExitQipcThread) {
+    while (!m_qipcThread.StopRequested()) {
         VNTC_LOG(kTraceInfo, "Qipc: begin wait message...");
         qipc_loop_wait(this, &ipc_event_deal);
         VNTC_LOG(kTraceInfo, "Qipc: finish wait message.");
@@ -188,7 +135,7 @@ int ipc_event_deal(__qsess_st*, void*, void* message, unsigned int)
 void McuKRXThread::RecvMsg()
 {
     VNTC_LOG(kTraceDebug, "RecvMeg process thread begin:");
-    while (!m_bExitRecvThread) {
+    while (!m_recvThread.StopRequested()) {
         ipc_event_deal_th();
         ::usleep(5000);
     }
@@ -202,7 +149,7 @@ int McuKRXThread::ipc_event_deal_th()
         void* message = nullptr;
         // qipc_deq waits on the queue a few milliseconds itself before it reports nothing taken.
         while (qipc_deq(&message) < 0) {
-            if (m_bExitRecvThread)
+            if (m_recvThread.StopRequested())
                 return 0;
             ::usleep(100);
         }
@@ -233,16 +180,17 @@ void McuKRXThread::handleMessage(unsigned char* bytes)
                                                                    << head.lbl_cnt << " size = " << head.size
                                                                    << " large label = " << large
                                                                    << " small label = " << small);
-    const uint8_t state = Data_Global::getInstance()->fpga_load_finish.load();
+    // Frames and board reports mean nothing to the daemon until the FPGA is loaded and the panel is linked.
+    const bool poweredUp = Data_Global::getInstance()->fpga_load_finish.load() > kPowerUpFpgaLoaded;
     if (large == zorv::kLabelThirdProto) {
-        if (small == 0 || small == 1) {
-            if (state > 2)
+        if (small == zorv::kSmallLabelFrame || small == zorv::kSmallLabelFrameOther) {
+            if (poweredUp)
                 dealDataBlock(&head, &label, bytes + kEnvelope);
-        } else if (small == 3) {
+        } else if (small == zorv::kSmallLabelDataInterrupt) {
             VNTC_LOG(kTraceInfo, "Qipc, data interrupt...");
         }
     } else if (large == zorv::kLabelInputBoard) {
-        if (small == 0 && state > 2)
+        if (small == zorv::kSmallLabelBoardStatus && poweredUp)
             InputSource::getInstance()->InputMcuPackDeal(static_cast<int>(label.size), bytes + kEnvelope);
     }
 }
@@ -303,10 +251,9 @@ int McuKRXThread::dealDataBlock(Fipc_msg_head* head, Fkrx_label* label, unsigned
 
     StubUtil::getInstance()->onDataRecvFromKRX(&record);
 
-    if (record.proto.m_ucCode == 0 || record.proto.m_ucCode == 1) {
+    if (record.proto.m_ucCode == zorv::kFrameCodeRead || record.proto.m_ucCode == zorv::kFrameCodeWrite) {
         VNTC_LOG(kTraceInfo, "\tmsg.m_ucCode = д\tbegin ! ");
-        const uint32_t space = record.proto.m_uiRegisterUnitAddress >> 16;
-        if (space != 0x1340 && space != 0x1341) {
+        if (zorv::reg::isCopiedSpace(zorv::reg::spaceOf(record.proto.m_uiRegisterUnitAddress))) {
             syncWriteCmdToApps(head, label, payload);
             VNTC_LOG(kTraceInfo, "\tmsg.m_ucCode = д\tFinish ! ");
         }
@@ -322,7 +269,6 @@ int McuKRXThread::syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, uns
     if (label->size > kMaxPayload)
         return VNTC_E_INVALID_DATA;
     const std::vector<uint32_t> ids = KnownApplications();
-    const uint32_t slot = slotBits();
     std::vector<uint8_t> buffer(kEnvelope + label->size);
     std::memcpy(buffer.data() + kEnvelope, payload, label->size);
     for (uint32_t id : ids) {
@@ -340,7 +286,7 @@ int McuKRXThread::syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, uns
         zorv::encodeIpcHeader(envelope, buffer.data());
         VNTC_LOG(kTraceInfo, "syncWriteCmdToApps qipc_send begin.");
         int result = 0;
-        if (id == (slot | zorv::kTaskFpx) || id == (slot | zorv::kTaskApp120) || id == (slot | zorv::kTaskApp140))
+        if (id == SlotTask(zorv::kTaskFpx) || id == SlotTask(zorv::kTaskApp120) || id == SlotTask(zorv::kTaskApp140))
             result = linkSend(relayTask(), buffer.data(), buffer.size());
         VNTC_LOG(kTraceInfo, "syncWriteCmdToApps qipc_send end.");
         if (result != 0) {

@@ -4,6 +4,7 @@
 // applications. Also the send paths of answers and reports.
 
 #include "TimerWrapper.h"
+#include "griddthread.h"
 #include "vntcdatablock.h"
 #include "vntcmessagestruct.h"
 
@@ -11,7 +12,6 @@
 #include <functional>
 #include <list>
 #include <memory>
-#include <pthread.h>
 #include <vector>
 
 struct __qsess_st;
@@ -56,18 +56,11 @@ public:
     static void SetSendHookForTest(SendHook hook);
 
 private:
-    static void* QipcThreadProc(void* self);
-    static void* RecvThreadProc(void* self);
     void QipcMsg();
     void RecvMsg();
 
-
-    pthread_t m_hQipcThread {};
-    std::atomic<bool> m_bExitQipcThread {false};
-    bool m_qipcStarted = false;
-    pthread_t m_hRecvThread {};
-    std::atomic<bool> m_bExitRecvThread {false};
-    bool m_recvStarted = false;
+    GriddThread m_qipcThread {"===  ===McuKRXThread: CreateThread()"};
+    GriddThread m_recvThread {"===  ===McuKRXThread: CreateThread()"};
     std::list<VNTCDataBlock*> m_recvList;
     CMutexThreadRecursive m_uiidMutex;
     std::vector<uint32_t> m_vectorUIIDs;

@@ -27,36 +27,7 @@ McuIProcessThread::~McuIProcessThread()
 
 int McuIProcessThread::Init()
 {
-    if (m_started)
-        return VNTC_OK;
-    pthread_attr_t attr;
-    int err = pthread_attr_init(&attr);
-    if (err != 0) {
-        VNTC_LOG(kTraceError, "McuIProcessThread::CreateThread() pthread_attr_init() failed! errno=" << err);
-        return VNTC_E_FAIL;
-    }
-    err = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_JOINABLE);
-    if (err != 0) {
-        pthread_attr_destroy(&attr);
-        VNTC_LOG(kTraceError, "McuIProcessThread::CreateThread() pthread_attr_setdetachstate() failed! err=" << err);
-        return VNTC_E_FAIL;
-    }
-    m_bExitThread = false;
-    err = pthread_create(&m_hThread, &attr, &McuIProcessThread::ThreadProc, this);
-    pthread_attr_destroy(&attr);
-    if (err != 0) {
-        VNTC_LOG(kTraceError, "McuIProcessThread::CreateThread() pthread_create() failed! err=" << err);
-        return VNTC_E_FAIL;
-    }
-    // Kept joinable so that tests can stop the worker; the daemon never does.
-    m_started = true;
-    return VNTC_OK;
-}
-
-void* McuIProcessThread::ThreadProc(void* self)
-{
-    static_cast<McuIProcessThread*>(self)->doProcess();
-    return nullptr;
+    return m_thread.Start([this] { doProcess(); });
 }
 
 void McuIProcessThread::addMessageToList(MCUProcessDataBlock* block)
@@ -72,9 +43,16 @@ void McuIProcessThread::addMessageToList(MCUProcessDataBlock* block)
 
 int McuIProcessThread::Release()
 {
-    m_bExitThread = true;
-    m_changed.notify_all();
+    m_thread.RequestStop();
+    wake();
     return 0;
+}
+
+// Taking the queue lock once orders the stop flag before the worker's next check of it.
+void McuIProcessThread::wake()
+{
+    { std::lock_guard<std::mutex> lock(m_processLstMenux); }
+    m_changed.notify_all();
 }
 
 void McuIProcessThread::dispatch(MCUProcessDataBlock* block)
@@ -108,21 +86,13 @@ bool McuIProcessThread::handleOne(std::unique_lock<std::mutex>& lock)
 void McuIProcessThread::doProcess()
 {
     std::unique_lock<std::mutex> lock(m_processLstMenux);
-    while (!m_bExitThread) {
+    while (!m_thread.StopRequested()) {
         if (!handleOne(lock))
-            m_changed.wait(lock, [this] { return m_bExitThread || !m_messageList.empty(); });
+            m_changed.wait(lock, [this] { return m_thread.StopRequested() || !m_messageList.empty(); });
     }
 }
 
-void McuIProcessThread::StopAndJoin()
-{
-    if (!m_started)
-        return;
-    Release();
-    pthread_join(m_hThread, nullptr);
-    m_started = false;
-    m_bExitThread = false;
-}
+void McuIProcessThread::StopAndJoin() { m_thread.StopAndJoin([this] { wake(); }); }
 
 bool McuIProcessThread::WaitIdle(int timeoutMs)
 {

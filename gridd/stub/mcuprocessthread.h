@@ -2,6 +2,7 @@
 // The change queue and its worker: register blocks, input reports and the periodic task append parameter-change
 // messages; one worker thread hands them, in order and one at a time, to the change-handler table.
 
+#include "griddthread.h"
 #include "mcuprocessdatablock.h"
 
 #include <atomic>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <list>
 #include <mutex>
-#include <pthread.h>
 
 namespace ZORV_VNTC {
 
@@ -41,14 +41,12 @@ public:
 private:
     McuIProcessThread();
     ~McuIProcessThread();
-    static void* ThreadProc(void* self);
     void doProcess();
+    void wake();
     void dispatch(MCUProcessDataBlock* block);
     bool handleOne(std::unique_lock<std::mutex>& lock);
 
-    pthread_t m_hThread {};
-    std::atomic<bool> m_bExitThread {false};
-    bool m_started = false;
+    GriddThread m_thread {"McuIProcessThread::CreateThread()"};
     [[maybe_unused]] int32_t m_iStatus = 0; // not changed
     std::mutex m_processLstMenux;
     std::condition_variable m_changed;

@@ -1,3 +1,4 @@
+#include "registermap.h"
 #include "addr_global.h"
 #include "data_common.h"
 #include "flashlayout.h"
@@ -19,8 +20,6 @@ using namespace zorv::test;
 namespace {
 
 constexpr uint16_t kPeriod60Hz = 16666; // microseconds
-constexpr uint32_t kInputRecordReg = 0x13010001;
-constexpr uint32_t kGenlockStatusReg = 0x1300009D;
 
 using Report = SentFrame;
 
@@ -80,7 +79,7 @@ protected:
     {
         std::vector<Report> out;
         for (const Report& r : decodeFrames(sent()))
-            if (r.reg >= kInputRecordReg && r.reg <= kInputRecordReg + 32 * 8 && (r.reg - kInputRecordReg) % 32 == 0)
+            if (r.reg >= zorv::reg::inputStatusReport(0) && r.reg <= zorv::reg::inputStatusReport(0) + 32 * 8 && (r.reg - zorv::reg::inputStatusReport(0)) % 32 == 0)
                 out.push_back(r);
         return out;
     }
@@ -89,7 +88,7 @@ protected:
     {
         std::vector<uint8_t> out;
         for (const Report& r : decodeFrames(sent()))
-            if (r.reg == kGenlockStatusReg)
+            if (r.reg == zorv::reg::kGenlockStatusReport)
                 out.push_back(r.data.at(0));
         return out;
     }
@@ -108,7 +107,7 @@ TEST_F(InputHandlers, InputReportReachesTheStoredRecordThePanelAndFlash)
 
     const std::vector<Report> out = inputRecords();
     ASSERT_EQ(1u, out.size());
-    EXPECT_EQ(kInputRecordReg, out[0].reg);
+    EXPECT_EQ(zorv::reg::inputStatusReport(0), out[0].reg);
     EXPECT_EQ(hexBytes(kGroup0Record), out[0].data);
     EXPECT_EQ(kFpxTask, out[0].uiid);
     EXPECT_EQ(kRelayTask, out[0].task);

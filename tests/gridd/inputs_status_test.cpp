@@ -1,3 +1,4 @@
+#include "registermap.h"
 #include "data_common.h"
 #include "flashlayout.h"
 #include "griddharness.h"
@@ -14,7 +15,6 @@ using namespace zorv::test;
 namespace {
 
 constexpr uint16_t kPeriod60Hz = 16666; // microseconds
-constexpr uint32_t kInputRecordReg = 0x13010001;
 
 fpag_in_res_reg_t report(uint8_t state, uint16_t width, uint16_t height, uint8_t interlaced = 0,
                          uint16_t period = kPeriod60Hz)
@@ -161,7 +161,7 @@ TEST_F(InputStatus, PowerUpRefreshReportsEveryGroupAndTheGenlockReference)
     const std::vector<Report> out = decodeFrames(sent());
     ASSERT_EQ(9u, out.size());
     for (int g = 0; g < 8; ++g) {
-        EXPECT_EQ(kInputRecordReg + 32u * g, out[g].reg);
+        EXPECT_EQ(zorv::reg::inputStatusReport(0) + 32u * g, out[g].reg);
         EXPECT_EQ(recordBytes(stored(g)), out[g].data);
     }
     // The reference is reported as group 8, after the eight sources.
@@ -198,7 +198,7 @@ TEST_F(InputStatus, TableWithFewerSourcesMarksTheRestAbsent)
     }
     const std::vector<Report> out = decodeFrames(sent());
     ASSERT_EQ(5u, out.size()) << "four sources and the reference";
-    EXPECT_EQ(kInputRecordReg + 32u * 4, out[4].reg);
+    EXPECT_EQ(zorv::reg::inputStatusReport(0) + 32u * 4, out[4].reg);
     EXPECT_EQ(0xFE, out[4].data[0]);
     EXPECT_EQ(4, out[4].data[21]);
 }

@@ -1,6 +1,7 @@
 // Output timing: the FPGA timing record and the clock-chip request of one output, from the standard table, by CVT,
 // padded for the programme output's lowest clock; and the handling of a changed output resolution.
 
+#include "registermap.h"
 #include "data_common.h"
 #include "data_screen.h"
 #include "flashlayout.h"
@@ -21,9 +22,6 @@ namespace {
 
 constexpr uint32_t kTimingBlock0 = 0x30000;
 constexpr uint32_t kTimingBlock1 = 0x31000;
-constexpr uint32_t kRegOutRes = 0x13040003;
-constexpr uint32_t kRegScreen = 0x13030000;
-constexpr uint32_t kRegMvrRes = 0x13041401;
 
 struct ClockRequest {
     unsigned long hz;
@@ -220,12 +218,12 @@ TEST_F(OutputTiming, ProgrammeChangeClearsThePreviewFlag)
     EXPECT_EQ(0, screen()->pvw_output_change_flg);
     EXPECT_EQ(Bytes {0x00}, flash(zorv::kFlashPreviewOutputFlag, 1));
     const std::vector<Report> all = decodeFrames(sent());
-    const std::vector<Report> flag = reportsAt(all, kRegPreviewOutputFlag);
+    const std::vector<Report> flag = reportsAt(all, zorv::reg::kPreviewOutputFlagReport);
     ASSERT_EQ(1u, flag.size());
     EXPECT_EQ(Bytes {0x00}, flag[0].data);
     EXPECT_EQ(kFpxTask, flag[0].uiid);
     // The programme resolution goes up as width, height and rate.
-    const std::vector<Report> res = reportsAt(all, kRegOutRes);
+    const std::vector<Report> res = reportsAt(all, zorv::reg::kOutputResolutionReport);
     ASSERT_EQ(1u, res.size());
     EXPECT_EQ(hexBytes("80 07 38 04 70 17"), res[0].data);
 }
@@ -236,7 +234,7 @@ TEST_F(OutputTiming, FirstProgrammeChangeAlsoProgramsThePreview)
     screen()->OutputChangeHandler(0, 0);
     EXPECT_EQ(1u, videoWritesAt(kTimingBlock0).size());
     EXPECT_EQ(1u, videoWritesAt(kTimingBlock1).size());
-    EXPECT_EQ(1u, reportsAt(decodeFrames(sent()), kRegOutRes).size());
+    EXPECT_EQ(1u, reportsAt(decodeFrames(sent()), zorv::reg::kOutputResolutionReport).size());
 
     // Later changes leave the preview alone and report the resolutions instead.
     clearFpgaWrites();
@@ -244,7 +242,7 @@ TEST_F(OutputTiming, FirstProgrammeChangeAlsoProgramsThePreview)
     screen()->OutputChangeHandler(0, 0);
     EXPECT_EQ(1u, videoWritesAt(kTimingBlock0).size());
     EXPECT_TRUE(videoWritesAt(kTimingBlock1).empty());
-    EXPECT_EQ(2u, reportsAt(decodeFrames(sent()), kRegOutRes).size());
+    EXPECT_EQ(2u, reportsAt(decodeFrames(sent()), zorv::reg::kOutputResolutionReport).size());
 }
 
 TEST_F(OutputTiming, PreviewLayoutRunsBothOutputsAtThePreviewResolution)
@@ -273,7 +271,7 @@ TEST_F(OutputTiming, PreviewLayoutRunsBothOutputsAtThePreviewResolution)
                        "00 00 00 00 00 00 00 00 00 05 D0 02"),
               stored);
     EXPECT_EQ(Bytes {0x01}, flash(zorv::kFlashPreviewOutputFlag, 1));
-    const std::vector<Report> scrReports = reportsAt(decodeFrames(sent()), kRegScreen);
+    const std::vector<Report> scrReports = reportsAt(decodeFrames(sent()), zorv::reg::kScreenReport);
     ASSERT_EQ(1u, scrReports.size());
     EXPECT_EQ(stored, scrReports[0].data);
 }
@@ -352,11 +350,11 @@ TEST_P(OutputSolutionReports, InOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Part, OutputSolutionReports,
-                         ::testing::Values(SolutionCase {"programme", 0, 0, {kRegOutRes}},
-                                           SolutionCase {"programme and screen", 0, 1, {kRegScreen, kRegOutRes}},
-                                           SolutionCase {"preview layout", 1, 0, {kRegOutRes}},
+                         ::testing::Values(SolutionCase {"programme", 0, 0, {zorv::reg::kOutputResolutionReport}},
+                                           SolutionCase {"programme and screen", 0, 1, {zorv::reg::kScreenReport, zorv::reg::kOutputResolutionReport}},
+                                           SolutionCase {"preview layout", 1, 0, {zorv::reg::kOutputResolutionReport}},
                                            SolutionCase {"preview layout and screen", 1, 1,
-                                                         {kRegOutRes, kRegScreen, kRegMvrRes}}));
+                                                         {zorv::reg::kOutputResolutionReport, zorv::reg::kScreenReport, zorv::reg::kPreviewResolutionReport}}));
 
 struct BypassCase {
     const char* label;
@@ -379,10 +377,10 @@ TEST_P(OutputBypassReport, SendsTheBypassArea)
     screen()->SendSolutionPara(0);
     const std::vector<Report> all = decodeFrames(sent());
     ASSERT_EQ(2u, all.size());
-    EXPECT_EQ(kRegBypassResolution, all[0].reg);
+    EXPECT_EQ(zorv::reg::kBypassResolutionReport, all[0].reg);
     EXPECT_EQ(hexBytes(c.reported), all[0].data);
     // The resolution report itself keeps the output's own size.
-    EXPECT_EQ(kRegOutRes, all[1].reg);
+    EXPECT_EQ(zorv::reg::kOutputResolutionReport, all[1].reg);
     EXPECT_EQ(hexBytes("00 0F 38 04 70 17"), all[1].data);
 }
 
@@ -399,7 +397,7 @@ TEST_F(OutputTiming, NoBypassReportWithoutBypass)
 {
     setResolutions(1920, 1080, 6000, 1280, 720, 6000);
     screen()->SendSolutionPara(0);
-    EXPECT_TRUE(reportsAt(decodeFrames(sent()), kRegBypassResolution).empty());
+    EXPECT_TRUE(reportsAt(decodeFrames(sent()), zorv::reg::kBypassResolutionReport).empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the one-time steps ran, -> 4 once the panel was told the current settings; the power-up delay and the output
 // enable of the second FPGA.
 
+#include "registermap.h"
 #include "data_common.h"
 #include "data_osdbkglogo.h"
 #include "fpgareportthread.h"
@@ -26,10 +27,6 @@ using namespace zorv::test;
 
 namespace {
 
-constexpr uint32_t kRegIp = 0x13000006;
-constexpr uint32_t kRegScreen = 0x13030000;
-constexpr uint32_t kRegOutRes = 0x13040003;
-constexpr uint32_t kRegMosaic = 0x13060000;
 
 using Report = SentFrame;
 
@@ -193,35 +190,35 @@ TEST_F(PeriodicPowerUp, PanelIsToldTheSettingsThenState4)
     std::vector<uint32_t> order;
     std::vector<Report> all = decodeFrames(sent());
     for (const Report& r : all) {
-        const bool picture = r.reg >= kRegPicturePresent && r.reg < kRegPicturePresent + 8;
-        if (r.reg == kRegIp || r.reg == kRegScreen || r.reg == kRegOutRes || r.reg == kRegMosaic || picture)
+        const bool picture = r.reg >= zorv::reg::picturePresentReport(0) && r.reg <= zorv::reg::picturePresentReport(7);
+        if (r.reg == zorv::reg::kIpReport || r.reg == zorv::reg::kScreenReport || r.reg == zorv::reg::kOutputResolutionReport || r.reg == zorv::reg::kInputMosaicReport || picture)
             order.push_back(r.reg);
         if (picture) {
-            EXPECT_EQ(Bytes {static_cast<uint8_t>(r.reg == kRegPicturePresent + 3 ? 1 : 0)}, r.data);
+            EXPECT_EQ(Bytes {static_cast<uint8_t>(r.reg == zorv::reg::picturePresentReport(3) ? 1 : 0)}, r.data);
         }
-        if (r.reg == kRegIp) {
+        if (r.reg == zorv::reg::kIpReport) {
             EXPECT_EQ(hexBytes("C0 00 A8 00 00 00 0A 00 FF 00 FF 00 FF 00 00 00 C0 A8 00 01"), r.data);
         }
     }
-    const std::vector<uint32_t> expected = {kRegIp,
-                                            kRegScreen,
-                                            kRegOutRes,
-                                            kRegMosaic,
-                                            kRegPicturePresent,
-                                            kRegPicturePresent + 1,
-                                            kRegPicturePresent + 2,
-                                            kRegPicturePresent + 3,
-                                            kRegPicturePresent + 4,
-                                            kRegPicturePresent + 5,
-                                            kRegPicturePresent + 6,
-                                            kRegPicturePresent + 7,
-                                            kRegIp};
+    const std::vector<uint32_t> expected = {zorv::reg::kIpReport,
+                                            zorv::reg::kScreenReport,
+                                            zorv::reg::kOutputResolutionReport,
+                                            zorv::reg::kInputMosaicReport,
+                                            zorv::reg::picturePresentReport(0),
+                                            zorv::reg::picturePresentReport(1),
+                                            zorv::reg::picturePresentReport(2),
+                                            zorv::reg::picturePresentReport(3),
+                                            zorv::reg::picturePresentReport(4),
+                                            zorv::reg::picturePresentReport(5),
+                                            zorv::reg::picturePresentReport(6),
+                                            zorv::reg::picturePresentReport(7),
+                                            zorv::reg::kIpReport};
     EXPECT_EQ(expected, order);
 
     // Sent once: the next runs have nothing to do.
     clearSent();
     passesTo(5 * kPanelLinkPeriod);
-    EXPECT_EQ(0, countAt(decodeFrames(sent()), kRegIp));
+    EXPECT_EQ(0, countAt(decodeFrames(sent()), zorv::reg::kIpReport));
     EXPECT_EQ(kPowerUpPanelSent, state());
 }
 
@@ -234,18 +231,18 @@ TEST_F(PeriodicPowerUp, SettingsRepeatedUntilThePanelIsFoundAgain)
 
     passesTo(kPanelLinkPeriod + 1);
     EXPECT_EQ(kPowerUpPanelSent, state());
-    EXPECT_EQ(2, countAt(decodeFrames(sent()), kRegIp)) << "the settings set and the state-4 report";
+    EXPECT_EQ(2, countAt(decodeFrames(sent()), zorv::reg::kIpReport)) << "the settings set and the state-4 report";
     clearSent();
     passesTo(2 * (kPanelLinkPeriod + 1));
-    EXPECT_EQ(1, countAt(decodeFrames(sent()), kRegIp)) << "the set again, while the panel is not found";
+    EXPECT_EQ(1, countAt(decodeFrames(sent()), zorv::reg::kIpReport)) << "the set again, while the panel is not found";
 
     m_panel = true;
     clearSent();
     passesTo(3 * (kPanelLinkPeriod + 1));
-    EXPECT_EQ(1, countAt(decodeFrames(sent()), kRegIp)) << "found: the set once more, then marked sent";
+    EXPECT_EQ(1, countAt(decodeFrames(sent()), zorv::reg::kIpReport)) << "found: the set once more, then marked sent";
     clearSent();
     passesTo(6 * (kPanelLinkPeriod + 1));
-    EXPECT_EQ(0, countAt(decodeFrames(sent()), kRegIp));
+    EXPECT_EQ(0, countAt(decodeFrames(sent()), zorv::reg::kIpReport));
 }
 
 struct DelayCase {
@@ -322,7 +319,7 @@ TEST_F(PeriodicPowerUp, ThreadPowersUpTo4)
     ASSERT_EQ(0, task()->Init());
     ASSERT_TRUE(waitForState(kPowerUpPanelSent));
     task()->StopAndJoin();
-    EXPECT_GE(countAt(decodeFrames(sent()), kRegIp), 2);
+    EXPECT_GE(countAt(decodeFrames(sent()), zorv::reg::kIpReport), 2);
     EXPECT_EQ(1, Data_Global::getInstance()->power_up_done_flg) << "no window on: outputs enabled at once";
 }
 

@@ -1,5 +1,6 @@
 // Window crops: pixels to fractions and back, the limits, the refresh after an input change and the crop report.
 
+#include "registermap.h"
 #include "flashlayout.h"
 #include "windows_fixture.h"
 
@@ -61,8 +62,8 @@ protected:
         EXPECT_EQ(+height, +p.InCropHeight);
     }
 
-    // The crop reports of one window and group: 0x13024014 + 132 x window + 16 x group.
-    std::vector<SentFrame> cropReports(int w, int g) { return reportsAt(0x13024014u + 132u * w + 16u * g); }
+    // The crop reports of one window and group.
+    std::vector<SentFrame> cropReports(int w, int g) { return reportsAt(zorv::reg::windowCropReport(w, g)); }
 };
 
 TEST_F(Crops, ACropRoundTripsThroughFractionsWhenTheInputChanges)

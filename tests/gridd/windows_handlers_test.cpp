@@ -1,6 +1,7 @@
 // Window changes end to end: a register write through the receive path, the change worker's handler, the FPGA
 // write log, the working scene in flash, the change flags for the panel and the reports for PC software.
 
+#include "registermap.h"
 #include "flashlayout.h"
 #include "windows_fixture.h"
 
@@ -30,7 +31,7 @@ protected:
 
     Bytes windowRecord() { return bytesOf(layer()->WindowParaReg); }
     Bytes cutRecord() { return bytesOf(layer()->WindowCorpsParaReg); }
-    std::vector<SentFrame> layerReports(int w) { return reportsAt(0x13020010u + 48u * w); }
+    std::vector<SentFrame> layerReports(int w) { return reportsAt(zorv::reg::layerReport(w)); }
 
     // How often the FPGA saw `addr` written.
     size_t writesTo(uint32_t addr)
@@ -215,7 +216,7 @@ TEST_F(WindowChanges, ASourceChangeTakesTheGroupsCodeAndIsReported)
     EXPECT_EQ(1u, writesTo(0x21000)); // layer 1
     EXPECT_EQ(windowRecord(), flash(0xE800, 160));
     // The crop that now applies is reported too.
-    EXPECT_EQ(1u, reportsAt(0x13024014u + 132u + 16u * 4u).size());
+    EXPECT_EQ(1u, reportsAt(zorv::reg::windowCropReport(1, 4)).size());
 }
 
 TEST_F(WindowChanges, ASourceWithoutEntryChangesOnlyTheRememberedMainGroup)
@@ -256,7 +257,7 @@ TEST_F(WindowChanges, InBypassWindow0sOriginGoesToTheSendingCardDaemon)
     write(kWin + 0x15, pos);
     std::vector<SentFrame> frames = toPlinthd();
     ASSERT_EQ(1u, frames.size());
-    EXPECT_EQ(0x020001F0u, frames[0].reg);
+    EXPECT_EQ(zorv::reg::kPlinthdWindowOrigin, frames[0].reg);
     EXPECT_EQ(hexBytes("10 00 00 00 20 00 00 00"), frames[0].data);
     EXPECT_EQ(+16, +win(0).WinStartX);
 
@@ -374,7 +375,7 @@ TEST_F(WindowChanges, AGroupOnlyChangeOfTheMainWindowIsASoftTransition)
     EXPECT_EQ(0, layer()->LayerMainLastGrpNo);
     EXPECT_EQ(0, layer()->LayerSourceChangeOnlyFlg);
     // The crop of the new group is reported.
-    EXPECT_EQ(1u, reportsAt(0x13024014u + 16u).size());
+    EXPECT_EQ(1u, reportsAt(zorv::reg::windowCropReport(0, 1)).size());
     EXPECT_EQ(windowRecord(), flash(0xE800, 160));
 }
 
@@ -388,7 +389,7 @@ TEST_F(WindowChanges, AMoveWithTheGroupChangeIsProgrammedDirectly)
     write(kWin + 0x10, bytesOf(w));
     EXPECT_EQ(0u, writesTo(0x3013));
     EXPECT_EQ(1u, writesTo(0x20000));
-    EXPECT_EQ(1u, reportsAt(0x13024014u + 16u).size());
+    EXPECT_EQ(1u, reportsAt(zorv::reg::windowCropReport(0, 1)).size());
 
     // With window 1 on, a group-only change is programmed directly as well.
     win(1).Switch = 1;
@@ -439,7 +440,7 @@ TEST_P(SourceTransition, OnlyForTheMainWindowShownAlone)
     EXPECT_EQ(c.group, win(c.window).GrpNo);
     // The window is programmed either way and its crop reported.
     EXPECT_LE(1u, writesTo(0x20000 + 0x1000u * c.window));
-    EXPECT_EQ(1u, reportsAt(0x13024014u + 132u * c.window + 16u * c.group).size());
+    EXPECT_EQ(1u, reportsAt(zorv::reg::windowCropReport(c.window, c.group)).size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SourceTransition, ::testing::ValuesIn(kTransitionCases),

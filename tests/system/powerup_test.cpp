@@ -2,6 +2,7 @@
 // plinthd) and gridd. Its power-up from the FPGA flag and the panel's connection to the ready report, then a PC
 // register read and an input signal measured by the FPGA, each followed to what reaches the panel.
 
+#include "registermap.h"
 #include "relaytest.h"
 #include "simtest.h"
 
@@ -20,10 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr uint32_t kGriddTask = 0x000A3A00; // slot 0
-constexpr uint32_t kRegReady = 0x14000000;
-constexpr uint32_t kRegIp = 0x13000006;
-constexpr uint32_t kRegMosaic = 0x13060000;
-constexpr uint32_t kRegInputGroup0 = 0x13010001;
 // The main thread looks at the power-up state every 5 s; each wait allows for that and for a slow emulator.
 constexpr auto kPowerUpWait = 30s;
 
@@ -111,7 +108,7 @@ protected:
             return false;
         if (!m_sim.startRole(m_panel, "panel"))
             return false;
-        const bool ready = waitFor([&] { return !framesAt(panel(), kRegReady).empty(); }, kPowerUpWait);
+        const bool ready = waitFor([&] { return !framesAt(panel(), zorv::reg::kReadyReport).empty(); }, kPowerUpWait);
         m_readySeen = std::chrono::steady_clock::now();
         EXPECT_TRUE(ready) << "no ready report reached the panel; panel log:\n" << readFile(m_sim.panelLog());
         return ready;
@@ -142,11 +139,11 @@ TEST_F(DaemonPowerUp, FlagThenPanelLeadToOneReadyReport)
     ASSERT_TRUE(waitFor([&] { return trace().find("receive file /etc/init.d/flag_fpgaload") != std::string::npos; },
                         kPowerUpWait));
     EXPECT_EQ(2, readMosaic(1500).status);
-    EXPECT_TRUE(framesAt(panel(), kRegReady).empty());
+    EXPECT_TRUE(framesAt(panel(), zorv::reg::kReadyReport).empty());
 
     // The panel connects: state 3, the settings go to the panel (state 4), then the ready report (state 5).
     ASSERT_TRUE(m_sim.startRole(m_panel, "panel"));
-    ASSERT_TRUE(waitFor([&] { return !framesAt(panel(), kRegReady).empty(); }, kPowerUpWait))
+    ASSERT_TRUE(waitFor([&] { return !framesAt(panel(), zorv::reg::kReadyReport).empty(); }, kPowerUpWait))
         << readFile(m_sim.panelLog());
     const auto seen = std::chrono::steady_clock::now();
 
@@ -154,9 +151,9 @@ TEST_F(DaemonPowerUp, FlagThenPanelLeadToOneReadyReport)
     size_t readyAt = messages.size();
     size_t lastIpAt = messages.size();
     for (size_t i = 0; i < messages.size(); ++i) {
-        if (messages[i].registerAddress() == kRegReady && readyAt == messages.size())
+        if (messages[i].registerAddress() == zorv::reg::kReadyReport && readyAt == messages.size())
             readyAt = i;
-        if (messages[i].registerAddress() == kRegIp)
+        if (messages[i].registerAddress() == zorv::reg::kIpReport)
             lastIpAt = i;
     }
     ASSERT_LT(readyAt, messages.size());
@@ -168,7 +165,7 @@ TEST_F(DaemonPowerUp, FlagThenPanelLeadToOneReadyReport)
     // The IP report is the last step before state 4; the ready report follows it.
     ASSERT_LT(lastIpAt, messages.size()) << "no IP report reached the panel";
     EXPECT_LT(lastIpAt, readyAt);
-    EXPECT_FALSE(framesAt(messages, kRegMosaic).empty()) << "the settings set lacks the mosaic record";
+    EXPECT_FALSE(framesAt(messages, zorv::reg::kInputMosaicReport).empty()) << "the settings set lacks the mosaic record";
 
     // Frames are answered now.
     EXPECT_EQ(0, readMosaic(5000).status);
@@ -176,14 +173,14 @@ TEST_F(DaemonPowerUp, FlagThenPanelLeadToOneReadyReport)
     // Exactly once: the ready loop comes round again within 5 s and sends nothing more.
     const auto remaining =
         std::chrono::duration_cast<std::chrono::milliseconds>(seen + 6s - std::chrono::steady_clock::now());
-    EXPECT_FALSE(waitFor([&] { return framesAt(panel(), kRegReady).size() > 1; }, remaining));
-    EXPECT_EQ(1u, framesAt(panel(), kRegReady).size());
+    EXPECT_FALSE(waitFor([&] { return framesAt(panel(), zorv::reg::kReadyReport).size() > 1; }, remaining));
+    EXPECT_EQ(1u, framesAt(panel(), zorv::reg::kReadyReport).size());
 }
 
 TEST_F(DaemonPowerUp, APcReadIsAnsweredAndCopiedToThePanel)
 {
     ASSERT_TRUE(powerUp());
-    const auto mosaicReports = framesAt(panel(), kRegMosaic);
+    const auto mosaicReports = framesAt(panel(), zorv::reg::kInputMosaicReport);
     ASSERT_FALSE(mosaicReports.empty());
 
     const ToolRun r = readMosaic(5000);
@@ -228,7 +225,7 @@ TEST_F(DaemonPowerUp, AnInputSignalReachesTheStoredRecordAndThePanel)
                                          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     ASSERT_TRUE(waitFor(
         [&] {
-            for (const LoggedMessage& m : framesAt(panel(), kRegInputGroup0)) {
+            for (const LoggedMessage& m : framesAt(panel(), zorv::reg::inputStatusReport(0))) {
                 if (m.data() == record)
                     return true;
             }

@@ -1,3 +1,4 @@
+#include "registermap.h"
 #include "data_common.h"
 #include "griddharness.h"
 #include "mcuprocessthread.h"
@@ -11,7 +12,6 @@ using namespace zorv::test;
 
 namespace {
 
-constexpr uint32_t kMosaicReg = 0x13060000;
 
 // The mosaic block reached through the real receive path and dispatch; the change handler is replaced by a
 // recorder, since applying the record is the handler's work.
@@ -61,10 +61,10 @@ TEST_F(MosaicBlock, ReadsAnswerTheRecordsBytes)
     for (size_t i = 0; i < 48; ++i)
         whole[i] = static_cast<uint8_t>(0x40 + i);
     const Case cases[] = {
-        {kMosaicReg, 48, whole},
-        {kMosaicReg + 0x12, 2, {0x52, 0x53}}, // StartX of region 0, low byte first
-        {kMosaicReg + 47, 1, {0x6F}},
-        {kMosaicReg, 0, {}},
+        {zorv::reg::kInputMosaicReport, 48, whole},
+        {zorv::reg::kInputMosaicReport + 0x12, 2, {0x52, 0x53}}, // StartX of region 0, low byte first
+        {zorv::reg::kInputMosaicReport + 47, 1, {0x6F}},
+        {zorv::reg::kInputMosaicReport, 0, {}},
     };
     for (const Case& c : cases) {
         const auto answer = read(c.reg, c.length);
@@ -76,7 +76,7 @@ TEST_F(MosaicBlock, ReadsAnswerTheRecordsBytes)
 
 TEST_F(MosaicBlock, WriteQueuesTheOverlaidRecordWithKey9)
 {
-    const auto answer = exchange(requestFrame(2, 1, kMosaicReg + 0x16, {0x34, 0x12}), kFpxTask);
+    const auto answer = exchange(requestFrame(2, 1, zorv::reg::kInputMosaicReport + 0x16, {0x34, 0x12}), kFpxTask);
     EXPECT_EQ(JSHL_OK, answer.first);
     EXPECT_TRUE(answer.second.empty());
     EXPECT_EQ(0x56, record()[22]); // the data model waits for the handler
@@ -91,7 +91,7 @@ TEST_F(MosaicBlock, WriteQueuesTheOverlaidRecordWithKey9)
     EXPECT_EQ(expected, m_payloads[0]);
 
     // A write of length 0 queues the record unchanged.
-    exchange(requestFrame(3, 1, kMosaicReg, {}));
+    exchange(requestFrame(3, 1, zorv::reg::kInputMosaicReport, {}));
     ASSERT_EQ(1, runChanges());
     EXPECT_EQ(Bytes(record(), record() + 48), m_payloads[1]);
 }
@@ -105,17 +105,17 @@ TEST_F(MosaicBlock, AccessesPastTheRecordOrWithOtherCodesAreRefused)
         Bytes data;
     };
     const Case cases[] = {
-        {kMosaicReg + 47, 1, {1, 2}},
-        {kMosaicReg + 48, 1, {1}},
-        {kMosaicReg + 0x100, 1, {1}},
-        {kMosaicReg + 0xFFFF, 1, {1}},
-        {kMosaicReg, 2, {}},
+        {zorv::reg::kInputMosaicReport + 47, 1, {1, 2}},
+        {zorv::reg::kInputMosaicReport + 48, 1, {1}},
+        {zorv::reg::kInputMosaicReport + 0x100, 1, {1}},
+        {zorv::reg::kInputMosaicReport + 0xFFFF, 1, {1}},
+        {zorv::reg::kInputMosaicReport, 2, {}},
     };
     for (const Case& c : cases) {
         const auto answer = exchange(requestFrame(4, c.code, c.reg, c.data));
         EXPECT_EQ(JSHL_invalidCMD, answer.first) << std::hex << c.reg;
     }
-    EXPECT_EQ(JSHL_invalidCMD, read(kMosaicReg + 40, 9).first);
+    EXPECT_EQ(JSHL_invalidCMD, read(zorv::reg::kInputMosaicReport + 40, 9).first);
     EXPECT_EQ(0, runChanges());
     EXPECT_EQ(before, Bytes(record(), record() + 48));
 }

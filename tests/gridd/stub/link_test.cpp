@@ -1,3 +1,4 @@
+#include "registermap.h"
 #include "data_common.h"
 #include "griddharness.h"
 #include "mcukrxthread.h"
@@ -11,7 +12,6 @@ using namespace zorv::test;
 
 namespace {
 
-constexpr uint32_t kMosaicReg = 0x13060000;
 
 class MessageLink : public GriddHarness {
 protected:
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(MessageLink, PcReadIsAnsweredThenCopiedToThePanel)
 {
-    const Bytes readLen2 = readFrame(7, kMosaicReg + 0x12, 2); // asks for 2 bytes, carries none
+    const Bytes readLen2 = readFrame(7, zorv::reg::kInputMosaicReport + 0x12, 2); // asks for 2 bytes, carries none
     deliver(ipcMessage(kPcTask, readLen2));
     const std::vector<SentMessage> out = sent();
     ASSERT_EQ(2u, out.size());
@@ -96,7 +96,7 @@ TEST_F(MessageLink, WrongCheckValueGetsAck2NoDispatchAndIsStillCopied)
 {
     for (uint8_t destination : {uint8_t(0), uint8_t(5)}) {
         clearSent();
-        Bytes bad = requestFrame(9, 1, kMosaicReg, {0x11, 0x22}, destination);
+        Bytes bad = requestFrame(9, 1, zorv::reg::kInputMosaicReport, {0x11, 0x22}, destination);
         bad.back() ^= 0x01;
         deliver(ipcMessage(kPcTask, bad));
         EXPECT_EQ(0u, McuIProcessThread::instance()->PendingCount()) << "destination " << int(destination);
@@ -110,7 +110,7 @@ TEST_F(MessageLink, WrongCheckValueGetsAck2NoDispatchAndIsStillCopied)
 
 TEST_F(MessageLink, OtherDeviceTypeIsAnsweredWithoutDispatch)
 {
-    deliver(ipcMessage(kPcTask, requestFrame(5, 1, kMosaicReg, {0x11}, 0, 1)));
+    deliver(ipcMessage(kPcTask, requestFrame(5, 1, zorv::reg::kInputMosaicReport, {0x11}, 0, 1)));
     EXPECT_EQ(0u, McuIProcessThread::instance()->PendingCount());
     ASSERT_FALSE(sent().empty());
     const ThirdProtoVNTCMsg answer = decodeAnswer(sent()[0]);
@@ -120,7 +120,7 @@ TEST_F(MessageLink, OtherDeviceTypeIsAnsweredWithoutDispatch)
 
 TEST_F(MessageLink, NothingIsAnsweredBeforeThePowerUpPassesState2)
 {
-    const Bytes read = ipcMessage(kPcTask, requestFrame(1, 0, kMosaicReg, {}));
+    const Bytes read = ipcMessage(kPcTask, requestFrame(1, 0, zorv::reg::kInputMosaicReport, {}));
     for (uint8_t state : {uint8_t(0), uint8_t(2)}) {
         setPowerUpState(state);
         deliver(read);
@@ -133,19 +133,19 @@ TEST_F(MessageLink, NothingIsAnsweredBeforeThePowerUpPassesState2)
 
 TEST_F(MessageLink, ShortOversizedAndForeignMessagesAreDropped)
 {
-    Bytes request = requestFrame(1, 0, kMosaicReg, {});
+    Bytes request = requestFrame(1, 0, zorv::reg::kInputMosaicReport, {});
     request.pop_back(); // 19 bytes
     deliver(ipcMessage(kPcTask, request));
     EXPECT_TRUE(sent().empty());
 
     // A request longer than a send buffer can hold is refused, not forwarded.
-    Bytes huge = requestFrame(1, 1, kMosaicReg, Bytes(65530, 0));
+    Bytes huge = requestFrame(1, 1, zorv::reg::kInputMosaicReport, Bytes(65530, 0));
     ASSERT_GT(huge.size(), 65536u);
     deliver(ipcMessage(kPcTask, huge));
     EXPECT_TRUE(sent().empty());
 
-    deliver(ipcMessage(kPcTask, requestFrame(1, 0, kMosaicReg, {}), 28, 3)); // "data interrupt": logged only
-    deliver(ipcMessage(kPcTask, requestFrame(1, 0, kMosaicReg, {}), 29, 0)); // released unread
+    deliver(ipcMessage(kPcTask, requestFrame(1, 0, zorv::reg::kInputMosaicReport, {}), 28, 3)); // "data interrupt": logged only
+    deliver(ipcMessage(kPcTask, requestFrame(1, 0, zorv::reg::kInputMosaicReport, {}), 29, 0)); // released unread
     EXPECT_TRUE(sent().empty());
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// What the change handlers share: the record a message carries, the range checks of the window and group numbers
+// that messages built from frames carry, and the banner lines that open and close each handler in the trace.
+
+#include "data_layer.h"
+#include "flashrecords.h"
+#include "vntctrace.h"
+
+#include <cstring>
+#include <string>
+
+namespace ZORV_VNTC {
+
+// "==== words ====" as every handler's first and last trace line.
+inline std::string HandlerBanner(const char* words)
+{
+    return std::string(28, '=') + " " + words + " " + std::string(27, '=');
+}
+
+// The record at the start of a message; the dispatch has checked that the message is at least this long.
+template <class Record>
+Record PayloadAs(const char* data)
+{
+    static_assert(zorv::isFlashRecord<Record>, "a change payload is copied as bytes");
+    Record r;
+    std::memcpy(&r, data, sizeof r);
+    return r;
+}
+
+} // namespace ZORV_VNTC
