@@ -2,6 +2,7 @@
 
 #include "data_common.h"
 #include "driverutil.h"
+#include "singleton.h"
 #include "tprocess_ctl.h"
 #include "vntctrace.h"
 
@@ -9,9 +10,6 @@
 #include <cstring>
 
 namespace ZORV_VNTC {
-
-InputSource* InputSource::m_pInstance = nullptr;
-std::mutex InputSource::m_lock;
 
 namespace {
 
@@ -98,21 +96,7 @@ int32_t FpgaChannelOfId(obj_id_t id)
     return g_fpga_ch_table[position][port];
 }
 
-InputSource* InputSource::getInstance()
-{
-    if (m_pInstance == nullptr) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_pInstance == nullptr)
-            m_pInstance = new InputSource();
-    }
-    return m_pInstance;
-}
-
-void InputSource::deleteInstance()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
+VNTC_SINGLETON(InputSource)
 
 InputSource::InputSource()
 {

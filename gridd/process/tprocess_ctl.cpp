@@ -12,49 +12,16 @@ namespace ZORV_VNTC {
 
 namespace {
 
-// Payload bytes each key's handler reads, in key order; 0 where the handler reads none.
+// The rows of the change keys, by key.
 constexpr int kRecordLength[TotalKeyNum] = {
-    0,   // BasicDataKey: not read
-    0,   // MenuDataKey: raw bytes of any length
-    14,  // SceneParaKey: _SceneOpe_T
-    257, // SceneRenameKey: _SceneRename_T
-    18,  // InputSourceKey: _input_para_t
-    5,   // InputColorSpaceKey: _input_csc_para_t
-    2,   // InputHdcpKey
-    2,   // InputAudioKey
-    8,   // InputResParaKey: _input_res_set_t
-    48,  // InputMosaicParaKey: _InputMosaicPara_t
-    28,  // InputBackupParaKey: _InputBackupSetPara_t
-    13,  // ScreenParaKey: _ScrPara_T
-    11,  // OutResParaKey: _OutReSend_T
-    2,   // GenlockParaKey: _SyncPara_t
-    2,   // FtbTimeKey: u16
-    21,  // ImageQulityParaKey: _ImageQualityData_T
-    160, // ImageQulityParaAllKey: IMQua_T
-    3,   // SourceEffectKey
-    21,  // IpParaKey
-    2,   // ImageCtrlKey
-    3,   // TestImageParaKey
-    65,  // SplicingParaKey
-    2,   // AudioOutputSetKey
-    1,   // GriddBypassParaKey
-    11,  // _3DParaKey
-    2,   // WindowSwitchParaKey
-    2,   // WindowSourceParaKey
-    17,  // WindowPosParaKey
-    2,   // WindowPriorityKey
-    2,   // WindowTransparencyKey
-    12,  // WindowCutParaKey
-    412, // AllWindowCutParaKey: WinCutPara_T
-    48,  // WindowAllParaKey: WinVal_T
-    160, // AllWindowParaKey: WinValues_T
-    0,   // SelfTestParaKey: not read
-    64,  // OSDParaInfoKey
+#define VNTC_LENGTH_ROW(key, handler, record) ChangeRecordLength<record>,
+    VNTC_CHANGE_KEYS(VNTC_LENGTH_ROW)
+#undef VNTC_LENGTH_ROW
 };
 
 constexpr Fprocess_handler kHandlers[TotalKeyNum] = {
-#define VNTC_HANDLER_ROW(name) &Tprocess::Sprocess_##name##Changed,
-    VNTC_CHANGE_HANDLERS(VNTC_HANDLER_ROW)
+#define VNTC_HANDLER_ROW(key, handler, record) &Tprocess::Sprocess_##handler##Changed,
+    VNTC_CHANGE_KEYS(VNTC_HANDLER_ROW)
 #undef VNTC_HANDLER_ROW
 };
 

@@ -2,6 +2,7 @@
 // The change-handler table (one row per change key), its dispatch for the change worker, and the report senders
 // through which the daemon sends register values up to the panel (fpx) or the sending-card daemon (plinthd).
 
+#include "changekeys.h"
 #include "changepayloads.h"
 #include "flashrecords.h"
 #include "ipcheader.h"
@@ -11,47 +12,6 @@
 #include <map>
 
 namespace ZORV_VNTC {
-
-enum _ValueChanged_Table : int32_t {
-    BasicDataKey = 0,
-    MenuDataKey,
-    SceneParaKey,
-    SceneRenameKey,
-    InputSourceKey,
-    InputColorSpaceKey,
-    InputHdcpKey,
-    InputAudioKey,
-    InputResParaKey,
-    InputMosaicParaKey,
-    InputBackupParaKey,
-    ScreenParaKey,
-    OutResParaKey,
-    GenlockParaKey,
-    FtbTimeKey,
-    ImageQulityParaKey,
-    ImageQulityParaAllKey,
-    SourceEffectKey,
-    IpParaKey,
-    ImageCtrlKey,
-    TestImageParaKey,
-    SplicingParaKey,
-    AudioOutputSetKey,
-    GriddBypassParaKey,
-    _3DParaKey,
-    WindowSwitchParaKey,
-    WindowSourceParaKey,
-    WindowPosParaKey,
-    WindowPriorityKey,
-    WindowTransparencyKey,
-    WindowCutParaKey,
-    AllWindowCutParaKey,
-    WindowAllParaKey,
-    AllWindowParaKey,
-    SelfTestParaKey,
-    OSDParaInfoKey,
-    TotalKeyNum
-};
-using enum_Process_Key_Table = _ValueChanged_Table;
 
 using Fprocess_handler = void (*)(ipcHeaderInfo* ipcHeader, int lenth, char* data);
 

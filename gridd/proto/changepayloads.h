@@ -9,6 +9,34 @@
 
 #pragma pack(push, 1)
 
+// Key 2: a scene command.
+enum en_scene_ope_type : int32_t { EN_SCENE_LOAD = 0, EN_SCENE_SAVE = 1, EN_SCENE_CLEAR = 2, EN_SCENE_COPY = 3 };
+enum en_scene_type : int32_t {
+    EN_SCENE_SCENE = 0,
+    EN_SCENE_SYSTEM = 1,
+    EN_SCENE_PVW = 2,
+    EN_SCENE_PGM = 3,
+    EN_SCENE_AVALID = 255,
+};
+struct _SceneOpe_T {
+    int32_t ope_type;   // en_scene_ope_type
+    int32_t scene_type; // en_scene_type
+    uint8_t scene_num;  // 0xFE with a clear: every stored scene
+    int32_t aim_scene_type;
+    uint8_t aim_scene_num; // the target of a copy
+};
+static_assert(sizeof(_SceneOpe_T) == 14, "record size");
+static_assert(offsetof(_SceneOpe_T, scene_num) == 8 && offsetof(_SceneOpe_T, aim_scene_type) == 9
+                  && offsetof(_SceneOpe_T, aim_scene_num) == 13,
+              "record layout");
+
+// Key 3: the name of one scene.
+struct _SceneRename_T {
+    uint8_t scene_num;
+    uint8_t name[256];
+};
+static_assert(sizeof(_SceneRename_T) == 257, "record size");
+
 // Key 4: one FPGA input-timing report of a channel.
 struct _fpag_in_res_reg_t {
     uint8_t seq_num;
@@ -85,12 +113,37 @@ struct _input_res_set_t {
 static_assert(sizeof(G_EDID_T) == 2 && sizeof(_input_res_set_t) == 8, "record size");
 static_assert(offsetof(_input_res_set_t, res_info) == 2, "record layout");
 
+// Key 11: the position of the screen on one output.
+struct _ScrPara_T {
+    uint8_t output_num;
+    ScreenPos_T SrcPos;
+};
+using ScrProcessPara_T = _ScrPara_T;
+static_assert(sizeof(_ScrPara_T) == 13 && offsetof(_ScrPara_T, SrcPos) == 1, "record layout");
+
+// Key 12: the resolution of one output.
+struct _OutReSend_T {
+    uint8_t OutputNo; // 0 the programme output, otherwise the preview output
+    uint8_t ParaMode; // the change mode handed to the output logic
+    OutputReSulution_T OutRes;
+};
+using OutResSend_T = _OutReSend_T;
+static_assert(sizeof(_OutReSend_T) == 11 && offsetof(_OutReSend_T, OutRes) == 2, "record layout");
+
 // Key 13: genlock.
 struct _SyncPara_t {
     uint8_t is_enable;
     uint8_t group;
 };
 static_assert(sizeof(_SyncPara_t) == 2, "record size");
+
+// Key 15: the image quality of one input group.
+struct _ImageQualityData_T {
+    uint8_t group;
+    ImageQuality_T para;
+};
+using ImageQualityData_T = _ImageQualityData_T;
+static_assert(sizeof(_ImageQualityData_T) == 21 && offsetof(_ImageQualityData_T, para) == 1, "record layout");
 
 // Key 17: transition effect on source switches.
 struct _SourceEffect_t {
@@ -184,3 +237,6 @@ static_assert(offsetof(_WinCutInputPara_T, InCropStartX) == 3 && offsetof(_WinCu
               "record layout");
 
 #pragma pack(pop)
+
+// The record of a change key whose handler reads no fixed record (none, raw bytes, or a byte it ignores).
+struct NoRecord {};

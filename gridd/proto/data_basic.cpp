@@ -2,30 +2,14 @@
 
 #include "data_common.h"
 #include "driverutil.h"
+#include "singleton.h"
 #include "vntctrace.h"
 
 #include <unistd.h>
 
 namespace ZORV_VNTC {
 
-Data_Basic* Data_Basic::m_pInstance = nullptr;
-std::mutex Data_Basic::m_lock;
-
-Data_Basic* Data_Basic::getInstance()
-{
-    if (m_pInstance == nullptr) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_pInstance == nullptr)
-            m_pInstance = new Data_Basic();
-    }
-    return m_pInstance;
-}
-
-void Data_Basic::deleteInstance()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
+VNTC_SINGLETON(Data_Basic)
 
 void Data_Basic::FPGA_Para_Apply(en_fpga_para_updata_t kind)
 {

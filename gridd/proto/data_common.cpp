@@ -1,6 +1,7 @@
 #include "data_common.h"
 
 #include "driverutil.h"
+#include "singleton.h"
 #include "vntctrace.h"
 
 #include <cstdio>
@@ -65,24 +66,7 @@ GeneralVal_T DefaultGeneralRecord()
     return v;
 }
 
-Data_Global* Data_Global::m_pInstance = nullptr;
-std::mutex Data_Global::m_lock;
-
-Data_Global* Data_Global::getInstance()
-{
-    if (m_pInstance == nullptr) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_pInstance == nullptr)
-            m_pInstance = new Data_Global();
-    }
-    return m_pInstance;
-}
-
-void Data_Global::deleteInstance()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
+VNTC_SINGLETON(Data_Global)
 
 Data_Global::Data_Global() : VR_State(DefaultGeneralRecord()) {}
 
@@ -184,24 +168,7 @@ void Data_Global::InitParaTableFromFlash()
     stored.LoadPVW = repairedLoadPVW(stored.LoadPVW);
 }
 
-Data_Preset* Data_Preset::m_pInstance = nullptr;
-std::mutex Data_Preset::m_lock;
-
-Data_Preset* Data_Preset::getInstance()
-{
-    if (m_pInstance == nullptr) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_pInstance == nullptr)
-            m_pInstance = new Data_Preset();
-    }
-    return m_pInstance;
-}
-
-void Data_Preset::deleteInstance()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
+VNTC_SINGLETON(Data_Preset)
 
 Data_Preset::Data_Preset() = default;
 

@@ -7,6 +7,7 @@
 #include "data_common.h"
 #include "driverutil.h"
 #include "inputSource.h"
+#include "singleton.h"
 #include "vntctrace.h"
 #include "vntcutil.h"
 
@@ -120,24 +121,7 @@ uint16_t CropFraction(uint16_t x, uint16_t size)
     return static_cast<uint16_t>((uint32_t(x) << kCropFractionShift) / size);
 }
 
-Data_Layer* Data_Layer::m_pInstance = nullptr;
-std::mutex Data_Layer::m_lock;
-
-Data_Layer* Data_Layer::getInstance()
-{
-    if (m_pInstance == nullptr) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_pInstance == nullptr)
-            m_pInstance = new Data_Layer();
-    }
-    return m_pInstance;
-}
-
-void Data_Layer::deleteInstance()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
+VNTC_SINGLETON(Data_Layer)
 
 void Data_Layer::WindowsUpdate(uint8_t WinIn, uint8_t updata)
 {

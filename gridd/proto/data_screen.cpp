@@ -10,6 +10,7 @@
 #include "driverutil.h"
 #include "inputSource.h"
 #include "registermap.h"
+#include "singleton.h"
 #include "tprocess_ctl.h"
 #include "vntctrace.h"
 #include "vntcutil.h"
@@ -105,26 +106,9 @@ void readCorner(uint32_t addr, uint16_t& x, uint16_t& y)
 
 } // namespace
 
-Data_Screen* Data_Screen::m_pInstance = nullptr;
-std::mutex Data_Screen::m_lock;
-
 Data_Screen::Data_Screen() { installCvtTrace(); }
 
-Data_Screen* Data_Screen::getInstance()
-{
-    if (m_pInstance == nullptr) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_pInstance == nullptr)
-            m_pInstance = new Data_Screen();
-    }
-    return m_pInstance;
-}
-
-void Data_Screen::deleteInstance()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
+VNTC_SINGLETON(Data_Screen)
 
 void Data_Screen::OutputResSet(uint8_t output, uint16_t hor, uint16_t ver, uint16_t frame)
 {

@@ -3,6 +3,7 @@
 #include "addr_entries.h"
 #include "data_common.h"
 #include "mcuprocessthread.h"
+#include "singleton.h"
 #include "tprocess_ctl.h"
 #include "vntctrace.h"
 
@@ -15,24 +16,7 @@ constexpr uint32_t kMosaicBase = 0x13060000;
 constexpr unsigned kMosaicRecordSize = sizeof(_InputMosaicPara_t);
 } // namespace
 
-Addr_InputMosaic* Addr_InputMosaic::m_pInstance = nullptr;
-std::mutex Addr_InputMosaic::m_lock;
-
-Addr_InputMosaic* Addr_InputMosaic::getInstance()
-{
-    if (m_pInstance == nullptr) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_pInstance == nullptr)
-            m_pInstance = new Addr_InputMosaic();
-    }
-    return m_pInstance;
-}
-
-void Addr_InputMosaic::deleteInstance()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
+VNTC_SINGLETON(Addr_InputMosaic)
 
 Addr_InputMosaic::Addr_InputMosaic()
 {

@@ -3,6 +3,7 @@
 #include "addr_entries.h"
 #include "data_common.h"
 #include "mcuprocessthread.h"
+#include "singleton.h"
 #include "tprocess_ctl.h"
 #include "vntctrace.h"
 #include "vntcutil.h"
@@ -138,24 +139,7 @@ JSHL_Type_e checked(KRX_proto3rd* msg, JSHL_Type_e result)
 // ---------------------------------------------------------------------------------------------------------------
 // The group.
 
-Addr_Window* Addr_Window::m_pInstance = nullptr;
-std::mutex Addr_Window::m_lock;
-
-Addr_Window* Addr_Window::getInstance()
-{
-    if (m_pInstance == nullptr) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_pInstance == nullptr)
-            m_pInstance = new Addr_Window();
-    }
-    return m_pInstance;
-}
-
-void Addr_Window::deleteInstance()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
+VNTC_SINGLETON(Addr_Window)
 
 Addr_Window::Addr_Window()
 {
@@ -200,24 +184,7 @@ JSHL_Type_e Addr_Window::Ssh_print(KRX_proto3rd* msg)
 // ---------------------------------------------------------------------------------------------------------------
 // The window parameters.
 
-Addr_WindowParas* Addr_WindowParas::m_pInstance = nullptr;
-std::mutex Addr_WindowParas::m_lock;
-
-Addr_WindowParas* Addr_WindowParas::getInstance()
-{
-    if (m_pInstance == nullptr) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_pInstance == nullptr)
-            m_pInstance = new Addr_WindowParas();
-    }
-    return m_pInstance;
-}
-
-void Addr_WindowParas::deleteInstance()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
+VNTC_SINGLETON(Addr_WindowParas)
 
 Addr_WindowParas::Addr_WindowParas()
 {
@@ -380,24 +347,7 @@ JSHL_Type_e Addr_WindowParas::Window_ParasTotalWindow(KRX_proto3rd* msg)
 // ---------------------------------------------------------------------------------------------------------------
 // The window crops.
 
-Addr_WindowCut* Addr_WindowCut::m_pInstance = nullptr;
-std::mutex Addr_WindowCut::m_lock;
-
-Addr_WindowCut* Addr_WindowCut::getInstance()
-{
-    if (m_pInstance == nullptr) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (m_pInstance == nullptr)
-            m_pInstance = new Addr_WindowCut();
-    }
-    return m_pInstance;
-}
-
-void Addr_WindowCut::deleteInstance()
-{
-    delete m_pInstance;
-    m_pInstance = nullptr;
-}
+VNTC_SINGLETON(Addr_WindowCut)
 
 Addr_WindowCut::Addr_WindowCut()
 {

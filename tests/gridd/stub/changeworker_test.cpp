@@ -170,4 +170,13 @@ TEST(ChangeKeys, RecordLengthsOfTheKeys)
     EXPECT_EQ(0, ChangeKeyRecordLength(TotalKeyNum));
 }
 
+// The payload lengths the posters of each key put on the wire, key 0 to 35; 0 where the handler reads none.
+TEST(ChangeKeys, EveryKeyNeedsItsPayloadLength)
+{
+    const int wire[TotalKeyNum] = {0, 0,  14, 257, 18, 5,  2, 2,  8,  48,  28, 13, 11,  2, 2, 21, 160, 3,
+                                   21, 2, 3, 65, 2, 1, 11, 2, 2, 17, 2, 2, 12, 412, 48, 160, 0, 64};
+    for (int key = 0; key < TotalKeyNum; ++key)
+        EXPECT_EQ(wire[key], ChangeKeyRecordLength(key)) << "key " << key;
+}
+
 } // namespace

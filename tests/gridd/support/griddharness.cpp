@@ -1,13 +1,10 @@
 #include "griddharness.h"
 
-#include "addr_global.h"
-#include "addr_inputmosaic.h"
 #include "data_common.h"
-#include "data_imagequality.h"
-#include "genlock.h"
 #include "inputSource.h"
 #include "mcukrxthread.h"
 #include "mcuprocessthread.h"
+#include "singleton.h"
 #include "stubutil.h"
 #include "thirdproto.h"
 #include "tprocess_ctl.h"
@@ -114,16 +111,7 @@ void GriddHarness::SetUp()
     // The data model as a fresh process builds it.
     McuIProcessThread::instance()->SetDispatchForTest(nullptr);
     McuIProcessThread::instance()->ProcessPending();
-    Data_Global::deleteInstance();
-    Data_Preset::deleteInstance();
-    Data_Layer::deleteInstance();
-    Data_Screen::deleteInstance();
-    Data_Basic::deleteInstance();
-    Data_Imagequality::deleteInstance();
-    InputSource::deleteInstance();
-    Genlock::deleteInstance();
-    Addr_GlobalData::deleteInstance();
-    Addr_InputMosaic::deleteInstance();
+    ResetSingletonsForTest();
     Tprocess_ctl::getInstance()->initialize();
     Tshl_ctl::getInstance()->initialize();
 
