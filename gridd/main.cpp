@@ -28,13 +28,7 @@ namespace {
 
 constexpr int kVersion[4] = {1, 1, 0, 0};
 
-void logAddress(const char* text)
-{
-    const GeneralVal_T& v = Data_Global::getInstance()->VR_State;
-    char ip[32];
-    std::snprintf(ip, sizeof ip, "%d.%d.%d.%d", v.IpAdr[0], v.IpAdr[1], v.IpAdr[2], v.IpAdr[3]);
-    VNTC_LOG(kTraceInfo, text << ip);
-}
+void logAddress(const char* text) { VNTC_LOG(kTraceInfo, text << IpAddressText(Data_Global::getInstance()->VR_State)); }
 
 // Held open for the whole life of the process: the lock lasts as long as the descriptor.
 int g_lockFd = -1;
@@ -157,13 +151,8 @@ int GriddMain(int argc, char** argv)
 
     VNTC_LOG(kTraceDebug, "InputBoardInit begin...");
     VNTC_LOG(kTraceInfo, "mian : RK7P  000.");
-    {
-        uint8_t bytes[sizeof(GeneralVal_T)];
-        std::memset(bytes, 0, sizeof bytes);
-        driver->ReadBytesFromFlash(kFlashParamAreaNumber, kFlashGeneralRecord, sizeof bytes, bytes);
-        std::memcpy(&Data_Global::getInstance()->VR_State, bytes, sizeof bytes);
-        logAddress("main : 00 read flash ipaddr:");
-    }
+    driver->ReadRecordFromFlash(kFlashGeneralRecord, Data_Global::getInstance()->VR_State);
+    logAddress("main : 00 read flash ipaddr:");
 
     InputSource::getInstance()->InputBoardInit();
     VNTC_LOG(kTraceInfo, "mian : RK7P  111.");

@@ -19,22 +19,73 @@ constexpr uint8_t kSyncModeSourceNum = 8;
 template <class Record>
 void readRecord(uint32_t offset, Record& record)
 {
-    uint8_t bytes[sizeof(Record)];
-    std::memset(bytes, 0, sizeof bytes);
-    DriverUtil::getInstance()->ReadBytesFromFlash(kFlashArea, offset, sizeof bytes, bytes);
-    std::memcpy(&record, bytes, sizeof bytes);
-}
-
-void logAddress(const char* text, const GeneralVal_T& v)
-{
-    char ip[32];
-    std::snprintf(ip, sizeof ip, "%d.%d.%d.%d", v.IpAdr[0], v.IpAdr[1], v.IpAdr[2], v.IpAdr[3]);
-    VNTC_LOG(kTraceInfo, text << ip);
+    DriverUtil::getInstance()->ReadRecordFromFlash(offset, record);
 }
 
 uint8_t repairedLoadPVW(uint8_t stored) { return stored > 10 && stored != 255 ? 0 : stored; }
 
+void traceSyncSourceRepair(unsigned old)
+{
+    VNTC_LOG(kTraceInfo, "---------------  VR_State.SyncModeSel is:" << old << " more than SYNC_MODE_SOURCE_NUM :"
+                                                                   << kSyncModeSourceNum << "------------");
+}
+
+// A field of the general record that the loader brings into range at every start: a value outside lo..hi (and
+// other than `keep`) becomes `fallback`. A row whose range is its fallback alone sets the field at every start.
+struct GeneralRepair {
+    size_t offset;
+    size_t size; // 1 or 2 bytes
+    unsigned lo;
+    unsigned hi;
+    unsigned fallback;
+    int keep; // one more value that stays as it is, or -1
+    void (*trace)(unsigned old);
+};
+
+#define VNTC_REPAIR(field, lo, hi, fallback, keep, trace)                                                        \
+    GeneralRepair { offsetof(GeneralVal_T, field), sizeof(GeneralVal_T::field), lo, hi, fallback, keep, trace }
+const GeneralRepair kGeneralRepairs[] = {
+    VNTC_REPAIR(SourceEffect, 0, 1, 0, -1, nullptr),
+    VNTC_REPAIR(SourceEffectTime, 50, 200, 50, -1, nullptr),
+    VNTC_REPAIR(SyncModeState, 0, 1, 0, -1, nullptr),
+    VNTC_REPAIR(SyncModeSel, 0, 7, 3, -1, &traceSyncSourceRepair),
+    VNTC_REPAIR(SysMode, 0, 0, 0, -1, nullptr),
+    VNTC_REPAIR(DispMode, NormalDisp, NormalDisp, NormalDisp, -1, nullptr),
+    VNTC_REPAIR(TestPatten, 5, 5, 5, -1, nullptr),
+    VNTC_REPAIR(TestBriValue, 3, 3, 3, -1, nullptr),
+    VNTC_REPAIR(TestSpaceValue, 5, 5, 5, -1, nullptr),
+    VNTC_REPAIR(TestSpdValue, 3, 3, 3, -1, nullptr),
+    VNTC_REPAIR(FtbSupport, 1, 1, 1, -1, nullptr),
+    VNTC_REPAIR(FtbTime, 0, 200, 0, -1, nullptr),
+    VNTC_REPAIR(AudioOutputSelect, 0, 4, 0, 0xF0, nullptr),
+    VNTC_REPAIR(AudioVolume, 0, 100, 50, -1, nullptr),
+    VNTC_REPAIR(VideoBypass, 0, 1, 0, -1, nullptr),
+};
+#undef VNTC_REPAIR
+
+void repairGeneralRecord(GeneralVal_T& v)
+{
+    auto* bytes = reinterpret_cast<uint8_t*>(&v);
+    for (const GeneralRepair& r : kGeneralRepairs) {
+        uint16_t value = 0;
+        std::memcpy(&value, bytes + r.offset, r.size);
+        if ((value >= r.lo && value <= r.hi) || static_cast<int>(value) == r.keep)
+            continue;
+        if (r.trace != nullptr)
+            r.trace(value);
+        const uint16_t fallback = static_cast<uint16_t>(r.fallback);
+        std::memcpy(bytes + r.offset, &fallback, r.size);
+    }
+}
+
 } // namespace
+
+std::string IpAddressText(const GeneralVal_T& v)
+{
+    char ip[32];
+    std::snprintf(ip, sizeof ip, "%d.%d.%d.%d", v.IpAdr[0], v.IpAdr[1], v.IpAdr[2], v.IpAdr[3]);
+    return ip;
+}
 
 GeneralVal_T DefaultGeneralRecord()
 {
@@ -106,53 +157,20 @@ void Data_Global::InitParaTableFromFlash()
     ReadVsOpData(BasicSavedReg_Data, nullptr);
 
     readRecord(kFlashGeneralRecord, VR_State);
-    logAddress("InitParaTableFromFlash : read flash ipaddr:", VR_State);
+    VNTC_LOG(kTraceInfo, "InitParaTableFromFlash : read flash ipaddr:" << IpAddressText(VR_State));
     ReadVsOpData(VRState_Data, nullptr);
-
-    GeneralVal_T& v = VR_State;
-    if (v.SourceEffect > 1)
-        v.SourceEffect = 0;
-    if (v.SourceEffectTime < 50 || v.SourceEffectTime > 200)
-        v.SourceEffectTime = 50;
 
     _LoadScene_T load;
     readRecord(kFlashLoadSceneRecord, load);
-    v.SceneNo = repairedLoadPVW(load.LoadPVW);
-
-    if (v.SyncModeState > 1)
-        v.SyncModeState = 0;
+    VR_State.SceneNo = repairedLoadPVW(load.LoadPVW);
     VNTC_LOG(kTraceInfo, "--------------- InitParaTableFromFlash : read flash VR_State.SyncModeSel:"
-                             << v.SyncModeSel << "------------");
-    if (v.SyncModeSel > 7) {
-        const uint8_t old = v.SyncModeSel;
-        v.SyncModeSel = 3;
-        VNTC_LOG(kTraceInfo, "---------------  VR_State.SyncModeSel is:" << old << " more than SYNC_MODE_SOURCE_NUM :"
-                                                                       << kSyncModeSourceNum << "------------");
-    }
-
-    v.SysMode = 0;
-    v.DispMode = NormalDisp;
-    v.TestPatten = 5;
-    v.TestBriValue = 3;
-    v.TestSpaceValue = 5;
-    v.TestSpdValue = 3;
-    v.FtbSupport = 1;
-
-    if (v.FtbTime > 200)
-        v.FtbTime = 0;
-    if (v.AudioOutputSelect > 4 && v.AudioOutputSelect != 0xF0)
-        v.AudioOutputSelect = 0;
-    if (v.AudioVolume > 100)
-        v.AudioVolume = 50;
-    if (v.VideoBypass > 1)
-        v.VideoBypass = 0;
+                             << VR_State.SyncModeSel << "------------");
+    repairGeneralRecord(VR_State);
 
     VNTC_LOG(kTraceInfo, "InitParaTableFromFlash : RK7P  000.");
     Init_IP();
 
-    uint8_t bytes[sizeof(GeneralVal_T)];
-    std::memcpy(bytes, &VR_State, sizeof bytes);
-    DriverUtil::getInstance()->WriteDataToFlash(kFlashArea, kFlashGeneralRecord, sizeof bytes, bytes);
+    DriverUtil::getInstance()->WriteRecordToFlash(kFlashGeneralRecord, VR_State);
 
     VNTC_LOG(kTraceInfo, "InitParaTableFromFlash : RK7P  111.");
     UpdateInputPara();

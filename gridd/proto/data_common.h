@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 namespace ZORV_VNTC {
 
@@ -32,6 +33,8 @@ constexpr uint8_t kPowerUpReady = 5;
 
 // Fixed defaults the general record starts with.
 GeneralVal_T DefaultGeneralRecord();
+// The record's address as "%d.%d.%d.%d", for the trace.
+std::string IpAddressText(const GeneralVal_T& v);
 
 class Data_Global {
 public:

@@ -49,12 +49,6 @@ void sendIp(const GeneralVal_T& v)
     Tprocess_ctl::SendIpNotify(bytes + offsetof(GeneralVal_T, IpAdr));
 }
 
-std::string ipText(const GeneralVal_T& v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", v.IpAdr[0], v.IpAdr[1], v.IpAdr[2], v.IpAdr[3]);
-    return text;
-}
 
 } // namespace
 
@@ -204,6 +198,8 @@ void McuAsynTask::BeginLoop()
     gSysTimerMs = 0;
     filter_times = 0;
     check_fpx_times = 0;
+    m_outputWatchTick = 0;
+    m_dhcpFanTick = 0;
     m_settingsSent = false;
     power_up_delay_flg = 0;
     write_power_on_data = 0;
@@ -232,41 +228,31 @@ void McuAsynTask::BeginLoop()
 // ---------------------------------------------------------------------------------------------------------------
 // The loop
 
+const McuAsynTask::Job McuAsynTask::kJobs[] = {
+    {"input-change filter", kFilterPeriod, &McuAsynTask::filter_times, nullptr, &McuAsynTask::InputChangeFilter},
+    {"output watch", kOutputWatchPeriod, &McuAsynTask::m_outputWatchTick, nullptr, &McuAsynTask::OutputWatchJob},
+    {"power-up completion", 0, nullptr, &McuAsynTask::powerUpPending, &McuAsynTask::PowerUpCompletion},
+    {"input-backup delay", 0, nullptr, nullptr, &McuAsynTask::InputBackupDelayJob},
+    {"no-signal delays", 0, nullptr, nullptr, &McuAsynTask::NoSignalDelayJob},
+    {"DHCP and fan", kDhcpFanPeriod, &McuAsynTask::m_dhcpFanTick, nullptr, &McuAsynTask::DhcpFanJob},
+    {"panel link", kPanelLinkPeriod, &McuAsynTask::check_fpx_times, nullptr, &McuAsynTask::PanelLink},
+    {"PC connection watch", 0, nullptr, nullptr, &McuAsynTask::PcConnectionJob},
+};
+
+bool McuAsynTask::powerUpPending() const { return Data_Global::getInstance()->power_up_done_flg == 0; }
+
 void McuAsynTask::RunOnePass()
 {
     ++gSysTimerMs;
-    Data_Global* global = Data_Global::getInstance();
-    if (Tim_DiffTimeFromNow(filter_times) > kFilterPeriod) {
+    for (const Job& job : kJobs) {
+        if (job.lastRun != nullptr && Tim_DiffTimeFromNow(this->*job.lastRun) <= job.period)
+            continue;
+        if (job.when != nullptr && !(this->*job.when)())
+            continue;
         ModelGuard model;
-        InputChangeFilter();
-    }
-    {
-        ModelGuard model;
-        OutputWatchJob();
-    }
-    if (global->power_up_done_flg == 0) {
-        ModelGuard model;
-        PowerUpCompletion();
-    }
-    {
-        ModelGuard model;
-        InputBackupDelayJob();
-    }
-    {
-        ModelGuard model;
-        NoSignalDelayJob();
-    }
-    {
-        ModelGuard model;
-        DhcpFanJob();
-    }
-    if (Tim_DiffTimeFromNow(check_fpx_times) > kPanelLinkPeriod) {
-        ModelGuard model;
-        PanelLink();
-    }
-    {
-        ModelGuard model;
-        PcConnectionJob();
+        (this->*job.run)();
+        if (job.lastRun != nullptr)
+            this->*job.lastRun = Tim_GetSysTime();
     }
 }
 
@@ -306,13 +292,12 @@ void McuAsynTask::PanelLink()
     }
     if (global->qipc_fpx_alive == 1 && global->fpga_load_finish.load() == kPowerUpLinked) {
         global->DhcpHandle();
-        VNTC_LOG(kTraceInfo, "RecvMsg : 00 read flash ipaddr:" << ipText(global->VR_State));
+        VNTC_LOG(kTraceInfo, "RecvMsg : 00 read flash ipaddr:" << IpAddressText(global->VR_State));
         VNTC_LOG(kTraceInfo, "RecvMsg : RK7P  ,check_dhcp_times = " << Tim_GetSysTime());
         VNTC_LOG(kTraceInfo, "RecvMsg : RK7P  ,fpga_load_finish = " << global->fpga_load_finish.load());
         sendIp(global->VR_State);
         global->fpga_load_finish = kPowerUpPanelSent;
     }
-    check_fpx_times = Tim_GetSysTime();
 }
 
 void McuAsynTask::sendSettingsSet()
@@ -387,7 +372,6 @@ void McuAsynTask::InputChangeFilter()
             }
         }
     }
-    filter_times = Tim_GetSysTime();
 }
 
 // One record taken off the list; the caller frees it.

@@ -24,9 +24,11 @@ struct filterpara_stru_t {
 constexpr int kFilterChannels = EN_FPGA_IN_ALL_NUM; // FPGA input channels 0 to 10
 constexpr int kFilterSlots = 5;                      // more than the four timing states a channel can report
 
-// Periods in ticks.
+// Periods in ticks: a periodic job runs when more ticks than its period have passed since its last run.
 constexpr uint32_t kFilterPeriod = 500;
 constexpr uint32_t kPanelLinkPeriod = 100;
+constexpr uint32_t kOutputWatchPeriod = 1000;
+constexpr uint32_t kDhcpFanPeriod = 1000;
 constexpr uint32_t kDefaultPowerUpDelay = 5000; // outputs enabled after this without a stored delay
 
 // Second FPGA (device 253) registers of the power-up.
@@ -74,7 +76,19 @@ private:
     McuAsynTask() = default;
     ~McuAsynTask();
 
+    // One job of the loop's pass, in pass order: it runs when more than `period` ticks have passed since the tick
+    // held in `lastRun` (every pass without one) and `when` holds (always without one), under the model lock.
+    struct Job {
+        const char* name;
+        uint32_t period;
+        uint32_t McuAsynTask::*lastRun;
+        bool (McuAsynTask::*when)() const;
+        void (McuAsynTask::*run)();
+    };
+    static const Job kJobs[];
+
     bool fpxConnected();
+    bool powerUpPending() const;
     void PowerUpSteps();
     void InputChangeFilter();
     void filterOne(_input_para_t* record);
@@ -107,6 +121,8 @@ private:
     uint8_t fpga_out_en = 0;
     uint32_t filter_times = 0;
     uint32_t check_fpx_times = 0;
+    uint32_t m_outputWatchTick = 0;
+    uint32_t m_dhcpFanTick = 0;
     bool m_settingsSent = false;
     filterpara_stru_t para_save[kFilterChannels][kFilterSlots] {};
     filterpara_stru_t para_last[kFilterChannels] {};
