@@ -96,31 +96,27 @@ void Tprocess::Sprocess_WindowSwitchParaChanged(ipcHeaderInfo* ipcHeader, int, c
     VNTC_LOG(kTraceInfo, HandlerBanner("Begin Window Source Para"));
     WindowPara_T& record = windows();
 
-    // 1. The window's previous state is not consulted.
+    // The window's previous state is not consulted.
     if (p.Switch == 0)
         countWindowOff(record);
     else
         countWindowOn(record);
-    // 2. The mosaic follows window 0's source, whichever window is switched.
+    // The mosaic follows window 0's source, whichever window is switched.
     int mosaicStep = 0;
     if (isMosaicCode(record.Win[0].InputSource))
         mosaicStep = p.Switch != 0 ? 1 : 2;
-    // 3.
     record.Win[p.WinNo].Switch = p.Switch;
-    // 4.
     if (mosaicStep == 1) {
         VNTC_LOG(kTraceInfo, "============================ Win para use Mosaic Src===========================");
         mosaicHandler();
     }
-    // 5.
     layer()->WindowsChangedHandler(p.WinNo);
     storeWindows();
-    // 6. Switched off: the mosaic learns of it once the window is off and stored.
+    // Switched off: the mosaic learns of it once the window is off and stored.
     if (mosaicStep == 2) {
         VNTC_LOG(kTraceInfo, "============================ Win para use Mosaic Src===========================");
         mosaicHandler();
     }
-    // 7.
     if (Tprocess_ctl::IsFromFpx(ipcHeader))
         flagWindowsChange();
     VNTC_LOG(kTraceInfo, HandlerBanner("End Window Source Para"));
@@ -137,16 +133,13 @@ void Tprocess::Sprocess_WindowSourceParaChanged(ipcHeaderInfo* ipcHeader, int, c
     const uint8_t w = p.WinNo;
     const uint8_t g = p.Source;
 
-    // 1.
     if (w == 0)
         model->LayerMainLastGrpNo = win[0].GrpNo;
-    // 2.
     const source_t* s = InputSource::getInstance()->GetSourceByGroup(static_cast<en_input_group_t>(g));
     if (s == nullptr) {
         VNTC_LOG(kTraceError, kNoSourceTrace);
         return;
     }
-    // 3.
     int mosaicStep = 0;
     if (w == 0) {
         const bool wasMosaic = isMosaicCode(win[0].InputSource);
@@ -156,30 +149,24 @@ void Tprocess::Sprocess_WindowSourceParaChanged(ipcHeaderInfo* ipcHeader, int, c
         else if (wasMosaic && !toMosaic)
             mosaicStep = 2;
     }
-    // 4.
     win[w].GrpNo = g;
     win[w].InputSource = model->InputSolutionSaveAllTimes[g].InSourceCode;
-    // 5.
     if (mosaicStep == 1) {
         VNTC_LOG(kTraceInfo, "============================ Win para use Mosaic ,Src win Change to mosaic "
                              "src===========================");
         mosaicHandler();
     }
-    // 6.
     const bool fromFpx = Tprocess_ctl::IsFromFpx(ipcHeader);
     if (!fromFpx)
         Tprocess_ctl::SendLayerNotify(w, win[w]);
-    // 7.
     model->WindowsSourceChangedHandler(w);
     storeWindows();
-    // 8.
     if (mosaicStep == 2) {
         model->Sys_Delay(kMosaicSettleMs);
         VNTC_LOG(kTraceInfo,
                  "============================ Win para use Mosaic Src to Other ===========================");
         mosaicHandler();
     }
-    // 9.
     if (fromFpx)
         flagWindowsChange();
     VNTC_LOG(kTraceInfo, HandlerBanner("End Window Source Para"));
@@ -191,18 +178,17 @@ void Tprocess::Sprocess_WindowPosParaChanged(ipcHeaderInfo* ipcHeader, int, char
     if (!WindowInRange(p.WinNo, "window position"))
         return;
     VNTC_LOG(kTraceInfo, HandlerBanner("Begin Window Pos Para"));
-    // 1. In video bypass the sending cards place the picture themselves: they get window 0's origin first.
+    // In video bypass the sending cards place the picture themselves: they get window 0's origin first.
     if (p.WinNo == 0 && Data_Global::getInstance()->VR_State.VideoBypass == 1) {
         VNTC_LOG(kTraceInfo, HandlerBanner("Begin Window Pos Para to plinthd"));
         uint8_t origin[8];
         std::memcpy(origin, data + offsetof(_WindowPosPara_T, WinStartX), sizeof origin);
         Tprocess_ctl::SendParaToPlinthd(zorv::reg::kPlinthdWindowOrigin, origin, sizeof origin);
     }
-    // 2. The 16 position bytes, as they stand.
+    // The 16 position bytes, as they stand.
     WinVal_T& win = windows().Win[p.WinNo];
     std::memcpy(reinterpret_cast<uint8_t*>(&win) + offsetof(WinVal_T, WinStartX),
                 data + offsetof(_WindowPosPara_T, WinStartX), 16);
-    // 3.
     layer()->WindowsChangedHandler(p.WinNo);
     storeWindows();
     if (Tprocess_ctl::IsFromFpx(ipcHeader))
@@ -220,9 +206,8 @@ void Tprocess::Sprocess_WindowPriorityParaChanged(ipcHeaderInfo* ipcHeader, int,
     WindowPara_T& record = windows();
     WinVal_T* win = record.Win;
 
-    // 1.
     win[p.WinNo].Priority = p.Priority;
-    // 2. The windows hold different priorities: a closed window that collides with an open one moves to the lowest
+    // The windows hold different priorities: a closed window that collides with an open one moves to the lowest
     // free priority; two open or two closed windows that collide stay as they are.
     for (int i = 0; i < kWindowCount; ++i) {
         for (int j = i + 1; j < kWindowCount; ++j) {
@@ -250,7 +235,6 @@ void Tprocess::Sprocess_WindowPriorityParaChanged(ipcHeaderInfo* ipcHeader, int,
                 Tprocess_ctl::SendLayerNotify(static_cast<uint8_t>(moved), win[moved]);
         }
     }
-    // 3.
     for (uint8_t w = 0; w < kWindowCount; ++w)
         layer()->WindowsUpdate(w, 0);
     layer()->FPGA_Para_Apply(EN_LAYER_PARA);
@@ -284,21 +268,18 @@ void Tprocess::Sprocess_WindowCutParaChanged(ipcHeaderInfo* ipcHeader, int, char
     if (!WindowInRange(p.WinNo, "window cut") || !GroupInRange(c.GrpNo, "window cut"))
         return;
     VNTC_LOG(kTraceInfo, HandlerBanner("Begin Window Cut Para"));
-    // 1.
     const source_t* s = InputSource::getInstance()->GetSourceByGroup(static_cast<en_input_group_t>(c.GrpNo));
     if (s == nullptr) {
         VNTC_LOG(kTraceError, kNoSourceTrace);
         return;
     }
-    // 2.
     if (c.InputSourceCode != static_cast<uint8_t>(s->src_code)) {
         c.InputSourceCode = static_cast<uint8_t>(s->src_code);
         VNTC_LOG(kTraceInfo, "============================ ReadPara SrcCode error changed! src_code:"
                                  << c.InputSourceCode << " ===========================");
     }
-    // 3. Each window keeps one crop per input group: the 11 bytes go into the entry of the written group.
+    // Each window keeps one crop per input group: the 11 bytes go into the entry of the written group.
     std::memcpy(&layer()->WindowCorpsParaReg.WinCut[p.WinNo].WinPaste[c.GrpNo], &c, sizeof c);
-    // 4.
     layer()->WindowsCutParaHandler(p.WinNo);
     layer()->StoreWindowCuts();
     if (Tprocess_ctl::IsFromFpx(ipcHeader))
@@ -332,13 +313,13 @@ void Tprocess::Sprocess_WindowAllParaChanged(ipcHeaderInfo* ipcHeader, int, char
     const uint8_t w = p.WinNo;
     WinVal_T& win = record.Win[w];
 
-    // 1. 1 only for a move from a non-mosaic code to the mosaic source, 2 in every other case.
+    // The mosaic step: 1 only for a move from a non-mosaic code to the mosaic source, 2 in every other case.
     int mosaicStep = 0;
     if (!isMosaicCode(win.InputSource) || p.InputSource == kMosaicSource)
         mosaicStep = 1;
     if (isMosaicCode(win.InputSource) || p.InputSource != kMosaicSource)
         mosaicStep = 2;
-    // 2. The hints tell the layer logic whether only the source changed.
+    // The hints tell the layer logic whether only the source changed.
     if (win.GrpNo == p.GrpNo) {
         model->LayerSourceChangeOnlyFlg = 0;
         model->LayerSourceChangeFlg = 0;
@@ -350,34 +331,26 @@ void Tprocess::Sprocess_WindowAllParaChanged(ipcHeaderInfo* ipcHeader, int, char
         model->LayerSourceChangeOnlyFlg = std::memcmp(&win, &p, sizeof p) == 0 ? 1 : 0;
         model->LayerSourceChangeFlg = 1;
     }
-    // 3. and 4.
     const bool transparencyChanged = win.TransparencyLevel != p.TransparencyLevel;
     win = p;
-    // 5.
     if (mosaicStep == 1)
         mosaicHandler();
-    // 6.
     if (!Tprocess_ctl::IsFromFpx(ipcHeader))
         Tprocess_ctl::SendLayerNotify(w, win);
-    // 7.
     if (!transparencyChanged)
         model->WindowsChangedHandler(w);
     else
         model->TransparencyChanged(w);
-    // 8.
     model->LayerSourceChangeOnlyFlg = 0;
     model->LayerSourceChangeFlg = 0;
-    // 9.
     if (win.Switch == 0)
         countWindowOff(record);
     else
         countWindowOn(record);
-    // 10.
     if (mosaicStep == 2) {
         model->Sys_Delay(kMosaicSettleMs);
         mosaicHandler();
     }
-    // 11.
     storeWindows();
     VNTC_LOG(kTraceInfo, HandlerBanner("End Window All Para"));
 }
@@ -394,7 +367,6 @@ void Tprocess::Sprocess_AllWindowParaChanged(ipcHeaderInfo* ipcHeader, int, char
     Data_Layer* model = layer();
     WindowPara_T& record = model->WindowParaReg;
 
-    // 1.
     const uint8_t oldCode = record.Win[0].InputSource;
     const uint8_t newCode = p.Win[0].InputSource;
     int mosaicStep = 0;
@@ -402,14 +374,11 @@ void Tprocess::Sprocess_AllWindowParaChanged(ipcHeaderInfo* ipcHeader, int, char
         mosaicStep = 1;
     else if (isMosaicCode(oldCode) && newCode != kMosaicSource)
         mosaicStep = 2;
-    // 2.
     WinVal_T old[kWindowCount];
     std::memcpy(old, record.Win, sizeof old);
     record = p;
-    // 3.
     if (mosaicStep == 1)
         mosaicHandler();
-    // 4.
     const bool fromFpx = Tprocess_ctl::IsFromFpx(ipcHeader);
     for (uint8_t w = 0; w < kWindowCount; ++w) {
         if (std::memcmp(&old[w], &record.Win[w], sizeof old[w]) == 0)
@@ -418,14 +387,11 @@ void Tprocess::Sprocess_AllWindowParaChanged(ipcHeaderInfo* ipcHeader, int, char
             Tprocess_ctl::SendLayerNotify(w, record.Win[w]);
         model->WindowsUpdate(w, 0);
     }
-    // 5.
     model->FPGA_Para_Apply(EN_LAYER_PARA);
-    // 6.
     if (mosaicStep == 2) {
         model->Sys_Delay(kMosaicSettleMs);
         mosaicHandler();
     }
-    // 7.
     storeWindows();
     VNTC_LOG(kTraceInfo, HandlerBanner("End All Window Para"));
 }

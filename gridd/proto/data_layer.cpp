@@ -133,14 +133,14 @@ void Data_Layer::WindowsUpdate(uint8_t WinIn, uint8_t updata)
     Data_Screen* screen = Data_Screen::getInstance();
     WinVal_T& win = WindowParaReg.Win[WinIn];
 
-    // 1. The group of this run; its stored resolution and crop fraction stay those of this group even when the
+    // The group of this run; its stored resolution and crop fraction stay those of this group even when the
     // source table names another one below.
     const uint8_t g = win.GrpNo;
     ScreenPos_T scr = screen->Screen2ParaReg.ScrNo[0];
     _scaler_pair_param_t pair {};
     _scaler_cal_param_t result {};
 
-    // 2. The record follows the source table.
+    // The record follows the source table.
     const en_input_group_t found =
         InputSource::getInstance()->GetGroupBySrcCode(static_cast<en_source_code_t>(win.InputSource));
     if (found != g) {
@@ -153,7 +153,6 @@ void Data_Layer::WindowsUpdate(uint8_t WinIn, uint8_t updata)
             win.GrpNo = static_cast<uint8_t>(found);
     }
 
-    // 3.
     VNTC_LOG(kTraceInfo, "WindowsUpdate WinIn...:" << WinIn);
     VNTC_LOG(kTraceInfo, "Switch:" << win.Switch);
     VNTC_LOG(kTraceInfo, "WinWidth :" << win.WinWidth);
@@ -164,7 +163,7 @@ void Data_Layer::WindowsUpdate(uint8_t WinIn, uint8_t updata)
 
     const bool on3D = WinIn == 0 && global->_3DPara.Enable == zorv::k3DOn;
     if (global->TestCustomDisp_flag == 1) {
-        // 4. The custom test pattern fills the screen from channel 0.
+        // The custom test pattern fills the screen from channel 0.
         pair.ctrl = 1;
         pair.ch = 0;
         pair.priority = kLayerOnTop;
@@ -172,7 +171,7 @@ void Data_Layer::WindowsUpdate(uint8_t WinIn, uint8_t updata)
         pair.layer_pos = _pos_t {0, 0, scr.ScrWidth, scr.ScrHeight};
         pair.output_pos = pair.layer_pos;
     } else {
-        // 5. Only groups 0 to 7 have a stored resolution and crops; any other group leaves the layer off.
+        // Only groups 0 to 7 have a stored resolution and crops; any other group leaves the layer off.
         if (g < EN_INPUT_GROUP_NUM)
             WinInfoConvert(&InputSolutionSaveAllTimes[g], &win, &WindowCorpsParaReg.WinCut[WinIn],
                            &WindowCoefParaReg[WinIn].WinSrc[g], &scr, &pair);
@@ -182,27 +181,24 @@ void Data_Layer::WindowsUpdate(uint8_t WinIn, uint8_t updata)
             apply3DRule(global->_3DPara.VideoType, pair);
     }
 
-    // 6. A failed calculation leaves the records switched off, and they are written all the same.
+    // A failed calculation leaves the records switched off, and they are written all the same.
     ScalerPairConfig(WinIn, &pair, &result);
     SendScalerPara2Fpga(WinIn, &result);
 
-    // 7.
+    // The layer's transparency, the right eye of a 3D picture and the audio that follows the windows.
     if (global->TestCustomDisp_flag == 0) {
         TransparencyChanged(WinIn);
         if (on3D)
             global->_3DStartPosCal(pair, result);
         global->AudioOutputSetHandler();
     }
-    // 8.
     if (updata != 0)
         FPGA_Para_Apply(EN_LAYER_PARA);
-    // 9.
     global->OutputNovsHandler();
-    // 10.
+    // In video bypass the preview shows what window 0 shows.
     if (global->VR_State.VideoBypass != 0 && WinIn == 0)
         PvwWindowsUpdate(screen->pvw_output_change_flg);
 
-    // 11.
     tracePair(pair);
     traceScaler("scaler_in", result.scaler_in);
     traceScaler("scaler_out", result.scaler_out);
@@ -216,7 +212,6 @@ void Data_Layer::WinInfoConvert(FromFPGA_T* input_res, WinVal_T* win_para, WinPa
     if (input_res == nullptr || win_para == nullptr || win_paste_para == nullptr || win_coef_para == nullptr
         || scr_pos == nullptr || scaler_para == nullptr)
         return;
-    // 1.
     const source_t* src =
         win_para->GrpNo < EN_INPUT_GROUP_NUM
             ? InputSource::getInstance()->GetSourceByGroup(static_cast<en_input_group_t>(win_para->GrpNo))
@@ -225,7 +220,6 @@ void Data_Layer::WinInfoConvert(FromFPGA_T* input_res, WinVal_T* win_para, WinPa
         VNTC_LOG(kTraceError, "=============Error! WinInfoConvert GetSourceByGroup is NULL!!!! ===================");
         return;
     }
-    // 2.
     VNTC_LOG(kTraceInfo, "Source group = " << src->group);
     VNTC_LOG(kTraceInfo, "Source src_code = " << src->src_code);
     VNTC_LOG(kTraceInfo, "Source input_ch = " << src->input_ch);
@@ -235,7 +229,7 @@ void Data_Layer::WinInfoConvert(FromFPGA_T* input_res, WinVal_T* win_para, WinPa
         win_para->InputSource = static_cast<uint8_t>(src->src_code);
     }
 
-    // 3. The source rectangle.
+    // The source rectangle: the crop, or the whole input.
     const uint32_t W = input_res->InSourceWidth;
     const uint32_t H = input_res->InSourceHeight;
     _pos_t& source = scaler_para->source_pos;
@@ -253,13 +247,13 @@ void Data_Layer::WinInfoConvert(FromFPGA_T* input_res, WinVal_T* win_para, WinPa
                          H >= kMinCropSize ? int32_t(H) : kNoTimingHeight};
     }
 
-    // 4. Interlaced inputs deliver fields, except SDI.
+    // Interlaced inputs deliver fields, except SDI.
     if (input_res->InSourceInterlanced != 0 && SourceCodeType(static_cast<uint32_t>(src->src_code)) != kSdiType) {
         source.height /= 2;
         source.y /= 2;
     }
 
-    // 5. and 6.
+    // The layer's place on the screen and the screen's place on the output.
     scaler_para->ctrl = win_para->Switch;
     scaler_para->ch = static_cast<uint8_t>(src->input_ch);
     scaler_para->priority = fpgaPriority(win_para->Priority);
@@ -304,12 +298,12 @@ void Data_Layer::PvwWindowsUpdate(uint8_t cfg_mode)
     const OutResPara_T& res = Data_Screen::getInstance()->SolutionParaReg;
     const ScreenPos_T& scr = Data_Screen::getInstance()->Screen2ParaReg.ScrNo[0];
 
-    // 1.
     VNTC_LOG(kTraceInfo, "PvwWindowsUpdate Start");
     DriverUtil::getInstance()->FPGA_WriteOneWord(kFpgaVideo, kFpgaPreviewConfig, cfg_mode);
     FPGA_Para_Apply(EN_BASIC_PARA);
 
-    // 2. and 3.
+    // What the preview shows: the bypassed input (or the test pattern's output size), the preview output, or the
+    // screen.
     _scaler_pair_param_t pair {};
     _scaler_cal_param_t result {};
     pair.ctrl = 1;
@@ -336,13 +330,13 @@ void Data_Layer::PvwWindowsUpdate(uint8_t cfg_mode)
     }
     pair.source_pos = _pos_t {0, 0, width, height};
 
-    // 4.
+    // Drawn over the whole preview output.
     pair.layer_pos = _pos_t {0, 0, res.MvrRes.OutResHor, res.MvrRes.OutResVer};
     pair.output_pos = pair.layer_pos;
     VNTC_LOG(kTraceInfo, "out_res.width = " << res.MvrRes.OutResHor);
     VNTC_LOG(kTraceInfo, "out_res.height = " << res.MvrRes.OutResVer);
 
-    // 5. and 6. A failed calculation leaves the preview as it was.
+    // A failed calculation leaves the preview as it was.
     const bool ok = ScalerPairConfig(kPreviewScaler, &pair, &result);
     tracePair(pair);
     traceScaler("scaler_in", result.scaler_in);
@@ -350,7 +344,6 @@ void Data_Layer::PvwWindowsUpdate(uint8_t cfg_mode)
         SendScalerPara2Fpga(kPreviewScaler, &result);
         FPGA_Para_Apply(EN_LAYER_PARA);
     }
-    // 7.
     VNTC_LOG(kTraceInfo, "PvwWindowsUpdate End");
 }
 

@@ -98,6 +98,8 @@ public:
 
 private:
     Data_Layer() = default;
+    void softSourceTransition(uint16_t effectTime);
+    void holdOldSourceOnLayer1();
     static Data_Layer* m_pInstance;
     static std::mutex m_lock;
 };

@@ -53,13 +53,10 @@ void Data_Layer::WindowsSourceChangedHandler(uint8_t WinIn)
         VNTC_LOG(kTraceError, "WindowsSourceChangedHandler: window out of range, nothing done, WinIn = " << WinIn);
         return;
     }
-    Data_Global* global = Data_Global::getInstance();
-    InputSource* sources = InputSource::getInstance();
-    const GeneralVal_T& state = global->VR_State;
-    WinVal_T* win = WindowParaReg.Win;
-    const int mosaicGroup = static_cast<int>(sources->InputMosaicGroup);
+    const GeneralVal_T& state = Data_Global::getInstance()->VR_State;
+    const WinVal_T* win = WindowParaReg.Win;
+    const int mosaicGroup = static_cast<int>(InputSource::getInstance()->InputMosaicGroup);
 
-    // 1.
     VNTC_LOG(kTraceInfo, "WindowsSourceChangedHandler==================begin====================");
     VNTC_LOG(kTraceInfo, "WinIn == " << WinIn);
     VNTC_LOG(kTraceInfo, "Switch == " << win[WinIn].Switch);
@@ -68,69 +65,77 @@ void Data_Layer::WindowsSourceChangedHandler(uint8_t WinIn)
     VNTC_LOG(kTraceInfo, "LayerMainLastGrpNo == " << LayerMainLastGrpNo);
     VNTC_LOG(kTraceInfo, "InputMosaicGroup == " << mosaicGroup);
 
-    // 2.
+    // Only the main window, shown alone, mixes softly, and neither the mosaic nor video bypass takes part.
     const bool transition = WinIn == 0 && win[1].Switch == 0 && win[2].Switch == 0 && state.SourceEffect != 0
                             && LayerMainLastGrpNo != win[0].GrpNo && win[0].GrpNo != mosaicGroup
                             && LayerMainLastGrpNo != mosaicGroup && state.VideoBypass == 0;
-    if (!transition) {
+    if (transition)
+        softSourceTransition(state.SourceEffectTime);
+    else
         WindowsUpdate(WinIn, 1);
-    } else {
-        // 3.1 The 128 steps last about SourceEffectTime x 10 ms.
-        const unsigned stepMs = state.SourceEffectTime * 10u / kMixSteps;
-        // 3.2
-        writeMix(1, 0x80);
+
+    WindowCutReport(WinIn);
+    Data_Global::getInstance()->UpdateInputBackupPara(0, WinIn);
+    VNTC_LOG(kTraceInfo, "WindowsSourceChangedHandler==================end====================");
+}
+
+void Data_Layer::softSourceTransition(uint16_t effectTime)
+{
+    // The 128 steps of the mix last about effectTime x 10 ms.
+    const unsigned stepMs = effectTime * 10u / kMixSteps;
+
+    writeMix(1, 0x80);
+    FPGA_Para_Apply(EN_BASIC_PARA);
+    Sys_Delay(kMixSettleMs);
+
+    // Window 1 is borrowed to hold the old source at window 0's place, and given back afterwards.
+    WinVal_T* win = WindowParaReg.Win;
+    const WinVal_T savedWin = win[1];
+    const WindowsCoef_T savedCoef = WindowCoefParaReg[1];
+    const WinPastePara_T savedCut = WindowCorpsParaReg.WinCut[1];
+    holdOldSourceOnLayer1();
+
+    // Layer 0 switches to the new source while the mix shows layer 1 only.
+    DriverUtil::getInstance()->FPGA_WriteOneWord(kFpgaVideo, kFpgaSourceSwitchLevel, 0);
+    FPGA_Para_Apply(EN_BASIC_PARA);
+    Sys_Delay(kMixSettleMs);
+    WindowsUpdate(0, 1);
+    Sys_Delay(kLayerSettleMs);
+
+    for (unsigned level = 0; level < kMixSteps; ++level) {
+        DriverUtil::getInstance()->FPGA_WriteOneWord(kFpgaVideo, kFpgaSourceSwitchLevel, static_cast<uint8_t>(level));
         FPGA_Para_Apply(EN_BASIC_PARA);
-        Sys_Delay(kMixSettleMs);
-        // 3.3 Window 1 is borrowed for the old source and given back afterwards.
-        const WinVal_T savedWin = win[1];
-        const WindowsCoef_T savedCoef = WindowCoefParaReg[1];
-        const WinPastePara_T savedCut = WindowCorpsParaReg.WinCut[1];
-        // 3.4
-        win[1] = win[0];
-        WindowCoefParaReg[1] = WindowCoefParaReg[0];
-        WindowCorpsParaReg.WinCut[1] = WindowCorpsParaReg.WinCut[0];
-        win[1].GrpNo = LayerMainLastGrpNo;
-        const source_t* old = sources->GetSourceByGroup(static_cast<en_input_group_t>(LayerMainLastGrpNo));
-        if (old != nullptr) {
-            win[1].InputSource = static_cast<uint8_t>(old->src_code);
-        } else {
-            win[1].InputSource = EN_SC_UNDEFINE;
-            VNTC_LOG(kTraceInfo, " =================== Get Src_ptr  == NULL ===========================");
-        }
-        // 3.5
-        WindowsUpdate(1, 1);
-        Sys_Delay(kLayerSettleMs);
-        // 3.6
-        DriverUtil::getInstance()->FPGA_WriteOneWord(kFpgaVideo, kFpgaSourceSwitchLevel, 0);
-        FPGA_Para_Apply(EN_BASIC_PARA);
-        Sys_Delay(kMixSettleMs);
-        // 3.7
-        WindowsUpdate(0, 1);
-        Sys_Delay(kLayerSettleMs);
-        // 3.8
-        for (unsigned level = 0; level < kMixSteps; ++level) {
-            DriverUtil::getInstance()->FPGA_WriteOneWord(kFpgaVideo, kFpgaSourceSwitchLevel,
-                                                         static_cast<uint8_t>(level));
-            FPGA_Para_Apply(EN_BASIC_PARA);
-            if (stepMs > 0)
-                Sys_Delay(stepMs);
-        }
-        // 3.9
-        win[1] = savedWin;
-        WindowCoefParaReg[1] = savedCoef;
-        WindowCorpsParaReg.WinCut[1] = savedCut;
-        WindowsUpdate(1, 1);
-        Sys_Delay(kLayerSettleMs);
-        // 3.10
-        DriverUtil::getInstance()->FPGA_WriteOneWord(kFpgaVideo, kFpgaSourceSwitchMix, 0);
-        FPGA_Para_Apply(EN_BASIC_PARA);
+        if (stepMs > 0)
+            Sys_Delay(stepMs);
     }
 
-    // 4.
-    WindowCutReport(WinIn);
-    global->UpdateInputBackupPara(0, WinIn);
-    // 5.
-    VNTC_LOG(kTraceInfo, "WindowsSourceChangedHandler==================end====================");
+    win[1] = savedWin;
+    WindowCoefParaReg[1] = savedCoef;
+    WindowCorpsParaReg.WinCut[1] = savedCut;
+    WindowsUpdate(1, 1);
+    Sys_Delay(kLayerSettleMs);
+
+    DriverUtil::getInstance()->FPGA_WriteOneWord(kFpgaVideo, kFpgaSourceSwitchMix, 0);
+    FPGA_Para_Apply(EN_BASIC_PARA);
+}
+
+// Layer 1 shows what window 0 showed before the change: its place, crops and fractions, with the previous group.
+void Data_Layer::holdOldSourceOnLayer1()
+{
+    WinVal_T* win = WindowParaReg.Win;
+    win[1] = win[0];
+    WindowCoefParaReg[1] = WindowCoefParaReg[0];
+    WindowCorpsParaReg.WinCut[1] = WindowCorpsParaReg.WinCut[0];
+    win[1].GrpNo = LayerMainLastGrpNo;
+    const source_t* old = InputSource::getInstance()->GetSourceByGroup(static_cast<en_input_group_t>(LayerMainLastGrpNo));
+    if (old != nullptr) {
+        win[1].InputSource = static_cast<uint8_t>(old->src_code);
+    } else {
+        win[1].InputSource = EN_SC_UNDEFINE;
+        VNTC_LOG(kTraceInfo, " =================== Get Src_ptr  == NULL ===========================");
+    }
+    WindowsUpdate(1, 1);
+    Sys_Delay(kLayerSettleMs);
 }
 
 } // namespace ZORV_VNTC

@@ -96,12 +96,12 @@ void Data_Layer::WindowsCutParaHandler(uint8_t WinIn)
     WinPastePara_T& cut = WindowCorpsParaReg.WinCut[WinIn];
     WindowsCoef_T& coef = WindowCoefParaReg[WinIn];
 
-    // 1. The window's crop switch follows the entry of the group it shows; a window without a group keeps it.
+    // The window's crop switch follows the entry of the group it shows; a window without a group keeps it.
     const uint8_t shown = WindowParaReg.Win[WinIn].GrpNo;
     if (GroupInRange(shown, "WindowsCutParaHandler"))
         cut.Switch = cut.WinPaste[shown].InCropEn;
 
-    // 2. Every group's pixel crop becomes fractions of that group's stored input.
+    // Every group's pixel crop becomes fractions of that group's stored input.
     for (int i = 0; i < EN_INPUT_GROUP_NUM; ++i) {
         const FromFPGA_T res = InputSolutionSaveAllTimes[i];
         SourcePara_T& entry = cut.WinPaste[i];
@@ -142,12 +142,10 @@ void Data_Layer::WindowsCutParaHandler(uint8_t WinIn)
         traceFractions(c);
     }
 
-    // 3.
     VNTC_LOG(kTraceInfo, "------------------------------RegisterAddr" << zorv::kFlashWorkingSceneCropFractions
                                                                       << " : MaxSceneNum:" << kMaxSceneNum);
     StoreCropFractions();
 
-    // 4.
     WindowsUpdate(WinIn, 1);
 }
 
@@ -160,13 +158,11 @@ void Data_Layer::WinCorpUpdata(uint8_t group, WinPastePara_T* win_paste_para, Wi
     const uint16_t W = res.InSourceWidth;
     const uint16_t H = res.InSourceHeight;
 
-    // 1.
     uint32_t width = RoundedFraction(W, c.width);
     uint32_t height = RoundedFraction(H, c.height);
     uint32_t x = RoundedFraction(W, c.cropstartx);
     uint32_t y = RoundedFraction(H, c.cropstarty);
 
-    // 2.
     VNTC_LOG(kTraceInfo, "-------------------------------------------");
     VNTC_LOG(kTraceInfo, "group == " << group);
     VNTC_LOG(kTraceInfo, "InputSolution.GroupNo == " << res.GroupNo);
@@ -176,7 +172,6 @@ void Data_Layer::WinCorpUpdata(uint8_t group, WinPastePara_T* win_paste_para, Wi
     traceFractions(c);
     traceResults(width, height, x, y);
 
-    // 3.
     LimitCrop(W, H, x, y, width, height);
     SourcePara_T& entry = win_paste_para->WinPaste[group];
     entry.InCropWidth = static_cast<uint16_t>(width);
@@ -192,7 +187,7 @@ void Data_Layer::InputSrcChangedModify(uint8_t src)
         return;
     for (uint8_t i = 0; i < kWindowCount; ++i) {
         WinVal_T& win = WindowParaReg.Win[i];
-        // 1.
+        // The window's record follows the source table.
         const source_t* p_src = InputSource::getInstance()->GetSourceByGroup(static_cast<en_input_group_t>(win.GrpNo));
         if (p_src != nullptr) {
             if (win.InputSource != static_cast<uint8_t>(p_src->src_code)) {
@@ -202,9 +197,8 @@ void Data_Layer::InputSrcChangedModify(uint8_t src)
         } else {
             VNTC_LOG(kTraceError, kNoSourceTrace);
         }
-        // 2.
         WinCorpUpdata(src, &WindowCorpsParaReg.WinCut[i], &WindowCoefParaReg[i]);
-        // 3.
+        // A window that shows the group is drawn anew (when on) and its crop reported.
         if (win.GrpNo == src) {
             if (win.Switch != 0)
                 WindowsUpdate(i, 1);
@@ -227,7 +221,6 @@ void Data_Layer::WindowCutReport(uint8_t WinIn)
     const uint16_t W = res.InSourceWidth;
     const uint16_t H = res.InSourceHeight;
 
-    // 1.
     SourcePara_T report {};
     report.InCropEn = WindowCorpsParaReg.WinCut[WinIn].WinPaste[g].InCropEn;
     uint32_t x = RoundedFraction(W, c.cropstartx);
@@ -235,7 +228,6 @@ void Data_Layer::WindowCutReport(uint8_t WinIn)
     uint32_t width = RoundedFraction(W, c.width);
     uint32_t height = RoundedFraction(H, c.height);
 
-    // 2.
     VNTC_LOG(kTraceInfo, "WinIn == " << WinIn);
     VNTC_LOG(kTraceInfo, "GrpNo == " << g);
     VNTC_LOG(kTraceInfo, "InCropEn == " << report.InCropEn);
@@ -244,7 +236,7 @@ void Data_Layer::WindowCutReport(uint8_t WinIn)
     VNTC_LOG(kTraceInfo, "InSourceHeight == " << H);
     traceResults(width, height, x, y);
 
-    // 3. and 4.
+    // The crop in pixels of the group's current input, within its limits.
     LimitCrop(W, H, x, y, width, height);
     report.InCropStartX = static_cast<uint16_t>(x);
     report.InCropStartY = static_cast<uint16_t>(y);

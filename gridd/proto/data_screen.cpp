@@ -110,6 +110,76 @@ Data_Screen::Data_Screen() { installCvtTrace(); }
 
 VNTC_SINGLETON(Data_Screen)
 
+namespace {
+
+// The standard timing of hor x ver at `rate` (hundredths of a hertz), or null.
+const OutputRestTimingPara_t* standardTiming(uint16_t hor, uint16_t ver, uint32_t rate)
+{
+    for (const OutputRestTimingPara_t& r : OutputResPara) {
+        if (r.rate == rate && r.h_active == hor && r.v_active == ver)
+            return &r;
+    }
+    return nullptr;
+}
+
+// The record of a standard timing, in pixels and lines.
+_OutputResPara tableTiming(const OutputRestTimingPara_t& row)
+{
+    _OutputResPara rec;
+    std::memset(&rec, 0, sizeof rec);
+    rec.SynPolInvert = row.polarity;
+    rec.HsTotal = row.h_total;
+    rec.VsTotal = row.v_total;
+    rec.HsSyncStart = row.h_sync;
+    rec.VsSyncStart = row.v_sync;
+    rec.HsDeStart = row.h_de_start;
+    rec.VsDeStart = row.v_de_start;
+    rec.HsDeEnd = static_cast<uint16_t>(row.h_de_start + row.h_active);
+    rec.VsDeEnd = static_cast<uint16_t>(row.v_de_start + row.v_active);
+    return rec;
+}
+
+// The record of a CVT timing with reduced blanking, in pixels and lines; every position counts from the start of
+// the sync pulse.
+_OutputResPara cvtTiming(uint16_t hor, uint16_t ver, uint32_t rate)
+{
+    _OutputResPara rec;
+    std::memset(&rec, 0, sizeof rec);
+    __mode m {};
+    // The FPGA counts two pixels a clock, so the width is taken even.
+    const int evenWidth = (hor + 1) / 2 * 2;
+    vert_refresh(evenWidth, ver, static_cast<float>(rate) / 100.0f, 0, 1, 0, 0, &m);
+    rec.HsTotal = low16(m.hfl);
+    rec.VsTotal = low16(m.vfl);
+    rec.HsSyncStart = low16(m.hse - m.hss);
+    rec.VsSyncStart = low16(m.vse - m.vss);
+    rec.HsDeStart = low16(m.hfl - m.hss);
+    rec.VsDeStart = low16(m.vfl - m.vss);
+    rec.HsDeEnd = low16(m.hr + (m.hfl - m.hss));
+    rec.VsDeEnd = low16(m.vr + (m.vfl - m.vss));
+    return rec;
+}
+
+// Below 40 MHz the output board does not lock: the lines grow until the clock passes it at the same frame period,
+// and the picture keeps its place. The record is rebuilt from zero, keeping only the frame period.
+_OutputResPara paddedToMinimumClock(const _OutputResPara& rec, uint16_t hor, uint16_t ver)
+{
+    _OutputResPara padded;
+    std::memset(&padded, 0, sizeof padded);
+    padded.VsFreq = rec.VsFreq;
+    padded.VsTotal = static_cast<uint16_t>(ver + 24);
+    padded.HsTotal = static_cast<uint16_t>((static_cast<uint32_t>(rec.VsFreq) * 400u / padded.VsTotal + 9u) / 10u);
+    padded.HsSyncStart = 10;
+    padded.VsSyncStart = 2;
+    padded.HsDeStart = 20;
+    padded.VsDeStart = 4;
+    padded.HsDeEnd = static_cast<uint16_t>((hor + 1) / 2 + 20);
+    padded.VsDeEnd = static_cast<uint16_t>(ver + 4);
+    return padded;
+}
+
+} // namespace
+
 void Data_Screen::OutputResSet(uint8_t output, uint16_t hor, uint16_t ver, uint16_t frame)
 {
     VNTC_LOG(kTraceInfo, "Output Normal Set !!!!!!!!!!!!!!!!!!");
@@ -120,8 +190,6 @@ void Data_Screen::OutputResSet(uint8_t output, uint16_t hor, uint16_t ver, uint1
                                                               << ver << " OutResFrame " << frame);
         return;
     }
-    _OutputResPara rec;
-    std::memset(&rec, 0, sizeof rec);
 
     // The 3D types that carry both eyes in sequence run the programme output at twice the rate.
     uint32_t rate = frame;
@@ -130,41 +198,17 @@ void Data_Screen::OutputResSet(uint8_t output, uint16_t hor, uint16_t ver, uint1
     if (output == 0 && threeD.Enable == zorv::k3DOn && frameSequential)
         rate *= 2;
 
-    const OutputRestTimingPara_t* row = nullptr;
-    for (const OutputRestTimingPara_t& r : OutputResPara) {
-        if (r.rate == rate && r.h_active == hor && r.v_active == ver) {
-            row = &r;
-            break;
-        }
-    }
-    if (row != nullptr) {
-        rec.SynPolInvert = row->polarity;
-        rec.HsTotal = row->h_total;
-        rec.VsTotal = row->v_total;
-        rec.HsSyncStart = row->h_sync;
-        rec.VsSyncStart = row->v_sync;
-        rec.HsDeStart = row->h_de_start;
-        rec.VsDeStart = row->v_de_start;
-        rec.HsDeEnd = static_cast<uint16_t>(row->h_de_start + row->h_active);
-        rec.VsDeEnd = static_cast<uint16_t>(row->v_de_start + row->v_active);
+    _OutputResPara rec;
+    if (const OutputRestTimingPara_t* row = standardTiming(hor, ver, rate)) {
+        rec = tableTiming(*row);
         VNTC_LOG(kTraceInfo, "========== Use Vesa TimingPara OutResHor" << hor << " OutResVer " << ver
                                                                          << " OutResFrame " << rate);
     } else {
         VNTC_LOG(kTraceInfo, "**** OutResHor" << hor << " OutResVer " << ver << " OutResFrame " << rate);
-        __mode m {};
-        // The FPGA counts two pixels a clock, so the width is taken even.
-        const int evenWidth = (hor + 1) / 2 * 2;
-        vert_refresh(evenWidth, ver, static_cast<float>(rate) / 100.0f, 0, 1, 0, 0, &m);
-        rec.HsTotal = low16(m.hfl);
-        rec.VsTotal = low16(m.vfl);
-        rec.HsSyncStart = low16(m.hse - m.hss);
-        rec.VsSyncStart = low16(m.vse - m.vss);
-        rec.HsDeStart = low16(m.hfl - m.hss);
-        rec.VsDeStart = low16(m.vfl - m.vss);
-        rec.HsDeEnd = low16(m.hr + (m.hfl - m.hss));
-        rec.VsDeEnd = low16(m.vr + (m.vfl - m.vss));
+        rec = cvtTiming(hor, ver, rate);
     }
 
+    // The FPGA counts the horizontal values in clocks of two pixels.
     rec.HsTotal >>= 1;
     rec.HsSyncStart >>= 1;
     rec.HsDeStart >>= 1;
@@ -178,24 +222,18 @@ void Data_Screen::OutputResSet(uint8_t output, uint16_t hor, uint16_t ver, uint1
     const double hz = static_cast<double>(rate) / 100.0;
     if (output == 0 && static_cast<double>(rec.HsTotal) * rec.VsTotal * hz < kMinProgrammeClock) {
         VNTC_LOG(kTraceInfo, "timing < 40000000");
-        // Lines grow until the clock passes 40 MHz at the same frame period; the picture keeps its place.
-        const uint16_t vsFreq = rec.VsFreq;
-        std::memset(&rec, 0, sizeof rec);
-        rec.VsFreq = vsFreq;
-        rec.VsTotal = static_cast<uint16_t>(ver + 24);
-        rec.HsTotal = static_cast<uint16_t>((static_cast<uint32_t>(vsFreq) * 400u / rec.VsTotal + 9u) / 10u);
-        rec.HsSyncStart = 10;
-        rec.VsSyncStart = 2;
-        rec.HsDeStart = 20;
-        rec.VsDeStart = 4;
-        rec.HsDeEnd = static_cast<uint16_t>((hor + 1) / 2 + 20);
-        rec.VsDeEnd = static_cast<uint16_t>(ver + 4);
+        rec = paddedToMinimumClock(rec, hor, ver);
     }
 
     traceRecord(rec);
     const double clock = static_cast<double>(rec.HsTotal) * rec.VsTotal * hz;
     VNTC_LOG(kTraceInfo, "output clock = " << clock);
+    writeTiming(output, rec, clock);
+}
 
+// Clock chip first, then the timing record and the output latch; the preview output's board is reset after it.
+void Data_Screen::writeTiming(uint8_t output, const _OutputResPara& rec, double clock)
+{
     DriverUtil* driver = DriverUtil::getInstance();
     driver->SetClock(output, clockHz(clock));
     Sys_Delay(kSettleMs);

@@ -89,6 +89,7 @@ public:
 
 private:
     Data_Screen();
+    void writeTiming(uint8_t output, const _OutputResPara& rec, double clock);
     static Data_Screen* m_pInstance;
     static std::mutex m_lock;
 
