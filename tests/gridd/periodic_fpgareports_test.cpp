@@ -7,6 +7,7 @@
 #include "mcuasyntask.h"
 #include "modellock.h"
 #include "zorv_fpga.h"
+#include "waitfor.h"
 
 #include <chrono>
 #include <cstring>
@@ -59,15 +60,10 @@ protected:
     void send(const Bytes& p)
     {
         const uint32_t before = m_thread->HandledForTest();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (zorv_fpga_send_report(p.data(), p.size()) != 0) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no receiver";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        while (m_thread->HandledForTest() == before) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "packet not handled";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(waitFor([&] { return zorv_fpga_send_report(p.data(), p.size()) == 0; }, std::chrono::seconds(30)))
+            << "no receiver";
+        ASSERT_TRUE(waitFor([&] { return m_thread->HandledForTest() != before; }, std::chrono::seconds(30)))
+            << "packet not handled";
     }
 
     static std::vector<_input_para_t> records() { return McuAsynTask::instance()->TakeFilterListForTest(); }

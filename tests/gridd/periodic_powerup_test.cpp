@@ -13,6 +13,7 @@
 #include "temproot.h"
 #include "zorv_fpga.h"
 #include "zorv_sysconf.h"
+#include "waitfor.h"
 
 #include <atomic>
 #include <chrono>
@@ -92,13 +93,7 @@ protected:
     // Waits for the task's thread to reach a power-up state.
     static bool waitForState(uint8_t wanted)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (state() != wanted) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return waitFor([wanted] { return state() == wanted; }, std::chrono::seconds(30));
     }
 
     std::atomic<bool> m_panel {false};
@@ -150,18 +145,10 @@ TEST_F(PeriodicPowerUp, PanelConnectedRunsTheOneTimeSteps)
     task()->TakeFilterListForTest();
     uint8_t packet[ZORV_FPGA_REPORT_SIZE] = {0x10, 0, 0, 0x00, 0x30, 0x01, 0x00};
     packet[9 + 2] = 3;
+    // The report thread binds the socket at its first receive: until then a send fails.
+    ASSERT_TRUE(waitFor([&] { return zorv_fpga_send_report(packet, sizeof packet) == 0; }, std::chrono::seconds(30)));
     std::vector<_input_para_t> got;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (got.empty() && std::chrono::steady_clock::now() < deadline) {
-        if (zorv_fpga_send_report(packet, sizeof packet) != 0) { // nobody receives yet
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
-        }
-        while (got.empty() && std::chrono::steady_clock::now() < deadline) {
-            got = task()->TakeFilterListForTest();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    ASSERT_TRUE(waitFor([&] { return !(got = task()->TakeFilterListForTest()).empty(); }, std::chrono::seconds(30)));
     ASSERT_EQ(1u, got.size());
     EXPECT_EQ(3, +got[0].ch);
     EXPECT_TRUE(task()->PowerUpPoll()) << "state 3 ends the wait";

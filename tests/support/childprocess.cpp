@@ -1,4 +1,5 @@
 #include "childprocess.h"
+#include "waitfor.h"
 
 #include <cerrno>
 #include <csignal>
@@ -117,36 +118,20 @@ bool ChildProcess::running() { return m_pid > 0 && !reap(false); }
 
 bool ChildProcess::waitForPath(const std::string& path, std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
     struct stat st {};
-    while (::stat(path.c_str(), &st) != 0) {
-        if (!running() || std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    return true;
+    return waitFor([&] { return ::stat(path.c_str(), &st) == 0 || !running(); }, timeout, kPollInterval)
+           && ::stat(path.c_str(), &st) == 0;
 }
 
 bool ChildProcess::waitForSocket(const std::string& path, int type, std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!socketAccepts(path, type)) {
-        if (!running() || std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    return true;
+    return waitFor([&] { return socketAccepts(path, type) || !running(); }, timeout, kPollInterval)
+           && socketAccepts(path, type);
 }
 
 int ChildProcess::wait(std::chrono::milliseconds timeout)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (running()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return -1;
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    return m_status;
+    return waitFor([&] { return !running(); }, timeout, kPollInterval) ? m_status : -1;
 }
 
 bool ChildProcess::signal(int signal) { return m_pid > 0 && ::kill(m_pid, signal) == 0; }

@@ -122,7 +122,6 @@ std::vector<LoggedMessage> framesAt(const std::vector<LoggedMessage>& messages, 
     return out;
 }
 
-void pauseBriefly() { std::this_thread::sleep_for(5ms); }
 
 SimRoot::SimRoot() = default;
 

@@ -4,6 +4,7 @@
 
 #include "childprocess.h"
 #include "temproot.h"
+#include "waitfor.h"
 
 #include <chrono>
 #include <cstdint>
@@ -44,20 +45,6 @@ std::vector<LoggedMessage> loggedMessages(const std::string& logPath);
 // The frames of `messages` at `registerAddress`.
 std::vector<LoggedMessage> framesAt(const std::vector<LoggedMessage>& messages, uint32_t registerAddress);
 
-void pauseBriefly();
-
-// Polls `condition` every few milliseconds until it holds or `timeout` passes.
-template <typename F>
-bool waitFor(F condition, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        pauseBriefly();
-    }
-    return true;
-}
 
 // A fresh temporary root ($ZORV_ROOT while it lives) and the programs of the simulation in it.
 class SimRoot {

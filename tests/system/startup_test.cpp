@@ -2,6 +2,7 @@
 
 #include "childprocess.h"
 #include "temproot.h"
+#include "waitfor.h"
 
 #include <chrono>
 #include <dirent.h>
@@ -23,13 +24,8 @@ protected:
         if (!p.start(GRIDD_PATH, {"-debug"}, {"ZORV_ROOT=" + m_root.path()}))
             return false;
         // Ready once the lock file holds its process id.
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < deadline && p.running()) {
-            if (zorv::test::readFile(lockFile()) == std::to_string(p.pid()))
-                return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
+        const auto locked = [&] { return zorv::test::readFile(lockFile()) == std::to_string(p.pid()); };
+        return zorv::test::waitFor([&] { return locked() || !p.running(); }, 20s) && locked();
     }
 
     // Every trace file of one process (gridd_info_<date>_<n>.<pid>.log).

@@ -2,6 +2,7 @@
 #include "mcuprocessthread.h"
 #include "tprocess_ctl.h"
 #include "vntctrace.h"
+#include "waitfor.h"
 
 #include <chrono>
 #include <thread>
@@ -69,13 +70,11 @@ TEST_F(ChangeWorker, AProducerDoesNotWaitForARunningHandler)
     McuIProcessThread* worker = McuIProcessThread::instance();
     worker->SetDispatchForTest([&](MCUProcessDataBlock*) {
         inHandler = true;
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waitFor([&] { return release.load(); }, std::chrono::seconds(30));
     });
     ASSERT_EQ(0, worker->Init());
     worker->addMessageToList(block(9, {1}));
-    while (!inHandler)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(waitFor([&] { return inHandler.load(); }, std::chrono::seconds(30)));
     const auto start = std::chrono::steady_clock::now();
     worker->addMessageToList(block(9, {2}));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));

@@ -4,6 +4,7 @@
 #include "qipc.h"
 #include "relaytest.h"
 #include "zorv_fault.h"
+#include "waitfor.h"
 
 #include <atomic>
 #include <csignal>
@@ -111,9 +112,7 @@ TEST_F(Ipc, TheProgramsCallFormsCarryAMessageThereAndBack)
     ASSERT_EQ(0, qipc_send(qcard_bit_self() << 24 | zorv::kTaskRelayGridd, sent.data(),
                            static_cast<unsigned int>(sent.size())));
     void* handle = nullptr;
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (qipc_deq(&handle) < 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(100us);
+    ASSERT_TRUE(zorv::test::waitFor([&] { return qipc_deq(&handle) >= 0; }, 10s, 100us));
     ASSERT_NE(nullptr, handle);
     auto* bytes = static_cast<uint8_t*>(qipc_que_attach(handle));
     ASSERT_NE(nullptr, bytes);

@@ -7,6 +7,7 @@
 #include "qipc.h"
 #include "qipcclient.h"
 #include "temproot.h"
+#include "waitfor.h"
 
 #include <gtest/gtest.h>
 
@@ -86,19 +87,18 @@ public:
     // The next message (envelope and payload), or false after `timeout`.
     bool receive(std::vector<uint8_t>& out, std::chrono::milliseconds timeout = 5000ms)
     {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
+        // An empty deq waits on the queue a few milliseconds itself.
+        const auto taken = [&] {
             void* handle = nullptr;
-            if (m_client.deq(&handle) == 0) {
-                auto* bytes = static_cast<uint8_t*>(m_client.attach(handle));
-                const ipcHeaderInfo h = zorv::decodeIpcHeader(bytes);
-                out.assign(bytes, bytes + zorv::kIpcHeaderSize + h.payloadLength);
-                m_client.detach(handle, bytes);
-                return true;
-            }
-            if (std::chrono::steady_clock::now() >= deadline)
+            if (m_client.deq(&handle) != 0)
                 return false;
-        }
+            auto* bytes = static_cast<uint8_t*>(m_client.attach(handle));
+            const ipcHeaderInfo h = zorv::decodeIpcHeader(bytes);
+            out.assign(bytes, bytes + zorv::kIpcHeaderSize + h.payloadLength);
+            m_client.detach(handle, bytes);
+            return true;
+        };
+        return zorv::test::waitFor(taken, timeout, std::chrono::microseconds(0));
     }
 
     uint32_t task() const { return m_task; }
@@ -183,17 +183,11 @@ private:
     int m_fd = -1;
 };
 
-// Polls `condition` every 2 ms until it holds or `timeout` passes.
+// The relay tests' wait: 10 s unless a test says otherwise.
 template <typename F>
 bool eventually(F condition, std::chrono::milliseconds timeout = 10000ms)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    return zorv::test::waitFor(condition, timeout);
 }
 
 // A relay serving a fresh temporary root for the length of one test.
