@@ -32,6 +32,16 @@ int Bytes2String(const char* bytes, int length, char* text, int capacity)
     return static_cast<int>(needed);
 }
 
+bool CopyIntoBlock(unsigned char* block, int capacity, int32_t& stored, const void* data, int length)
+{
+    if (length < 0 || length > capacity || (length > 0 && data == nullptr))
+        return false;
+    if (length > 0)
+        std::memcpy(block, data, static_cast<size_t>(length));
+    stored = length;
+    return true;
+}
+
 uint32_t GetTickCount()
 {
     timeval tv {};

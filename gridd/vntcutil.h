@@ -52,6 +52,10 @@ using CMutexGuard = CMutexGuardT<CMutexThreadRecursive>;
 // null, the length is not positive or the text does not fit with its NUL.
 int Bytes2String(const char* bytes, int length, char* text, int capacity);
 
+// Copies `length` bytes into a block of `capacity` bytes and sets `stored` to the length; a length above the
+// capacity (or negative, or bytes without a pointer) copies nothing and returns false.
+bool CopyIntoBlock(unsigned char* block, int capacity, int32_t& stored, const void* data, int length);
+
 // Milliseconds since the epoch, wrapping at 32 bits.
 uint32_t GetTickCount();
 

@@ -1,7 +1,5 @@
 #include "addr_cmdregister.h"
 
-#include "pending.h"
-
 #include <mutex>
 
 namespace ZORV_VNTC {
@@ -25,15 +23,5 @@ void Addr_CMDRegister::deleteInstance()
     delete g_cmdregisterInstance;
     g_cmdregisterInstance = nullptr;
 }
-
-JSHL_Type_e Addr_CMDRegister::Ssh_cmd(KRX_proto3rd* frame, Fshl_cmd*, int)
-{
-    VNTC_NOT_BUILT("register block CMDRegister");
-    if (frame != nullptr)
-        frame->proto.m_ucAck = JSHL_invalidCMD;
-    return JSHL_invalidCMD;
-}
-
-JSHL_Type_e Addr_CMDRegister::Ssh_print(KRX_proto3rd*) { return JSHL_OK; }
 
 } // namespace ZORV_VNTC

@@ -1,6 +1,9 @@
 // Register blocks the daemon does not serve yet: every access is refused ("invalid register access") and logged.
 
+#include "addr_cmdregister.h"
 #include "addr_entries.h"
+#include "addr_featureregister.h"
+#include "addr_global.h"
 #include "pending.h"
 
 namespace ZORV_VNTC {
@@ -35,5 +38,16 @@ VNTC_PENDING_BLOCK(Selfchecking)
 VNTC_PENDING_BLOCK(AutoTestReadBack)
 
 #undef VNTC_PENDING_BLOCK
+
+JSHL_Type_e Addr_CMDRegister::Ssh_cmd(KRX_proto3rd* frame, Fshl_cmd*, int) { return refuse(frame, "CMDRegister"); }
+JSHL_Type_e Addr_CMDRegister::Ssh_print(KRX_proto3rd*) { return JSHL_OK; }
+
+JSHL_Type_e Addr_FeatureRegister::Ssh_cmd(KRX_proto3rd* frame, Fshl_cmd*, int)
+{
+    return refuse(frame, "FeatureRegister");
+}
+JSHL_Type_e Addr_FeatureRegister::Ssh_print(KRX_proto3rd*) { return JSHL_OK; }
+
+JSHL_Type_e Addr_GlobalData::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return refuse(msg, "GlobalData"); }
 
 } // namespace ZORV_VNTC
