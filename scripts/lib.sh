@@ -20,12 +20,12 @@ ZORV_PACKAGES_ARM=(
   libc6:armhf libstdc++6:armhf libgtest-dev:armhf libgmock-dev:armhf libtinyxml-dev:armhf
 )
 
+# Prints the given packages that are not installed, one a line; nothing when all are.
 zorv_missing_packages() {
-  local p missing=()
+  local p
   for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || printf '%s\n' "$p"
   done
-  printf '%s\n' "${missing[@]}"
 }
 
 zorv_as_root() {

@@ -244,7 +244,7 @@ int ll_get_input_info(obj_id_t id, en_if_type* type, ll_video_if_cap_t* cap)
         --o->late;
         return ll_ret_not_ready;
     }
-    if (zorv_fault_take("board.info"))
+    if (zorv_fault_take(ZORV_FAULT_BOARD_INFO))
         return ll_ret_comm_err;
     *type = static_cast<en_if_type>(o->type);
     *cap = zorv::board::capabilityOf(o->type);
@@ -262,7 +262,7 @@ int ll_get_input_status(obj_id_t id, ll_video_signal_t* signal)
     const int state = inputState(o);
     if (state != ll_ret_ok)
         return state;
-    if (zorv_fault_take("board.status"))
+    if (zorv_fault_take(ZORV_FAULT_BOARD_STATUS))
         return ll_ret_comm_err;
     *signal = o->signal;
     return ll_ret_ok;
@@ -275,7 +275,7 @@ int ll_get_slot_num(unsigned char* record)
     Library& lib = library();
     std::lock_guard<std::mutex> lock(lib.mutex);
     ensureLoadedLocked(lib);
-    if (zorv_fault_take("board.slot"))
+    if (zorv_fault_take(ZORV_FAULT_BOARD_SLOT))
         return ll_ret_comm_err;
     std::memset(record, 0, kSlotRecordSize);
     record[0] = static_cast<unsigned char>(boardSlot());
@@ -286,14 +286,14 @@ int ll_get_slot_num(unsigned char* record)
 
 int ll_input_set_edid(obj_id_t id, const unsigned char* edid, int length)
 {
-    static const SetCall call = {"ll_input_set_edid", "board.edid", false,
+    static const SetCall call = {"ll_input_set_edid", ZORV_FAULT_BOARD_EDID, false,
                                  [](int n) { return n == kEdidBlock || n == 2 * kEdidBlock; }, anyValue, nullptr};
     return runSet(call, id, edid, length);
 }
 
 int ll_input_set_hdcp_switch(obj_id_t id, const unsigned char* value, int length)
 {
-    static const SetCall call = {"ll_input_set_hdcp_switch", "board.hdcp", false, oneByte,
+    static const SetCall call = {"ll_input_set_hdcp_switch", ZORV_FAULT_BOARD_HDCP, false, oneByte,
                                  [](const unsigned char* v) { return v[0] <= 1; },
                                  [](BoardObject& o, const unsigned char* v) { o.signal.hdcp = v[0]; }};
     return runSet(call, id, value, length);
@@ -301,13 +301,13 @@ int ll_input_set_hdcp_switch(obj_id_t id, const unsigned char* value, int length
 
 int ll_input_set_fun_level(obj_id_t id, const unsigned char* level, int length)
 {
-    static const SetCall call = {"ll_input_set_fun_level", "board.fan", false, oneByte, anyValue, nullptr};
+    static const SetCall call = {"ll_input_set_fun_level", ZORV_FAULT_BOARD_FAN, false, oneByte, anyValue, nullptr};
     return runSet(call, id, level, length);
 }
 
 int ll_output_set_reset(obj_id_t id, const unsigned char* value, int length)
 {
-    static const SetCall call = {"ll_output_set_reset", "board.reset", true, oneByte,
+    static const SetCall call = {"ll_output_set_reset", ZORV_FAULT_BOARD_RESET, true, oneByte,
                                  [](const unsigned char* v) { return v[0] == 1; }, nullptr};
     return runSet(call, id, value, length);
 }
@@ -319,7 +319,7 @@ int ll_get_temp(unsigned char* buffer, int length)
     Library& lib = library();
     std::lock_guard<std::mutex> lock(lib.mutex);
     ensureLoadedLocked(lib);
-    if (zorv_fault_take("board.temp"))
+    if (zorv_fault_take(ZORV_FAULT_BOARD_TEMP))
         return ll_ret_comm_err;
     buffer[1] = static_cast<unsigned char>(lib.conf.main.temperatureTenths & 0xFF);
     buffer[2] = static_cast<unsigned char>(lib.conf.main.temperatureTenths >> 8);
@@ -333,7 +333,7 @@ int ll_get_vol(unsigned char* buffer, int length)
     Library& lib = library();
     std::lock_guard<std::mutex> lock(lib.mutex);
     ensureLoadedLocked(lib);
-    if (zorv_fault_take("board.vol"))
+    if (zorv_fault_take(ZORV_FAULT_BOARD_VOL))
         return ll_ret_comm_err;
     buffer[3] = static_cast<unsigned char>(lib.conf.main.supplyMillivolts & 0xFF);
     buffer[4] = static_cast<unsigned char>(lib.conf.main.supplyMillivolts >> 8);
@@ -347,7 +347,7 @@ int ll_get_mcu_version(char* buffer, int length)
     Library& lib = library();
     std::lock_guard<std::mutex> lock(lib.mutex);
     ensureLoadedLocked(lib);
-    if (zorv_fault_take("board.version"))
+    if (zorv_fault_take(ZORV_FAULT_BOARD_VERSION))
         return ll_ret_comm_err;
     const std::string& v = lib.conf.main.version;
     const size_t n = std::min(v.size(), static_cast<size_t>(length) - 1);

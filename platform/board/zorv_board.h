@@ -40,6 +40,19 @@ typedef enum ll_ret_t ZORV_BOARD_ENUM32 {
     ll_ret_sem_err = -6
 } ll_ret_t;
 
+/* Fault switches (platform/fault): the call fails with ll_ret_comm_err and changes nothing; a set call is still
+ * logged. A late board answers ll_ret_not_ready before any switch is consulted. */
+#define ZORV_FAULT_BOARD_INFO "board.info"       /* ll_get_input_info */
+#define ZORV_FAULT_BOARD_STATUS "board.status"   /* ll_get_input_status */
+#define ZORV_FAULT_BOARD_SLOT "board.slot"       /* ll_get_slot_num */
+#define ZORV_FAULT_BOARD_EDID "board.edid"       /* ll_input_set_edid */
+#define ZORV_FAULT_BOARD_HDCP "board.hdcp"       /* ll_input_set_hdcp_switch */
+#define ZORV_FAULT_BOARD_FAN "board.fan"         /* ll_input_set_fun_level */
+#define ZORV_FAULT_BOARD_RESET "board.reset"     /* ll_output_set_reset */
+#define ZORV_FAULT_BOARD_TEMP "board.temp"       /* ll_get_temp */
+#define ZORV_FAULT_BOARD_VOL "board.vol"         /* ll_get_vol */
+#define ZORV_FAULT_BOARD_VERSION "board.version" /* ll_get_mcu_version */
+
 typedef enum en_if_type ZORV_BOARD_ENUM32 {
     EN_IF_T_DVI = 0,
     EN_IF_T_DDVI = 1,

@@ -40,7 +40,7 @@ bool isClockHandle(int fd)
 
 int openClockChip()
 {
-    if (zorv_fault_take("clock.open")) {
+    if (zorv_fault_take(ZORV_FAULT_CLOCK_OPEN)) {
         errno = ENODEV;
         return -1;
     }
@@ -66,7 +66,7 @@ int clockIoctl(int fd, unsigned long request, void* arg)
         errno = EFAULT;
         return -1;
     }
-    if (zorv_fault_take("clock.ioctl")) {
+    if (zorv_fault_take(ZORV_FAULT_CLOCK_IOCTL)) {
         errno = EIO;
         return -1;
     }

@@ -13,9 +13,6 @@
  * Every other path is opened for real under the device root (zorv::devicePath), and the calls pass through.
  *
  * Results and errno as the C library's. A handle must be closed with zorv_dev_close.
- *
- * Fault switches (platform/fault): "clock.open" the clock chip cannot be opened, "clock.ioctl" its next ioctl
- * fails (EIO) and programs nothing.
  */
 
 #include <stddef.h>
@@ -24,6 +21,10 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Fault switches (platform/fault). */
+#define ZORV_FAULT_CLOCK_OPEN "clock.open"   /* the clock chip cannot be opened (ENODEV) */
+#define ZORV_FAULT_CLOCK_IOCTL "clock.ioctl" /* its next ioctl fails (EIO) and programs nothing */
 
 /* open(2) of the device file `path` with `flags` (a file it creates gets mode 0666 less the umask). */
 int zorv_dev_open(const char* path, int flags);

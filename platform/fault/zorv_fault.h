@@ -6,11 +6,8 @@
  * Switches are set in-process with zorv_fault_arm(), or for another process before it starts in the file
  * $ZORV_ROOT/var/sim/faults.conf ("name count" per line), which a process reads once at its first consultation.
  *
- * Names in use:
- *   flash.init   Flash_Init fails              flash.read / flash.write   the next reads / writes fail
- *   fpga.link    FPGA link not open: FPGA_UDP_Init and every block access fail
- *   fpga.read / fpga.write   the next FPGA block reads / writes fail
- *   ipc.send     qipc_send refused             sysconf.open   the store cannot be opened
+ * Each library names the switches it consults, with what they do, in its own header (ZORV_FAULT_* in qipc.h,
+ * zorv_board.h, zorv_devfile.h, zorv_flash.h, zorv_fpga.h, zorv_netinfo.h, zorv_sysconf.h).
  */
 
 #ifdef __cplusplus

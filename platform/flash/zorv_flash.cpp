@@ -141,7 +141,7 @@ int openImage(int flags) { return ::open(imagePath().c_str(), flags | O_CLOEXEC)
 
 extern "C" int Flash_Init(void)
 {
-    if (zorv_fault_take("flash.init")) {
+    if (zorv_fault_take(ZORV_FAULT_FLASH_INIT)) {
         setStarted(false);
         return -1;
     }
@@ -160,7 +160,7 @@ extern "C" int ReadDataFromFlashx(uint32_t addr, uint32_t length, uint8_t* data)
 {
     if (!inBounds(addr, length) || (data == nullptr && length > 0) || !startedHere())
         return -1;
-    if (zorv_fault_take("flash.read"))
+    if (zorv_fault_take(ZORV_FAULT_FLASH_READ))
         return -1;
     if (length == 0)
         return 0;
@@ -176,7 +176,7 @@ extern "C" int WriteDataToFlashx(uint32_t addr, uint32_t length, const uint8_t* 
 {
     if (!inBounds(addr, length) || (data == nullptr && length > 0) || !startedHere())
         return -1;
-    if (zorv_fault_take("flash.write"))
+    if (zorv_fault_take(ZORV_FAULT_FLASH_WRITE))
         return -1;
     if (length == 0)
         return 0;

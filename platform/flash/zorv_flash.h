@@ -14,9 +14,6 @@
  * Flash_Init runs there.
  *
  * Results: 0 success, -1 failure. A read or write of bytes past ZORV_FLASH_SIZE fails and moves nothing.
- *
- * Fault switches (platform/fault): "flash.init" Flash_Init fails (and the library counts as not started),
- * "flash.read" / "flash.write" the next reads / writes fail and move nothing.
  */
 
 #include <stdint.h>
@@ -30,6 +27,11 @@ extern "C" {
 
 /* Erased flash reads as this byte. */
 #define ZORV_FLASH_ERASED 0xFFu
+
+/* Fault switches (platform/fault). Only calls that would otherwise go ahead use up a count. */
+#define ZORV_FAULT_FLASH_INIT "flash.init"   /* Flash_Init fails; the library counts as not started */
+#define ZORV_FAULT_FLASH_READ "flash.read"   /* the next reads fail and move nothing */
+#define ZORV_FAULT_FLASH_WRITE "flash.write" /* the next writes fail and move nothing */
 
 /* Starts the library for the current device root, creating the image erased when it is missing. */
 int Flash_Init(void);

@@ -131,7 +131,7 @@ extern "C" int FPGA_UDP_Init(void)
     Link& l = link();
     std::lock_guard<std::recursive_mutex> lock(l.mutex);
     closeLocked(l);
-    if (zorv_fault_take("fpga.link"))
+    if (zorv_fault_take(ZORV_FAULT_FPGA_LINK))
         return -1;
     if (!openLocked(l)) {
         closeLocked(l);
@@ -146,7 +146,7 @@ extern "C" int WriteFPGABlock(int index, uint32_t addr, uint16_t length, const u
         return -1;
     Link& l = link();
     std::lock_guard<std::recursive_mutex> lock(l.mutex);
-    if (!usableLocked(l) || zorv_fault_take("fpga.link") || zorv_fault_take("fpga.write"))
+    if (!usableLocked(l) || zorv_fault_take(ZORV_FAULT_FPGA_LINK) || zorv_fault_take(ZORV_FAULT_FPGA_WRITE))
         return -1;
     const bool stream = isStreamPort(index, addr);
     if (stream) {
@@ -168,7 +168,7 @@ extern "C" int ReadFPGABlock(int index, uint32_t addr, uint16_t length, uint8_t*
         return -1;
     Link& l = link();
     std::lock_guard<std::recursive_mutex> lock(l.mutex);
-    if (!usableLocked(l) || zorv_fault_take("fpga.link") || zorv_fault_take("fpga.read"))
+    if (!usableLocked(l) || zorv_fault_take(ZORV_FAULT_FPGA_LINK) || zorv_fault_take(ZORV_FAULT_FPGA_READ))
         return -1;
     if (length > 0)
         std::memcpy(data, l.space[index] + addr, length);
@@ -185,7 +185,7 @@ extern "C" int WriteFPGAToRecvCard(int linkNo, const RECVCARD_MESG_T* head, uint
         return -1;
     Link& l = link();
     std::lock_guard<std::recursive_mutex> lock(l.mutex);
-    if (!usableLocked(l) || zorv_fault_take("fpga.link"))
+    if (!usableLocked(l) || zorv_fault_take(ZORV_FAULT_FPGA_LINK))
         return -1;
     return zorv::fpga::writeAll(l.cardsFd, zorv::fpga::cardLine(linkNo, h, port, data)) ? 0 : -1;
 }
@@ -199,7 +199,7 @@ extern "C" int RecvFpgaReportMsg(int, uint8_t* packet)
     {
         Link& l = link();
         std::lock_guard<std::recursive_mutex> lock(l.mutex);
-        up = usableLocked(l) && !zorv_fault_take("fpga.link");
+        up = usableLocked(l) && !zorv_fault_take(ZORV_FAULT_FPGA_LINK);
     }
     // A receive always takes its full wait when nothing comes, so that a caller looping on it never spins.
     if (!up || !reports().receive(zorv::devicePath("/run/fpga-report.sock"), packet, deadline)) {

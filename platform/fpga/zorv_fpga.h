@@ -25,9 +25,6 @@
  * Results: 0 success, negative failure. A block access of an index other than 0 or 1, or beyond
  * ZORV_FPGA_SPACE_SIZE, fails and moves nothing. Calls from several threads at once are safe; block writes land,
  * and are seen by the write observer, one after the other.
- *
- * Fault switches (platform/fault): "fpga.link" the link is down: FPGA_UDP_Init, block accesses, card packets and
- * report receives fail; "fpga.read" / "fpga.write" the next block reads / writes fail and move nothing.
  */
 
 #include <stddef.h>
@@ -45,6 +42,12 @@ extern "C" {
 
 /* Bytes of one FPGA report packet. */
 #define ZORV_FPGA_REPORT_SIZE 73u
+
+/* Fault switches (platform/fault). A call refused for its arguments or an unopened link uses up no count. */
+#define ZORV_FAULT_FPGA_LINK "fpga.link"   /* the link is down: FPGA_UDP_Init, block accesses, card packets and
+                                            * report receives fail */
+#define ZORV_FAULT_FPGA_READ "fpga.read"   /* the next block reads fail and move nothing */
+#define ZORV_FAULT_FPGA_WRITE "fpga.write" /* the next block writes fail and move nothing */
 
 /* Head of one receiving-card packet; packed, little-endian, 18 bytes. */
 typedef struct __attribute__((packed)) RECVCARD_MESG_T {

@@ -55,10 +55,19 @@ void* qipc_que_attach(void* message);
  * an invalid handle. */
 int qipc_que_detach(void* message, void* bytes);
 
+/* Results of qipc_send(). */
+#define ZORV_QIPC_SEND_OK 0             /* the relay took the message for a connected task */
+#define ZORV_QIPC_SEND_NO_LINK (-1)     /* not registered, the link is down, or the relay took nothing within 1 s */
+#define ZORV_QIPC_SEND_BAD_MESSAGE (-2) /* no buffer, or a length outside 28 to 65564 bytes */
+#define ZORV_QIPC_SEND_NO_RECEIVER (-3) /* the final receiver is not connected */
+#define ZORV_QIPC_SEND_FAULT (-4)       /* refused by the fault switch ZORV_FAULT_IPC_SEND */
+
+/* Fault switch (platform/fault): qipc_send() refuses and sends nothing, for the count of the switch. */
+#define ZORV_FAULT_IPC_SEND "ipc.send"
+
 /* Sends `length` bytes (envelope and payload, 28 to 65564 bytes) to `task`. A send to the relay tasks 0x070300 and
- * 0x070400 (any slot) goes to the task named in the envelope's uiid. 0 when the relay took the message for a
- * connected task; non-zero when not registered, the link is down, the length is out of bounds, the receiver is
- * not connected, or the fault switch "ipc.send" is set. Never waits for the receiver. */
+ * 0x070400 (any slot) goes to the task named in the envelope's uiid. One of the ZORV_QIPC_SEND_* results above.
+ * Never waits for the receiver; it waits at most 1 s for the relay to take the message in. */
 int qipc_send(unsigned int task, const void* buffer, unsigned int length);
 
 /* 0 when `task_id` is registered with the relay, -1 when it is not (or the relay cannot be asked). */

@@ -177,17 +177,17 @@ int QipcClient::detach(void* message, void*)
 
 int QipcClient::send(uint32_t task, const void* buffer, unsigned int length)
 {
-    if (zorv_fault_take("ipc.send"))
-        return -4;
+    if (zorv_fault_take(ZORV_FAULT_IPC_SEND))
+        return ZORV_QIPC_SEND_FAULT;
     if (buffer == nullptr || length < zorv::kIpcHeaderSize || length > kMaxMessage)
-        return -2;
+        return ZORV_QIPC_SEND_BAD_MESSAGE;
     if (!m_registered.load())
-        return -1;
+        return ZORV_QIPC_SEND_NO_LINK;
     const uint32_t receiver = finalReceiver(task, static_cast<const uint8_t*>(buffer));
     {
         std::lock_guard<std::mutex> lk(m_presenceMutex);
         if (m_present.count(receiver) == 0)
-            return -3;
+            return ZORV_QIPC_SEND_NO_RECEIVER;
     }
     uint8_t head[kPacketHeaderSize];
     putHeader(head, kOpSend, task);
@@ -197,12 +197,12 @@ int QipcClient::send(uint32_t task, const void* buffer, unsigned int length)
     mh.msg_iovlen = 2;
     std::shared_lock<std::shared_mutex> sl(m_sendLock);
     if (m_fd < 0)
-        return -1;
+        return ZORV_QIPC_SEND_NO_LINK;
     ssize_t n;
     do
         n = ::sendmsg(m_fd, &mh, MSG_NOSIGNAL);
     while (n < 0 && errno == EINTR);
-    return n == static_cast<ssize_t>(sizeof head + length) ? 0 : -1;
+    return n == static_cast<ssize_t>(sizeof head + length) ? ZORV_QIPC_SEND_OK : ZORV_QIPC_SEND_NO_LINK;
 }
 
 // ---- the reader role and incoming packets ----

@@ -35,7 +35,7 @@ bool lookupAddress(const NetSettings& s, const char* ipKey, const char* maskKey,
 // What a DHCP query answers now.
 bool dhcpAddress(const NetSettings& s, Address& out)
 {
-    if (zorv_fault_take("netinfo.dhcp"))
+    if (zorv_fault_take(ZORV_FAULT_NETINFO_DHCP))
         return false;
     const std::string answer = s.get("dhcp").value_or("ok");
     if (answer == "pending") {
@@ -72,7 +72,7 @@ extern "C" int netinfo_set_curr_ip(const char* ip, const char* mask, const char*
 {
     if (!isDottedAddress(ip) || !isDottedAddress(mask) || !isDottedAddress(gw))
         return -1;
-    if (zorv_fault_take("netinfo.setip"))
+    if (zorv_fault_take(ZORV_FAULT_NETINFO_SETIP))
         return -1;
     return setNetState({{"ip", ip}, {"mask", mask}, {"gw", gw}}) ? 0 : -1;
 }
@@ -81,7 +81,7 @@ extern "C" int netinfo_set_eth_mode(int mode)
 {
     if (mode != 0 && mode != 1)
         return -1;
-    if (zorv_fault_take("netinfo.mode"))
+    if (zorv_fault_take(ZORV_FAULT_NETINFO_MODE))
         return -1;
     return kvUpdate(sysconfStorePath(), {{"ethmode", mode == 1 ? "1" : "0"}}) ? 0 : -1;
 }

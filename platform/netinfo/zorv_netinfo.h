@@ -16,11 +16,6 @@
  *   pc_priority              non-zero = Ethernet preferred (1)
  *   arm_teamp, arm_mem, arm_cpu, arm_emmc, arm_program   fixed processor figures; without them the figures are
  *                            measured on the host (absent)
- *
- * Fault switches (platform/fault):
- *   netinfo.dhcp    a DHCP-mode query of netinfo_get_curr_ip fails
- *   netinfo.mode    netinfo_set_eth_mode fails and changes nothing
- *   netinfo.setip   netinfo_set_curr_ip fails and changes nothing
  */
 
 #include <stdint.h>
@@ -31,6 +26,11 @@ extern "C" {
 
 /* Size of every address buffer: dotted decimal, at most 15 characters and the terminating zero. */
 #define ZORV_NETINFO_ADDR_MAX 16
+
+/* Fault switches (platform/fault). */
+#define ZORV_FAULT_NETINFO_DHCP "netinfo.dhcp"   /* a DHCP-mode query of netinfo_get_curr_ip fails */
+#define ZORV_FAULT_NETINFO_MODE "netinfo.mode"   /* netinfo_set_eth_mode fails and changes nothing */
+#define ZORV_FAULT_NETINFO_SETIP "netinfo.setip" /* netinfo_set_curr_ip fails and changes nothing */
 
 /* Processor figures for the self test: temperature in degrees Celsius, used memory, processor load and used
  * storage in percent; `program` and `reserved1` are 0 unless fixed in net.conf. */

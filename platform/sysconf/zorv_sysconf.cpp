@@ -37,7 +37,7 @@ char* keep(const std::string& text)
 
 extern "C" int sysconf_openenv(void)
 {
-    if (zorv_fault_take("sysconf.open"))
+    if (zorv_fault_take(ZORV_FAULT_SYSCONF_OPEN))
         return -1;
     // A missing file is an empty store (the first set creates it); one that exists must be readable.
     const std::string path = sysconfStorePath();

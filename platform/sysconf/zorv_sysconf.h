@@ -20,8 +20,6 @@
  * date of the process's time zone (TZ), the same conversion the daemon's own clock functions make, so the two
  * always agree. The zone name is kept in the store under the key "timezone"; on the host it is a name only and
  * does not shift the local time.
- *
- * Fault switch (platform/fault): "sysconf.open" makes sysconf_openenv() fail.
  */
 
 #ifdef __cplusplus
@@ -31,6 +29,9 @@ extern "C" {
 /* Size of the caller buffer of the date getters: they write at most this many bytes, the terminating zero
  * included. */
 #define ZORV_SYSCONF_DATE_TEXT_MAX 50
+
+/* Fault switch (platform/fault): sysconf_openenv() fails, for the count of the switch. */
+#define ZORV_FAULT_SYSCONF_OPEN "sysconf.open"
 
 /* Opens a session; 0 when the store can be used, -1 when it cannot (unreadable file, fault switch). */
 int sysconf_openenv(void);

@@ -420,44 +420,44 @@ TEST_P(FaultSwitch, FailsExactlyItsCall)
 INSTANTIATE_TEST_SUITE_P(
     Switches, FaultSwitch,
     ::testing::Values(
-        FaultCase {"board.info", [] {
+        FaultCase {ZORV_FAULT_BOARD_INFO, [] {
                        en_if_type t;
                        ll_video_if_cap_t c;
                        return ll_get_input_info(0x0000, &t, &c);
                    }},
-        FaultCase {"board.status", [] {
+        FaultCase {ZORV_FAULT_BOARD_STATUS, [] {
                        ll_video_signal_t s;
                        return ll_get_input_status(0x0000, &s);
                    }},
-        FaultCase {"board.slot", [] {
+        FaultCase {ZORV_FAULT_BOARD_SLOT, [] {
                        unsigned char r[6];
                        return ll_get_slot_num(r);
                    }},
-        FaultCase {"board.edid", [] {
+        FaultCase {ZORV_FAULT_BOARD_EDID, [] {
                        unsigned char e[128] = {};
                        return ll_input_set_edid(0x0000, e, 128);
                    }},
-        FaultCase {"board.hdcp", [] {
+        FaultCase {ZORV_FAULT_BOARD_HDCP, [] {
                        const unsigned char v = 1;
                        return ll_input_set_hdcp_switch(0x0000, &v, 1);
                    }},
-        FaultCase {"board.fan", [] {
+        FaultCase {ZORV_FAULT_BOARD_FAN, [] {
                        const unsigned char v = 1;
                        return ll_input_set_fun_level(0x0000, &v, 1);
                    }},
-        FaultCase {"board.reset", [] {
+        FaultCase {ZORV_FAULT_BOARD_RESET, [] {
                        const unsigned char v = 1;
                        return ll_output_set_reset(0x0001, &v, 1);
                    }},
-        FaultCase {"board.temp", [] {
+        FaultCase {ZORV_FAULT_BOARD_TEMP, [] {
                        unsigned char b[3];
                        return ll_get_temp(b, 3);
                    }},
-        FaultCase {"board.vol", [] {
+        FaultCase {ZORV_FAULT_BOARD_VOL, [] {
                        unsigned char b[5];
                        return ll_get_vol(b, 5);
                    }},
-        FaultCase {"board.version", [] {
+        FaultCase {ZORV_FAULT_BOARD_VERSION, [] {
                        char b[25];
                        return ll_get_mcu_version(b, 25);
                    }}),
@@ -469,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BoardLibrary, AFailedTemperatureReadIsSeenByItsLowByte)
 {
     ll_initial();
-    ASSERT_EQ(0, zorv_fault_arm("board.temp", 1));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_BOARD_TEMP, 1));
     unsigned char b[3] = {};
     EXPECT_NE(0, ll_get_temp(b, 3) & 0xFF);
     EXPECT_NE(0, ll_get_temp(b, 2) & 0xFF) << "a buffer too short for the reading";

@@ -158,12 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DevFile, ClockFaultsFailExactlyTheCallsTheyName)
 {
-    ASSERT_EQ(0, zorv_fault_arm("clock.open", 1));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_CLOCK_OPEN, 1));
     EXPECT_EQ(-1, zorv_dev_open(ZORV_CLOCKCHIP_DEVICE, O_RDWR));
     const int fd = zorv_dev_open(ZORV_CLOCKCHIP_DEVICE, O_RDWR);
     ASSERT_GE(fd, 0);
 
-    ASSERT_EQ(0, zorv_fault_arm("clock.ioctl", 1));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_CLOCK_IOCTL, 1));
     i2cdev_ioctl_access_t request = clockRequest(0x31, 25000000, 2);
     errno = 0;
     EXPECT_EQ(-1, zorv_dev_ioctl(fd, ZORV_I2CDEV_IOCTL_ACCESS, &request));

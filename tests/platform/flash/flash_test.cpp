@@ -221,16 +221,16 @@ TEST_P(FlashFaults, TheSwitchFailsExactlyTheCallsItNames)
 INSTANTIATE_TEST_SUITE_P(
     Switches, FlashFaults,
     ::testing::Values(
-        FaultCase {"ReadTwice", "flash.read", 2,
+        FaultCase {"ReadTwice", ZORV_FAULT_FLASH_READ, 2,
                    {{Op::Write, true}, {Op::Read, false}, {Op::Init, true}, {Op::Write, true}, {Op::Read, false},
                     {Op::Read, true}}},
-        FaultCase {"WriteOnce", "flash.write", 1, {{Op::Read, true}, {Op::Write, false}, {Op::Read, true}, {Op::Write, true},
-                                      {Op::Read, true}}},
-        FaultCase {"InitOnce", "flash.init", 1,
+        FaultCase {"WriteOnce", ZORV_FAULT_FLASH_WRITE, 1,
+                   {{Op::Read, true}, {Op::Write, false}, {Op::Read, true}, {Op::Write, true}, {Op::Read, true}}},
+        FaultCase {"InitOnce", ZORV_FAULT_FLASH_INIT, 1,
                    {{Op::Write, true}, {Op::Init, false}, {Op::Read, false}, {Op::Write, false}, {Op::Init, true},
                     {Op::Read, true}}},
-        FaultCase {"WriteAlways", "flash.write", -1, {{Op::Write, false}, {Op::Write, false}, {Op::Init, true},
-                                       {Op::Read, true}}}),
+        FaultCase {"WriteAlways", ZORV_FAULT_FLASH_WRITE, -1,
+                   {{Op::Write, false}, {Op::Write, false}, {Op::Init, true}, {Op::Read, true}}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.label; });
 
 TEST_F(Flash, ThreadsWritingAndReadingAtOnceEachSeeTheirOwnBytes)

@@ -369,7 +369,7 @@ TEST_F(FpgaLink, TheObserverSeesEverySuccessfulWriteInOrder)
     ASSERT_EQ(0, writeFpga(0, 0x3000, {0x02}));
     readFpga(0, 0x3000, 1);
     ASSERT_EQ(0, writeFpga(1, 0x100030, {0x01, 0x00}));
-    ASSERT_EQ(0, zorv_fault_arm("fpga.write", 1));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_FPGA_WRITE, 1));
     EXPECT_GT(0, writeFpga(0, 0x3011, {0x01, 0x80}));
     ASSERT_EQ(0, writeFpga(0, ZORV_FPGA_STREAM_PORT, {0x07, 0x08}));
     EXPECT_GT(0, writeFpga(3, 0x0000, {0x04}));
@@ -507,16 +507,16 @@ TEST_P(FpgaFaults, TheSwitchFailsExactlyTheCallsItNames)
 INSTANTIATE_TEST_SUITE_P(
     Switches, FpgaFaults,
     ::testing::Values(
-        FaultCase {"LinkDownOnce", "fpga.link", 1,
+        FaultCase {"LinkDownOnce", ZORV_FAULT_FPGA_LINK, 1,
                    {{Op::Init, false}, {Op::Write, false}, {Op::Read, false}, {Op::Init, true}, {Op::Write, true},
                     {Op::Read, true}, {Op::Card, true}}},
-        FaultCase {"LinkDownForGood", "fpga.link", -1,
+        FaultCase {"LinkDownForGood", ZORV_FAULT_FPGA_LINK, -1,
                    {{Op::Write, false}, {Op::Read, false}, {Op::Card, false}, {Op::Receive, false},
                     {Op::Init, false}}},
-        FaultCase {"WriteTwice", "fpga.write", 2,
+        FaultCase {"WriteTwice", ZORV_FAULT_FPGA_WRITE, 2,
                    {{Op::Write, false}, {Op::Read, true}, {Op::Card, true}, {Op::Write, false}, {Op::Write, true},
                     {Op::Read, true}}},
-        FaultCase {"ReadOnce", "fpga.read", 1,
+        FaultCase {"ReadOnce", ZORV_FAULT_FPGA_READ, 1,
                    {{Op::Write, true}, {Op::Read, false}, {Op::Read, true}, {Op::Receive, true}, {Op::Card, true}}}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.label; });
 

@@ -130,6 +130,7 @@ struct RefusedSend {
     uint32_t destination;
     uint32_t uiid;
     size_t length; // of the whole message; 0: envelope and a 30-byte payload
+    int result;    // what qipc_send answers
 };
 
 class IpcRefusedSend : public Ipc, public ::testing::WithParamInterface<RefusedSend> {};
@@ -144,9 +145,9 @@ TEST_P(IpcRefusedSend, FailsAndDeliversNothing)
     std::vector<uint8_t> m = ipcMessage(c.uiid, seqPayload(7));
     if (c.length != 0)
         m.resize(c.length);
-    EXPECT_NE(0, a.send(c.destination, m));
+    EXPECT_EQ(c.result, a.send(c.destination, m));
 
-    ASSERT_EQ(0, a.send(kFpx, ipcMessage(kFpx, seqPayload(8))));
+    ASSERT_EQ(ZORV_QIPC_SEND_OK, a.send(kFpx, ipcMessage(kFpx, seqPayload(8))));
     std::vector<uint8_t> got;
     ASSERT_TRUE(b.receive(got));
     EXPECT_EQ(8u, le32(got.data() + 28)) << "the refused message must not have reached anyone";
@@ -154,12 +155,14 @@ TEST_P(IpcRefusedSend, FailsAndDeliversNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Sends, IpcRefusedSend,
-    ::testing::Values(RefusedSend {"RelayTaskNamingNobody", zorv::kTaskRelayGridd, kPlinthd, 0},
-                      RefusedSend {"StraightToNobody", kPlinthd, kFpx, 0},
-                      RefusedSend {"RelayTaskNamingARelayTask", zorv::kTaskRelayFpx, zorv::kTaskRelayGridd, 0},
-                      RefusedSend {"OtherSlotOfAKnownTask", 0x01070400u, 0x01000000u | kFpx, 0},
-                      RefusedSend {"ShorterThanTheEnvelope", kFpx, kFpx, 27},
-                      RefusedSend {"LongerThanTheBuffers", kFpx, kFpx, 28 + 65536 + 1}),
+    ::testing::Values(
+        RefusedSend {"RelayTaskNamingNobody", zorv::kTaskRelayGridd, kPlinthd, 0, ZORV_QIPC_SEND_NO_RECEIVER},
+        RefusedSend {"StraightToNobody", kPlinthd, kFpx, 0, ZORV_QIPC_SEND_NO_RECEIVER},
+        RefusedSend {"RelayTaskNamingARelayTask", zorv::kTaskRelayFpx, zorv::kTaskRelayGridd, 0,
+                     ZORV_QIPC_SEND_NO_RECEIVER},
+        RefusedSend {"OtherSlotOfAKnownTask", 0x01070400u, 0x01000000u | kFpx, 0, ZORV_QIPC_SEND_NO_RECEIVER},
+        RefusedSend {"ShorterThanTheEnvelope", kFpx, kFpx, 27, ZORV_QIPC_SEND_BAD_MESSAGE},
+        RefusedSend {"LongerThanTheBuffers", kFpx, kFpx, 28 + 65536 + 1, ZORV_QIPC_SEND_BAD_MESSAGE}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ipc, TheLargestMessageArrivesWhole)
@@ -186,10 +189,10 @@ TEST_F(Ipc, TheFaultSwitchRefusesTheNextSendsOnly)
     ASSERT_EQ(0, a.start(kGridd));
     ASSERT_EQ(0, b.start(kFpx));
     ASSERT_EQ(0, a.client().isConnected(kFpx));
-    ASSERT_EQ(0, zorv_fault_arm("ipc.send", 2));
-    EXPECT_NE(0, a.send(kFpx, ipcMessage(kFpx, seqPayload(1))));
-    EXPECT_NE(0, a.send(kFpx, ipcMessage(kFpx, seqPayload(2))));
-    EXPECT_EQ(0, a.send(kFpx, ipcMessage(kFpx, seqPayload(3))));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_IPC_SEND, 2));
+    EXPECT_EQ(ZORV_QIPC_SEND_FAULT, a.send(kFpx, ipcMessage(kFpx, seqPayload(1))));
+    EXPECT_EQ(ZORV_QIPC_SEND_FAULT, a.send(kFpx, ipcMessage(kFpx, seqPayload(2))));
+    EXPECT_EQ(ZORV_QIPC_SEND_OK, a.send(kFpx, ipcMessage(kFpx, seqPayload(3))));
     std::vector<uint8_t> got;
     ASSERT_TRUE(b.receive(got));
     EXPECT_EQ(3u, le32(got.data() + 28));
@@ -198,7 +201,7 @@ TEST_F(Ipc, TheFaultSwitchRefusesTheNextSendsOnly)
 TEST_F(Ipc, NothingIsSentBeforeTheTaskIsRegistered)
 {
     const std::vector<uint8_t> m = ipcMessage(kFpx, seqPayload(1));
-    EXPECT_NE(0, qipc_send(kFpx, m.data(), static_cast<unsigned int>(m.size())));
+    EXPECT_EQ(ZORV_QIPC_SEND_NO_LINK, qipc_send(kFpx, m.data(), static_cast<unsigned int>(m.size())));
     EXPECT_EQ(-1, qipc_connect_chk_task_by_taskid(kFpx));
 }
 

@@ -190,7 +190,7 @@ TEST_F(Netinfo, NoKnownAddressOrNoBufferFails)
 struct DhcpCase {
     const char* name;
     const char* answer; // the "dhcp" setting
-    int faults;         // "netinfo.dhcp" count
+    int faults;         // ZORV_FAULT_NETINFO_DHCP count
     int result;
     const char* ip;
 };
@@ -205,7 +205,7 @@ TEST_P(NetinfoDhcp, TheDhcpQueryGivesTheLeaseOrFails)
     ASSERT_EQ(0, netinfo_set_eth_mode(1));
     EXPECT_EQ("1", storedEthMode()); // what the daemon reads back at its next start
     if (d.faults != 0) {
-        ASSERT_EQ(0, zorv_fault_arm("netinfo.dhcp", d.faults));
+        ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_NETINFO_DHCP, d.faults));
     }
 
     const Current c = current();
@@ -244,11 +244,11 @@ TEST_F(Netinfo, FaultSwitchesAndBadModesChangeNothing)
 {
     EXPECT_EQ(-1, netinfo_set_eth_mode(2));
     EXPECT_EQ(-1, netinfo_set_eth_mode(-1));
-    ASSERT_EQ(0, zorv_fault_arm("netinfo.mode", 1));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_NETINFO_MODE, 1));
     EXPECT_EQ(-1, netinfo_set_eth_mode(1));
     EXPECT_EQ("0", storedEthMode());
 
-    ASSERT_EQ(0, zorv_fault_arm("netinfo.setip", 1));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_NETINFO_SETIP, 1));
     EXPECT_EQ(-1, netinfo_set_curr_ip("10.0.0.2", "255.0.0.0", "10.0.0.1"));
     EXPECT_EQ("192.168.0.10", current().ip);
     EXPECT_EQ(0, netinfo_set_curr_ip("10.0.0.2", "255.0.0.0", "10.0.0.1"));

@@ -153,7 +153,7 @@ TEST_F(SysconfStore, KeysAreReachedOnlyInsideASession)
 TEST_F(SysconfStore, TheFaultSwitchFailsOpen)
 {
     ASSERT_TRUE(writeFile(store(), "ver_rootfs=V1.0.0.0\n"));
-    ASSERT_EQ(0, zorv_fault_arm("sysconf.open", 1));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_SYSCONF_OPEN, 1));
     EXPECT_EQ(-1, sysconf_openenv());
     EXPECT_EQ(nullptr, sysconf_getenv("ver_rootfs")); // nothing was opened
     sysconf_closeenv();
