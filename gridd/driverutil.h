@@ -2,9 +2,9 @@
 // The one object through which the daemon reaches the FPGA, the flash parameter area, the receiving cards, the
 // clock chip, the system clock, the OSD picture files and the system-configuration store.
 
-#include "TimerWrapper.h"
 #include "flashlayout.h"
 #include "flashrecords.h"
+#include "TimerWrapper.h"
 
 #include <cstdint>
 #include <cstring>

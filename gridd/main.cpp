@@ -131,7 +131,8 @@ int GriddMain(int argc, char** argv)
     CTrace::instance(); // the first trace file exists whatever the level
     std::printf("%s, %d\n", argc > 1 ? argv[1] : "", g_logLevel.load());
     VNTC_LOG(kTraceDebug, "===================================================");
-    VNTC_LOG(kTraceWarning, "Version:" << kVersion[0] << "." << kVersion[1] << "." << kVersion[2] << "." << kVersion[3]);
+    VNTC_LOG(kTraceWarning,
+             "Version:" << kVersion[0] << "." << kVersion[1] << "." << kVersion[2] << "." << kVersion[3]);
     std::printf("Version:%d.%d.%d.%d\n", kVersion[0], kVersion[1], kVersion[2], kVersion[3]);
     std::fflush(stdout);
 

@@ -4,6 +4,9 @@
 
 namespace ZORV_VNTC {
 
-bool VNTCDataBlock::setData(const void* data, int length) { return CopyIntoBlock(m_data, kMaxData, m_dataLen, data, length); }
+bool VNTCDataBlock::setData(const void* data, int length)
+{
+    return CopyIntoBlock(m_data, kMaxData, m_dataLen, data, length);
+}
 
 } // namespace ZORV_VNTC

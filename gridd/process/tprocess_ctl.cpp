@@ -140,7 +140,10 @@ void Tprocess_ctl::SendParaToPlinthd(uint32_t addr, const uint8_t* para, int len
     SendMsgUp(SlotTask(zorv::kTaskPlinthd), 0, 0, 0, addr, static_cast<uint16_t>(len), para);
 }
 
-void Tprocess_ctl::SendDispModeNotify(uint8_t mode) { SendMsgUp(fpxTask(), 0, 0, 0, zorv::reg::kDisplayModeReport, 1, &mode); }
+void Tprocess_ctl::SendDispModeNotify(uint8_t mode)
+{
+    SendMsgUp(fpxTask(), 0, 0, 0, zorv::reg::kDisplayModeReport, 1, &mode);
+}
 
 void Tprocess_ctl::SendIpNotify(const uint8_t* para) { SendMsgUp(fpxTask(), 0, 0, 0, zorv::reg::kIpReport, 20, para); }
 
@@ -155,7 +158,10 @@ void Tprocess_ctl::SendSysModeChangedNotify(const uint8_t* para, int len)
     SendMsgUp(fpxTask(), 0, 0, 0, zorv::reg::kSysModeReport, static_cast<uint16_t>(len), para);
 }
 
-void Tprocess_ctl::SendGenlockNotify(uint8_t status) { SendMsgUp(fpxTask(), 0, 0, 0, zorv::reg::kGenlockStatusReport, 1, &status); }
+void Tprocess_ctl::SendGenlockNotify(uint8_t status)
+{
+    SendMsgUp(fpxTask(), 0, 0, 0, zorv::reg::kGenlockStatusReport, 1, &status);
+}
 
 void Tprocess_ctl::SendAudioOutputNotify(_AudioOutputSet_t para) { sendRecord(zorv::reg::kAudioOutputReport, para); }
 

@@ -2,11 +2,11 @@
 // The data-model singletons of the daemon. Each exists once, created on first use, and lives until the process
 // ends. The records they hold are the packed flash records of common/flashrecords.h.
 
-#include "flashlayout.h"
-#include "flashrecords.h"
 #include "data_basic.h"
 #include "data_layer.h"
 #include "data_screen.h"
+#include "flashlayout.h"
+#include "flashrecords.h"
 #include "scaler.h"
 
 #include <atomic>

@@ -127,7 +127,8 @@ void Data_Layer::holdOldSourceOnLayer1()
     WindowCoefParaReg[1] = WindowCoefParaReg[0];
     WindowCorpsParaReg.WinCut[1] = WindowCorpsParaReg.WinCut[0];
     win[1].GrpNo = LayerMainLastGrpNo;
-    const source_t* old = InputSource::getInstance()->GetSourceByGroup(static_cast<en_input_group_t>(LayerMainLastGrpNo));
+    const source_t* old =
+        InputSource::getInstance()->GetSourceByGroup(static_cast<en_input_group_t>(LayerMainLastGrpNo));
     if (old != nullptr) {
         win[1].InputSource = static_cast<uint8_t>(old->src_code);
     } else {

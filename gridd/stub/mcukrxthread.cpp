@@ -241,8 +241,8 @@ int McuKRXThread::dealDataBlock(Fipc_msg_head* head, Fkrx_label* label, unsigned
         if (std::find(m_vectorUIIDs.begin(), m_vectorUIIDs.end(), head->ui_id) == m_vectorUIIDs.end()) {
             if (m_vectorUIIDs.size() < kMaxKnownApplications) {
                 m_vectorUIIDs.push_back(head->ui_id);
-                VNTC_LOG(kTraceInfo, "recv new uiid = " << CTrace::hex << head->ui_id
-                                                        << " size = " << static_cast<unsigned long>(m_vectorUIIDs.size()));
+                VNTC_LOG(kTraceInfo, "recv new uiid = " << CTrace::hex << head->ui_id << " size = "
+                                                        << static_cast<unsigned long>(m_vectorUIIDs.size()));
             } else {
                 VNTC_LOG(kTraceWarning, "too many applications, not remembered: " << CTrace::hex << head->ui_id);
             }

@@ -3,8 +3,8 @@
 // message out, checks and decodes frames, dispatches, answers and copies accepted requests to the other
 // applications. Also the send paths of answers and reports.
 
-#include "TimerWrapper.h"
 #include "griddthread.h"
+#include "TimerWrapper.h"
 #include "vntcdatablock.h"
 #include "vntcmessagestruct.h"
 

@@ -88,7 +88,10 @@ uint8_t* mapSpace(const std::string& path)
     return map == MAP_FAILED ? nullptr : static_cast<uint8_t*>(map);
 }
 
-int openAppend(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644); }
+int openAppend(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+}
 
 bool openLocked(Link& l)
 {

@@ -429,7 +429,8 @@ int QipcClient::request(std::unique_lock<std::mutex>& lk, uint32_t op, uint32_t 
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline || m_stopping)
             return -1; // the waiter stays queued, so a late answer still pairs with its request
-        const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()) + 1;
+        const auto leftMs = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        const int left = static_cast<int>(leftMs) + 1;
         if (m_readerBusy && m_reader == std::this_thread::get_id()) {
             readOnce(lk, left, Mode::Park, nullptr, nullptr); // asked from inside the callback
         } else if (takeReaderRole(lk, false)) {

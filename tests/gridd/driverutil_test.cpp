@@ -1,7 +1,10 @@
 #include "driverutil.h"
 #include "griddharness.h"
 #include "wallclock.h"
+#include "zorv_devfile.h"
 #include "zorv_fault.h"
+#include "zorv_flash.h"
+#include "zorv_fpga.h"
 #include "zorv_sysconf.h"
 
 #include <cstdlib>
@@ -19,11 +22,11 @@ TEST_F(HardwareAccess, FpgaRetriesWritesThreeAndReadsSixTimes)
     DriverUtil* d = DriverUtil::getInstance();
     const uint8_t value = 0x5A;
 
-    ASSERT_EQ(0, zorv_fault_arm("fpga.write", 10));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_FPGA_WRITE, 10));
     EXPECT_LT(d->FPGA_WriteBlock(kFpgaVideo, 0x3000, 1, &value), 0);
     EXPECT_EQ(7, zorv_fault_peek("fpga.write"));
 
-    ASSERT_EQ(0, zorv_fault_arm("fpga.write", 2)); // the third try gets through
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_FPGA_WRITE, 2)); // the third try gets through
     EXPECT_GE(d->FPGA_WriteBlock(kFpgaVideo, 0x3000, 1, &value), 0);
     EXPECT_EQ(0, zorv_fault_peek("fpga.write"));
     ASSERT_EQ(1u, fpgaWrites().size());
@@ -31,10 +34,10 @@ TEST_F(HardwareAccess, FpgaRetriesWritesThreeAndReadsSixTimes)
     EXPECT_EQ(0x3000u, fpgaWrites()[0].addr);
 
     uint8_t back = 0;
-    ASSERT_EQ(0, zorv_fault_arm("fpga.read", 10));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_FPGA_READ, 10));
     EXPECT_LT(d->FPGA_ReadBlock(kFpgaVideo, 0x3000, 1, &back), 0);
     EXPECT_EQ(4, zorv_fault_peek("fpga.read"));
-    ASSERT_EQ(0, zorv_fault_arm("fpga.read", 5));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_FPGA_READ, 5));
     EXPECT_GE(d->FPGA_ReadBlock(kFpgaVideo, 0x3000, 1, &back), 0);
     EXPECT_EQ(0x5A, back);
 }
@@ -62,17 +65,17 @@ TEST_F(HardwareAccess, FlashTriesThreeTimes)
 {
     DriverUtil* d = DriverUtil::getInstance();
     const uint8_t data[4] = {1, 2, 3, 4};
-    ASSERT_EQ(0, zorv_fault_arm("flash.write", 5));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_FLASH_WRITE, 5));
     EXPECT_NE(0, d->WriteDataToFlash(1, 0x2000, 4, data));
     EXPECT_EQ(2, zorv_fault_peek("flash.write"));
     EXPECT_EQ(0xFF, flash(0x2000, 1)[0]);
 
-    ASSERT_EQ(0, zorv_fault_arm("flash.write", 2));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_FLASH_WRITE, 2));
     EXPECT_EQ(0, d->WriteDataToFlash(1, 0x2000, 4, data));
     EXPECT_EQ((Bytes {1, 2, 3, 4}), flash(0x2000, 4));
 
     uint8_t back[4] = {};
-    ASSERT_EQ(0, zorv_fault_arm("flash.read", 3));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_FLASH_READ, 3));
     EXPECT_NE(0, d->ReadBytesFromFlash(1, 0x2000, 4, back));
     EXPECT_EQ(0, zorv_fault_peek("flash.read"));
     EXPECT_EQ(0, d->ReadBytesFromFlash(1, 0x2000, 4, back));
@@ -109,9 +112,9 @@ TEST_F(HardwareAccess, ClockChipRequests)
     EXPECT_NE(std::string::npos, two.find("out_clk=0x21")) << two;
     EXPECT_NE(std::string::npos, two.find("out_select=1")) << two;
 
-    ASSERT_EQ(0, zorv_fault_arm("clock.ioctl", 1));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_CLOCK_IOCTL, 1));
     EXPECT_EQ(255, d->SetClock(0, 1));
-    ASSERT_EQ(0, zorv_fault_arm("clock.open", 1));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_CLOCK_OPEN, 1));
     EXPECT_EQ(255, d->SetClock(0, 1));
 }
 
@@ -187,14 +190,14 @@ TEST_F(HardwareAccess, VersionAndStoredNumbers)
     EXPECT_STREQ("V2.3.4.5", sysconf_getenv("ver_gridd"));
     sysconf_closeenv();
 
-    ASSERT_EQ(0, zorv_fault_arm("sysconf.open", 1));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_SYSCONF_OPEN, 1));
     EXPECT_EQ(-1, d->GetSysVersion());
 }
 
 TEST_F(HardwareAccess, FlashStartReportsTheLibrary)
 {
     EXPECT_EQ(1, DriverUtil::getInstance()->initialize());
-    ASSERT_EQ(0, zorv_fault_arm("flash.init", 1));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_FLASH_INIT, 1));
     EXPECT_EQ(0, DriverUtil::getInstance()->initialize());
 }
 

@@ -1,4 +1,3 @@
-#include "registermap.h"
 #include "addr_global.h"
 #include "data_common.h"
 #include "flashlayout.h"
@@ -7,6 +6,7 @@
 #include "inputSource.h"
 #include "mcuprocessdatablock.h"
 #include "mcuprocessthread.h"
+#include "registermap.h"
 #include "tprocess_ctl.h"
 
 #include <cstring>
@@ -78,8 +78,9 @@ protected:
     std::vector<Report> inputRecords()
     {
         std::vector<Report> out;
+        const uint32_t first = zorv::reg::inputStatusReport(0);
         for (const Report& r : decodeFrames(sent()))
-            if (r.reg >= zorv::reg::inputStatusReport(0) && r.reg <= zorv::reg::inputStatusReport(0) + 32 * 8 && (r.reg - zorv::reg::inputStatusReport(0)) % 32 == 0)
+            if (r.reg >= first && r.reg <= zorv::reg::inputStatusReport(8) && (r.reg - first) % 32 == 0)
                 out.push_back(r);
         return out;
     }

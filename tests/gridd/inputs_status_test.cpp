@@ -1,8 +1,8 @@
-#include "registermap.h"
 #include "data_common.h"
 #include "flashlayout.h"
 #include "griddharness.h"
 #include "inputSource.h"
+#include "registermap.h"
 #include "zorv_fpga.h"
 
 #include <cstring>

@@ -1,12 +1,13 @@
 // Output timing: the FPGA timing record and the clock-chip request of one output, from the standard table, by CVT,
 // padded for the programme output's lowest clock; and the handling of a changed output resolution.
 
-#include "registermap.h"
 #include "data_common.h"
 #include "data_screen.h"
 #include "flashlayout.h"
 #include "griddharness.h"
+#include "registermap.h"
 #include "temproot.h"
+#include "zorv_devfile.h"
 #include "zorv_fault.h"
 
 #include <cstring>
@@ -17,6 +18,7 @@
 
 using namespace ZORV_VNTC;
 using namespace zorv::test;
+using namespace zorv::reg;
 
 namespace {
 
@@ -130,7 +132,7 @@ TEST_P(OutputTimingRows, WritesRecordLatchAndClock)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part, OutputTimingRows,
+    Cases, OutputTimingRows,
     ::testing::Values(
         // Table row 23: totals 2200 x 1125, sync 44 / 5, DE start 192 / 41; horizontal values halved.
         TimingCase {"1080p60", 0, 1920, 1080, 6000, 0,
@@ -174,7 +176,7 @@ TEST_P(OutputTimingRefused, ProgramsNothing)
     EXPECT_EQ(0.0, screen()->PgmOutputclock);
 }
 
-INSTANTIATE_TEST_SUITE_P(Part, OutputTimingRefused,
+INSTANTIATE_TEST_SUITE_P(Cases, OutputTimingRefused,
                          ::testing::Values(RefusedCase {1920, 1080, 0}, RefusedCase {15, 1080, 6000},
                                            RefusedCase {1920, 15, 6000}, RefusedCase {0, 0, 0}));
 
@@ -198,7 +200,7 @@ TEST_F(OutputTiming, GenlockClockProgramsOnlyTheChip)
 
 TEST_F(OutputTiming, GenlockClockKeptWhenTheChipFails)
 {
-    zorv_fault_arm("clock.ioctl", 1);
+    zorv_fault_arm(ZORV_FAULT_CLOCK_IOCTL, 1);
     screen()->OutputResSet(74000000.0);
     EXPECT_TRUE(clockRequests().empty());
     EXPECT_DOUBLE_EQ(74000000.0, screen()->PgmOutputclock);
@@ -349,12 +351,13 @@ TEST_P(OutputSolutionReports, InOrder)
     EXPECT_EQ(c.regs, regs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Part, OutputSolutionReports,
-                         ::testing::Values(SolutionCase {"programme", 0, 0, {zorv::reg::kOutputResolutionReport}},
-                                           SolutionCase {"programme and screen", 0, 1, {zorv::reg::kScreenReport, zorv::reg::kOutputResolutionReport}},
-                                           SolutionCase {"preview layout", 1, 0, {zorv::reg::kOutputResolutionReport}},
-                                           SolutionCase {"preview layout and screen", 1, 1,
-                                                         {zorv::reg::kOutputResolutionReport, zorv::reg::kScreenReport, zorv::reg::kPreviewResolutionReport}}));
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OutputSolutionReports,
+    ::testing::Values(SolutionCase {"programme", 0, 0, {kOutputResolutionReport}},
+                      SolutionCase {"programme and screen", 0, 1, {kScreenReport, kOutputResolutionReport}},
+                      SolutionCase {"preview layout", 1, 0, {kOutputResolutionReport}},
+                      SolutionCase {"preview layout and screen", 1, 1,
+                                    {kOutputResolutionReport, kScreenReport, kPreviewResolutionReport}}));
 
 struct BypassCase {
     const char* label;
@@ -385,7 +388,7 @@ TEST_P(OutputBypassReport, SendsTheBypassArea)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part, OutputBypassReport,
+    Cases, OutputBypassReport,
     ::testing::Values(
         // 2000 - 80 = 1920 wide, 1200 - 120 = 1080 high.
         BypassCase {"corners", {0xD0, 0x07, 0xB0, 0x04}, {0x50, 0x00, 0x78, 0x00}, "00 00 00 80 07 38 04 70 17"},

@@ -132,7 +132,7 @@ TEST_P(PeriodicFilterBatch, MessagesOfOneBatch)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part, PeriodicFilterBatch,
+    Cases, PeriodicFilterBatch,
     ::testing::Values(
         // Two unstable states at once, the stable one at the end with its last report.
         FilterCase {"settling", {{3, 1}, {3, 2}, {3, 3}, {3, 3}}, {{3, 1, 0}, {3, 2, 1}, {3, 3, 3}}},

@@ -6,8 +6,8 @@
 #include "griddharness.h"
 #include "mcuasyntask.h"
 #include "modellock.h"
-#include "zorv_fpga.h"
 #include "waitfor.h"
+#include "zorv_fpga.h"
 
 #include <chrono>
 #include <cstring>
@@ -107,7 +107,7 @@ TEST_P(FpgaReportInputs, ChannelOfTheBlock)
     EXPECT_EQ(16666, +got[0].fpga_reg.frame_rate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Part, FpgaReportInputs,
+INSTANTIATE_TEST_SUITE_P(Cases, FpgaReportInputs,
                          ::testing::Values(InputCase {"input 4", 0x10, 0x13000, 3},
                                            InputCase {"inside channel 0's block", 0x10, 0x10004, 0},
                                            InputCase {"first input", 0x10, 0x10000, 0},

@@ -2,18 +2,18 @@
 // the one-time steps ran, -> 4 once the panel was told the current settings; the power-up delay and the output
 // enable of the second FPGA.
 
-#include "registermap.h"
 #include "data_common.h"
 #include "data_osdbkglogo.h"
 #include "fpgareportthread.h"
 #include "griddharness.h"
 #include "inputSource.h"
 #include "mcuasyntask.h"
+#include "registermap.h"
 #include "stubutil.h"
 #include "temproot.h"
+#include "waitfor.h"
 #include "zorv_fpga.h"
 #include "zorv_sysconf.h"
-#include "waitfor.h"
 
 #include <atomic>
 #include <chrono>
@@ -178,7 +178,9 @@ TEST_F(PeriodicPowerUp, PanelIsToldTheSettingsThenState4)
     std::vector<Report> all = decodeFrames(sent());
     for (const Report& r : all) {
         const bool picture = r.reg >= zorv::reg::picturePresentReport(0) && r.reg <= zorv::reg::picturePresentReport(7);
-        if (r.reg == zorv::reg::kIpReport || r.reg == zorv::reg::kScreenReport || r.reg == zorv::reg::kOutputResolutionReport || r.reg == zorv::reg::kInputMosaicReport || picture)
+        using namespace zorv::reg;
+        if (r.reg == kIpReport || r.reg == kScreenReport || r.reg == kOutputResolutionReport
+            || r.reg == kInputMosaicReport || picture)
             order.push_back(r.reg);
         if (picture) {
             EXPECT_EQ(Bytes {static_cast<uint8_t>(r.reg == zorv::reg::picturePresentReport(3) ? 1 : 0)}, r.data);
@@ -279,7 +281,7 @@ const std::pair<uint32_t, uint8_t> kPowerOn1 {kFpgaPowerOn, 1}, kPowerOn0 {kFpga
     kEnable {kFpgaOutputEnable, kOutputEnabled};
 
 INSTANTIATE_TEST_SUITE_P(
-    Part, PeriodicPowerUpDelay,
+    Cases, PeriodicPowerUpDelay,
     ::testing::Values(DelayCase {"no delay, a window on", "0", true, 0, {kPowerOn0}, 5001, {kEnable}},
                       DelayCase {"no delay, no window on", "0", false, 0, {kPowerOn0}, 1, {kEnable}},
                       DelayCase {"no delay, a device mode set", "0", true, 2, {kPowerOn0}, 1, {kEnable}},

@@ -1,7 +1,7 @@
 // Window crops: pixels to fractions and back, the limits, the refresh after an input change and the crop report.
 
-#include "registermap.h"
 #include "flashlayout.h"
+#include "registermap.h"
 #include "windows_fixture.h"
 
 using namespace ZORV_VNTC;

@@ -1,8 +1,8 @@
 // Window changes end to end: a register write through the receive path, the change worker's handler, the FPGA
 // write log, the working scene in flash, the change flags for the panel and the reports for PC software.
 
-#include "registermap.h"
 #include "flashlayout.h"
+#include "registermap.h"
 #include "windows_fixture.h"
 
 using namespace ZORV_VNTC;

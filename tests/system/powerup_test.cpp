@@ -165,7 +165,8 @@ TEST_F(DaemonPowerUp, FlagThenPanelLeadToOneReadyReport)
     // The IP report is the last step before state 4; the ready report follows it.
     ASSERT_LT(lastIpAt, messages.size()) << "no IP report reached the panel";
     EXPECT_LT(lastIpAt, readyAt);
-    EXPECT_FALSE(framesAt(messages, zorv::reg::kInputMosaicReport).empty()) << "the settings set lacks the mosaic record";
+    EXPECT_FALSE(framesAt(messages, zorv::reg::kInputMosaicReport).empty())
+        << "the settings set lacks the mosaic record";
 
     // Frames are answered now.
     EXPECT_EQ(0, readMosaic(5000).status);

@@ -128,7 +128,7 @@ int sendBoardReport(const BoardInputStatus& status, uint32_t task, std::chrono::
         gridd, kLabelInputBoard, 0, std::vector<uint8_t>(payload.begin(), payload.end()));
     const int sent = client.send(gridd, message.data(), static_cast<unsigned int>(message.size()));
     client.shutdown();
-    if (sent == -3) {
+    if (sent == ZORV_QIPC_SEND_NO_RECEIVER) {
         error = "the daemon's task is not connected";
         return 1;
     }

@@ -228,8 +228,9 @@ int run(const Options& o)
                                    static_cast<unsigned int>(message.size()));
         if (sent != 0) {
             std::fprintf(stderr, "zorv-regctl: %s\n",
-                         sent == -3 ? "the daemon's task is not connected" : "the request could not be sent");
-            return finish(sent == -3 ? kExitNoAnswer : kExitLink);
+                         sent == ZORV_QIPC_SEND_NO_RECEIVER ? "the daemon's task is not connected"
+                                                            : "the request could not be sent");
+            return finish(sent == ZORV_QIPC_SEND_NO_RECEIVER ? kExitNoAnswer : kExitLink);
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.timeoutMs);
         bool answered = false;

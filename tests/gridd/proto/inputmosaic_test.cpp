@@ -1,7 +1,7 @@
-#include "registermap.h"
 #include "data_common.h"
 #include "griddharness.h"
 #include "mcuprocessthread.h"
+#include "registermap.h"
 #include "tprocess_ctl.h"
 #include "vntcmessagestruct.h"
 

@@ -1,8 +1,8 @@
-#include "registermap.h"
 #include "data_common.h"
 #include "griddharness.h"
 #include "mcukrxthread.h"
 #include "mcuprocessthread.h"
+#include "registermap.h"
 #include "tprocess_ctl.h"
 
 #include <cstring>
@@ -144,7 +144,8 @@ TEST_F(MessageLink, ShortOversizedAndForeignMessagesAreDropped)
     deliver(ipcMessage(kPcTask, huge));
     EXPECT_TRUE(sent().empty());
 
-    deliver(ipcMessage(kPcTask, requestFrame(1, 0, zorv::reg::kInputMosaicReport, {}), 28, 3)); // "data interrupt": logged only
+    // "data interrupt": logged only
+    deliver(ipcMessage(kPcTask, requestFrame(1, 0, zorv::reg::kInputMosaicReport, {}), 28, 3));
     deliver(ipcMessage(kPcTask, requestFrame(1, 0, zorv::reg::kInputMosaicReport, {}), 29, 0)); // released unread
     EXPECT_TRUE(sent().empty());
 }

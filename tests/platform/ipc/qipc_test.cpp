@@ -3,8 +3,8 @@
 
 #include "qipc.h"
 #include "relaytest.h"
-#include "zorv_fault.h"
 #include "waitfor.h"
+#include "zorv_fault.h"
 
 #include <atomic>
 #include <csignal>
