@@ -3,6 +3,7 @@
 #include "addr_cmdregister.h"
 #include "addr_entries.h"
 #include "addr_featureregister.h"
+#include "registermap.h"
 #include "vntctrace.h"
 
 #include <cstdio>
@@ -58,7 +59,7 @@ int Ssh_printRegister(const MAP_INT_Fshl_cmd& map, KRX_proto3rd* frame)
 namespace {
 
 struct SpaceRow {
-    uint32_t base;
+    uint32_t space;
     const char* name;
     const char* description;
     Fcalled_fun entry;
@@ -77,35 +78,39 @@ Tshl_ctl::Tshl_ctl()
 {
     Addr_CMDRegister::getInstance();
     Addr_FeatureRegister::getInstance();
+    using namespace zorv::reg;
     const SpaceRow spaces[] = {
-        {0x01000000, "command", "command register", &Addr_CMDRegister::Ssh_cmd, &Addr_CMDRegister::Ssh_print},
-        {0x02000000, "feature", "feature register", &Addr_FeatureRegister::Ssh_cmd, &Addr_FeatureRegister::Ssh_print},
-        {0x13000000, "global", "global register", &Ssh_cmdGlobal, &Ssh_printGlobal},
-        {0x13010000, "resolutioninput", "input resolution register", &Ssh_cmdInputinterface, &Ssh_printInputinterface},
-        {0x13020000, "windowparas", "window paras register", &Ssh_cmdWindow, &Ssh_printWindow},
-        {0x13030000, "screenparas", "screen paras register", &Ssh_cmdScreen, &Ssh_printScreen},
-        {0x13040000, "resolutionoutput", "output resolution register", &Ssh_cmdOutputinterface,
+        {kSpaceCommand, "command", "command register", &Addr_CMDRegister::Ssh_cmd, &Addr_CMDRegister::Ssh_print},
+        {kSpaceFeature, "feature", "feature register", &Addr_FeatureRegister::Ssh_cmd,
+         &Addr_FeatureRegister::Ssh_print},
+        {kSpaceGlobal, "global", "global register", &Ssh_cmdGlobal, &Ssh_printGlobal},
+        {kSpaceInputResolution, "resolutioninput", "input resolution register", &Ssh_cmdInputinterface,
+         &Ssh_printInputinterface},
+        {kSpaceWindows, "windowparas", "window paras register", &Ssh_cmdWindow, &Ssh_printWindow},
+        {kSpaceScreen, "screenparas", "screen paras register", &Ssh_cmdScreen, &Ssh_printScreen},
+        {kSpaceOutputResolution, "resolutionoutput", "output resolution register", &Ssh_cmdOutputinterface,
          &Ssh_printOutputinterface},
-        {0x13050000, "inputimagequality", "input image quality register", &Ssh_cmdImagequality, &Ssh_printImagequality},
-        {0x13060000, "inputmosaic", "input mosaic register", &Ssh_cmdInputMosaic, &Ssh_printInputMosaic},
-        {0x13110000, "presettime", "preset time register", &Ssh_cmdPresettime, &Ssh_printPresettime},
-        {0x13120000, "inuputback", "input backup  register", &Ssh_cmdInputbackup, &Ssh_printInputbackup},
-        {0x13200000, "presetrename", "preset rename register", &Ssh_cmdPresetrename, &Ssh_printPresetrename},
-        {0x13210000, "presetrename", "preset rename register", &Ssh_cmdPresetrename, &Ssh_printPresetrename},
-        {0x13220000, "presetrename", "preset rename register", &Ssh_cmdPresetrename, &Ssh_printPresetrename},
-        {0x13400000, "Picture", "Picture File register", &Ssh_cmdPicture, &Ssh_printPicture},
-        {0x13410000, "OSD/LOGO/BKG", "OSD/LOGO/BKG register", &Ssh_cmdPictureCtrl, &Ssh_printPictureCtrl},
-        {0x13500000, "preset paras", "preset paras", &Ssh_cmdPreset_Paras, &Ssh_printPreset_Paras},
-        {0x13510000, "preset setting", "preset setting", &Ssh_cmdPreset_Setting, &Ssh_printPreset_Setting},
-        {0x13800000, "Equipment self test", "Equipment self test", &Ssh_cmdSelfchecking, &Ssh_printSelfchecking},
-        {0x13A00000, "AutoTestReadBack", "AutoTestReadBack register", &Ssh_cmdAutoTestReadBack,
+        {kSpaceImageQuality, "inputimagequality", "input image quality register", &Ssh_cmdImagequality,
+         &Ssh_printImagequality},
+        {kSpaceInputMosaic, "inputmosaic", "input mosaic register", &Ssh_cmdInputMosaic, &Ssh_printInputMosaic},
+        {kSpaceSceneTime, "presettime", "preset time register", &Ssh_cmdPresettime, &Ssh_printPresettime},
+        {kSpaceInputBackup, "inuputback", "input backup  register", &Ssh_cmdInputbackup, &Ssh_printInputbackup},
+        {kSpaceSceneRename0, "presetrename", "preset rename register", &Ssh_cmdPresetrename, &Ssh_printPresetrename},
+        {kSpaceSceneRename1, "presetrename", "preset rename register", &Ssh_cmdPresetrename, &Ssh_printPresetrename},
+        {kSpaceSceneRename2, "presetrename", "preset rename register", &Ssh_cmdPresetrename, &Ssh_printPresetrename},
+        {kSpacePictureFile, "Picture", "Picture File register", &Ssh_cmdPicture, &Ssh_printPicture},
+        {kSpacePictureCtrl, "OSD/LOGO/BKG", "OSD/LOGO/BKG register", &Ssh_cmdPictureCtrl, &Ssh_printPictureCtrl},
+        {kSpaceSceneData, "preset paras", "preset paras", &Ssh_cmdPreset_Paras, &Ssh_printPreset_Paras},
+        {kSpaceSceneSetting, "preset setting", "preset setting", &Ssh_cmdPreset_Setting, &Ssh_printPreset_Setting},
+        {kSpaceSelfTest, "Equipment self test", "Equipment self test", &Ssh_cmdSelfchecking, &Ssh_printSelfchecking},
+        {kSpaceTestReadBack, "AutoTestReadBack", "AutoTestReadBack register", &Ssh_cmdAutoTestReadBack,
          &Ssh_printAutoTestReadBack},
     };
     static_assert(sizeof spaces / sizeof spaces[0] < kRows, "the table ends with an empty row");
     size_t i = 0;
     for (const SpaceRow& s : spaces) {
         Fshl_cmd& row = cmd_root[i++];
-        row.RegisterAddr = s.base;
+        row.RegisterAddr = zorv::reg::spaceBase(s.space);
         row.cmd_str = s.name;
         row.cmd_exp = s.description;
         row.cmdType = 0;
