@@ -60,8 +60,8 @@ static_assert(TotalKeyNum == 36 && WindowSwitchParaKey == 25 && OSDParaInfoKey =
 
 // The bytes a key's handler reads: 0 for NoRecord.
 template <class Record>
-constexpr int ChangeRecordLength = static_cast<int>(sizeof(Record));
+inline constexpr int ChangeRecordLength = static_cast<int>(sizeof(Record));
 template <>
-constexpr int ChangeRecordLength<NoRecord> = 0;
+inline constexpr int ChangeRecordLength<NoRecord> = 0;
 
 } // namespace ZORV_VNTC

@@ -266,11 +266,12 @@ int McuKRXThread::syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, uns
 {
     if (head == nullptr || label == nullptr || payload == nullptr)
         return VNTC_E_INVALID_DATA;
-    if (label->size > kMaxPayload)
+    const uint32_t size = label->size;
+    if (size > kMaxPayload)
         return VNTC_E_INVALID_DATA;
     const std::vector<uint32_t> ids = KnownApplications();
-    std::vector<uint8_t> buffer(kEnvelope + label->size);
-    std::memcpy(buffer.data() + kEnvelope, payload, label->size);
+    std::vector<uint8_t> buffer(kEnvelope);
+    buffer.insert(buffer.end(), payload, payload + size);
     for (uint32_t id : ids) {
         if (id == head->ui_id)
             continue;
@@ -282,7 +283,7 @@ int McuKRXThread::syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, uns
         envelope.detail = head->detail;
         envelope.smallLabel = static_cast<uint16_t>(label->lb.dtl.small);
         envelope.largeLabel = static_cast<uint16_t>(label->lb.dtl.large);
-        envelope.payloadLength = label->size;
+        envelope.payloadLength = size;
         zorv::encodeIpcHeader(envelope, buffer.data());
         VNTC_LOG(kTraceInfo, "syncWriteCmdToApps qipc_send begin.");
         int result = 0;
