@@ -226,11 +226,12 @@ void CTimerQueue::ReHeapUp(CTimerNode* node, int hole, int parent)
 void CTimerQueue::ReHeapDown(CTimerNode* node, int hole, int child)
 {
     const int count = m_count.load();
+    const auto expiry = [this](int position) { return m_heap[static_cast<size_t>(position)]->m_expiry; };
     while (child < count) {
-        if (child + 1 < count
-            && IsEarlier(m_heap[static_cast<size_t>(child + 1)]->m_expiry, m_heap[static_cast<size_t>(child)]->m_expiry))
+        // The earlier child; of two equal ones the left.
+        if (child + 1 < count && IsEarlier(expiry(child + 1), expiry(child)))
             ++child;
-        if (!IsEarlier(m_heap[static_cast<size_t>(child)]->m_expiry, node->m_expiry))
+        if (!IsEarlier(expiry(child), node->m_expiry))
             break;
         Copy(hole, m_heap[static_cast<size_t>(child)]);
         hole = child;

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     QApplication app(argc, argv);
+    initResources();
     startupMark("<- main 11111111 ,line:", __LINE__);
     startupMark("<- main 22222222 ,line:", __LINE__);
     KeyEvent* keys = KeyEvent::getInstance();

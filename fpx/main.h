@@ -5,5 +5,8 @@
 // it early with a log line, and the event loop runs in every case.
 void Initialize();
 
+// Registers the compiled-in pictures; a static library's resources are not linked in unless asked for.
+void initResources();
+
 // One start-up log line: "start-up time ->", the time, the marker text and the source line.
 void startupMark(const char* text, int line);

@@ -142,6 +142,13 @@ struct st_MenuItemInfo {
     ENUM_ConfigIndex subPageConfigIndex; // the configuration of that page; 88 for none
 };
 
+inline bool operator==(const st_MenuItemInfo& a, const st_MenuItemInfo& b)
+{
+    return a.objectIndex == b.objectIndex && a.subPageObjectIndex == b.subPageObjectIndex
+           && a.controlType == b.controlType && a.menuIndex == b.menuIndex
+           && a.subPageConfigIndex == b.subPageConfigIndex;
+}
+
 // One menu page.
 struct ST_MenuConfig {
     // The page a lookup of a missing configuration yields: object 3014, no size, no rows.

@@ -2,6 +2,9 @@
 
 #include <QDebug>
 #include <QTime>
+#include <QtGlobal>
+
+void initResources() { Q_INIT_RESOURCE(fpx_images); }
 
 void startupMark(const char* text, int line)
 {

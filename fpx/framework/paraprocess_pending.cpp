@@ -30,7 +30,10 @@ QString ParaProcess::GetParaFromIndex(ENUM_MenuIndex)
     return QString();
 }
 
-void ParaProcess::SetParaToXml(QString, ENUM_MenuIndex, ENUM_MODE_SET_XML) { FPX_NOT_BUILT("ParaProcess::SetParaToXml"); }
+void ParaProcess::SetParaToXml(QString, ENUM_MenuIndex, ENUM_MODE_SET_XML)
+{
+    FPX_NOT_BUILT("ParaProcess::SetParaToXml");
+}
 
 QString ParaProcess::CalParaLimit(QString value, ENUM_MenuIndex)
 {
