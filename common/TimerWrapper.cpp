@@ -325,6 +325,7 @@ void CTimer::Run()
             // The clock was set back: timers would otherwise wait out the step as well.
             m_queue.Rebase(now);
             previous = now;
+            m_ticks.fetch_add(1);
             continue;
         }
         CTimerQueue::Firing firing;
@@ -334,6 +335,7 @@ void CTimer::Run()
             m_queue.FinishFiring(now);
         }
         previous = now;
+        m_ticks.fetch_add(1);
     }
 }
 

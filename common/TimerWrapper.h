@@ -171,11 +171,15 @@ public:
     static void* ThreadProc(void* timer);
     void Run();
 
+    // Ticks the polling loop has completed (tests wait for whole ticks instead of for time).
+    uint64_t Ticks() const { return m_ticks.load(); }
+
 private:
     pthread_t m_thread {};
     pthread_t m_startedThread {};
     bool m_running = false;
     std::atomic<bool> m_stop {false};
+    std::atomic<uint64_t> m_ticks {0};
     CTimerQueue m_queue;
 };
 
