@@ -160,16 +160,16 @@ void KeyEvent::handleRecord(uint16_t record)
 {
     const auto code = static_cast<unsigned char>(record & 0xFF);
     const auto speed = static_cast<unsigned char>(record >> 8);
-    qDebug() << "uKey == " << code;
+    qDebug() << "uKey == " << static_cast<int>(code);
     const auto key = static_cast<unsigned char>(code & ~ZORV_KEYPAD_KEY_UP);
     if (!ZORV::isDeviceKey(key)) {
         // No key of the panel sends it; the keys 18 to 20 are made by the program, never by the keypad.
-        qDebug() << "unknown key code" << code << "ignored";
+        qDebug() << "unknown key code" << static_cast<int>(code) << "ignored";
         return;
     }
     if ((code & ZORV_KEYPAD_KEY_UP) == 0) {
         if (hasLongPressTimer(key)) {
-            qDebug() << "TIMER_SetTimer == " << key;
+            qDebug() << "TIMER_SetTimer == " << static_cast<int>(key);
             // Held across the scheduling, so that the timer cannot fire before its id is in the table.
             std::lock_guard<std::mutex> lock(m_pressMutex);
             int id = -1;
@@ -194,7 +194,7 @@ void KeyEvent::handleRecord(uint16_t record)
             return;
     }
     if (entry.timerId != -1) {
-        qDebug() << "TIMER_CancelTimer == " << key;
+        qDebug() << "TIMER_CancelTimer == " << static_cast<int>(key);
         TIMER_CancelTimer(entry.timerId);
         entry.timerId = -1;
     }
