@@ -2,6 +2,7 @@
 
 #include "wallclock.h"
 
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -339,7 +340,15 @@ void CTimer::Run()
     }
 }
 
-int TIMER_Initialize() { return g_timer.Init() ? 0 : -2; }
+int TIMER_Initialize()
+{
+    if (!g_timer.Init())
+        return -2;
+    // At exit the thread stops before the static objects it reads (the clock seam's) are destroyed.
+    static const bool stopsAtExit = std::atexit([] { g_timer.Uninit(); }) == 0;
+    (void)stopsAtExit;
+    return 0;
+}
 
 int TIMER_UnInitialize()
 {
