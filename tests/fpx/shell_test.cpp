@@ -161,7 +161,8 @@ protected:
 
     bool installEnglish()
     {
-        return m_translator.load(QStringLiteral(FPX_QM_DIR "/fpx_EN.qm")) && QCoreApplication::installTranslator(&m_translator);
+        return m_translator.load(QStringLiteral(FPX_QM_DIR "/fpx_EN.qm"))
+               && QCoreApplication::installTranslator(&m_translator);
     }
 
     QTranslator m_translator;
