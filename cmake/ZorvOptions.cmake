@@ -36,3 +36,13 @@ function(zorv_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ZORV_TEST_EMULATOR=${emulator}")
 endfunction()
+
+# A test of the panel: its main (fpx_testsupport) creates the QApplication, on the offscreen platform.
+function(zorv_add_fpx_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} fpx_testsupport zorv_options GTest::gtest GTest::gmock)
+  string(REPLACE ";" " " emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ZORV_TEST_EMULATOR=${emulator}" ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+endfunction()

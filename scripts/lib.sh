@@ -9,6 +9,7 @@ ZORV_PACKAGES=(
   cmake ninja-build g++ make pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libtinyxml-dev edid-decode
+  qtbase5-dev qttools5-dev-tools python3
 )
 
 # The fuzz targets: clang with its libFuzzer runtime.
@@ -18,6 +19,7 @@ ZORV_PACKAGES_FUZZ=(clang libclang-rt-14-dev)
 ZORV_PACKAGES_ARM=(
   g++-arm-linux-gnueabihf qemu-user
   libc6:armhf libstdc++6:armhf libgtest-dev:armhf libgmock-dev:armhf libtinyxml-dev:armhf
+  qtbase5-dev:armhf
 )
 
 # Prints the given packages that are not installed, one a line; nothing when all are.

@@ -10,6 +10,13 @@
  * A request that is not a clock configuration of the chip (type T_I2CDEV, cmd COMIF_WRITE, subtype
  * T_I2CDEV_CLK_CFG, devtype T_I2CDEV_DEVTYPE_IDT6965, header length 256) is refused with EINVAL and leaves no
  * line; another request number gets ENOTTY; reads and writes of the handle get EINVAL.
+ * The keypad "/dev/keypad0" (zorv_keypad.h) is the FIFO of that name under the root, opened read-write whatever
+ * was asked (so that opening waits for no writer and reading never meets end of file); its reads are the key
+ * records written into the FIFO. Its LED request (ZORV_KEYPAD_LED_IOCTL with the 76-byte record) appends one line
+ * to $ZORV_ROOT/var/sim/leds.log and updates $ZORV_ROOT/var/sim/leds.state (16 characters '0'/'1', LED 0 first):
+ *   mask=0x<4 hex> switch=on|off record=<the 76 bytes in hex>
+ * A record whose word 0 is not 76, word 1 not 6 or word 10 neither 6 nor 7 is refused with EINVAL, another
+ * request number with ENOTTY.
  * Every other path is opened for real under the device root (zorv::devicePath), and the calls pass through.
  *
  * Results and errno as the C library's. A handle must be closed with zorv_dev_close.
@@ -23,8 +30,10 @@ extern "C" {
 #endif
 
 /* Fault switches (platform/fault). */
-#define ZORV_FAULT_CLOCK_OPEN "clock.open"   /* the clock chip cannot be opened (ENODEV) */
-#define ZORV_FAULT_CLOCK_IOCTL "clock.ioctl" /* its next ioctl fails (EIO) and programs nothing */
+#define ZORV_FAULT_CLOCK_OPEN "clock.open"     /* the clock chip cannot be opened (ENODEV) */
+#define ZORV_FAULT_CLOCK_IOCTL "clock.ioctl"   /* its next ioctl fails (EIO) and programs nothing */
+#define ZORV_FAULT_KEYPAD_OPEN "keypad.open"   /* the keypad cannot be opened */
+#define ZORV_FAULT_KEYPAD_IOCTL "keypad.ioctl" /* its next LED request fails (EIO) */
 
 /* open(2) of the device file `path` with `flags` (a file it creates gets mode 0666 less the umask). */
 int zorv_dev_open(const char* path, int flags);

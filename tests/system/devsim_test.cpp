@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +78,15 @@ protected:
                                                                  {0x0200, EN_IF_T_DVI},
                                                                  {0x0300, EN_IF_T_DVI},
                                                                  {0x0002, EN_IF_T_SDI3G}};
+        // The keypad FIFO and the panel's translations, as built.
+        struct stat keypad {};
+        EXPECT_EQ(0, ::stat(m_sim.at("/dev/keypad0").c_str(), &keypad));
+        EXPECT_TRUE(S_ISFIFO(keypad.st_mode));
+        for (const char* qm : {"fpx_EN.qm", "fpx_ZH.qm"}) {
+            const std::string built = readFile(std::string(FPX_QM_DIR "/") + qm);
+            EXPECT_FALSE(built.empty()) << qm;
+            EXPECT_EQ(built, readFile(m_sim.at(std::string("/usr/zorv/etc/fpx/config/") + qm))) << qm;
+        }
         std::vector<std::pair<uint16_t, en_if_type>> found;
         for (ll_handle_t h = ll_find_input_next(0); h != 0; h = ll_find_input_next(h)) {
             uint16_t id = 0;
@@ -122,6 +132,11 @@ TEST_F(DevsimPrepare, AUsedRootIsMadeFreshAgain)
     ASSERT_TRUE(writeFile(m_sim.at("/etc/sim/boards.conf"), "input 0x0000 VGA\n"));
     ASSERT_TRUE(writeFile(m_sim.at("/var/fpga/dev0.bin"), std::string(64, '\x5A')));
     ASSERT_TRUE(writeFile(m_sim.at("/var/sim/panel.log"), "old line\n"));
+    ASSERT_TRUE(writeFile(m_sim.at("/var/sim/leds.log"), "old line\n"));
+    ASSERT_TRUE(writeFile(m_sim.at("/var/sim/leds.state"), "1111111111111111\n"));
+    ASSERT_EQ(0, ::unlink(m_sim.at("/dev/keypad0").c_str()));
+    ASSERT_TRUE(writeFile(m_sim.at("/dev/keypad0"), "not a FIFO"));
+    ASSERT_TRUE(writeFile(m_sim.at("/usr/zorv/etc/fpx/config/fpx_EN.qm"), "spoilt"));
     ASSERT_TRUE(writeFile(m_sim.at("/etc/init.d/flag_fpgaload"), ""));
 
     ASSERT_EQ(0, m_sim.devsim({"prepare"}).status);
@@ -129,6 +144,8 @@ TEST_F(DevsimPrepare, AUsedRootIsMadeFreshAgain)
     EXPECT_FALSE(fileExists(m_sim.at("/etc/init.d/flag_fpgaload")));
     EXPECT_FALSE(fileExists(m_sim.at("/var/fpga/dev0.bin")));
     EXPECT_FALSE(fileExists(m_sim.at("/var/sim/panel.log")));
+    EXPECT_FALSE(fileExists(m_sim.at("/var/sim/leds.log")));
+    EXPECT_FALSE(fileExists(m_sim.at("/var/sim/leds.state")));
 }
 
 TEST_F(DevsimPrepare, TheFlagFileIsCreatedOnRequestAndRemovedAgain)

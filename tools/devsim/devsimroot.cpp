@@ -1,6 +1,8 @@
 #include "devsimroot.h"
 
 #include "devicepath.h"
+#include "embeddedfiles.h"
+#include "keypad.h"
 #include "zorv_board.h"
 #include "zorv_flash.h"
 #include "zorv_netinfo.h"
@@ -23,8 +25,12 @@ const char* const kFlagFile = "/etc/init.d/flag_fpgaload";
 const char* const kStaleFiles[] = {
     "/var/fpga/dev0.bin",   "/var/fpga/dev1.bin",   "/var/fpga/stream.bin", "/var/fpga/cards.log",
     "/var/fpga/writes.log", "/var/sim/boards.log",  "/var/sim/clock.log",   "/var/sim/commands.log",
-    "/var/sim/clock.offset", "/var/sim/panel.log",  "/var/sim/plinthd.log",
+    "/var/sim/clock.offset", "/var/sim/panel.log",  "/var/sim/plinthd.log", "/var/sim/leds.log",
+    "/var/sim/leds.state",
 };
+
+// Where the panel looks for its translations.
+const char* const kPanelConfigDir = "/usr/zorv/etc/fpx/config";
 
 bool removeIfThere(const std::string& path, std::string& error)
 {
@@ -32,6 +38,32 @@ bool removeIfThere(const std::string& path, std::string& error)
         return true;
     error = "cannot remove " + path + ": " + std::strerror(errno);
     return false;
+}
+
+bool installEmbeddedFiles(std::string& error)
+{
+    const std::string dir = devicePath(kPanelConfigDir);
+    if (!makeDirs(dir, 0755)) {
+        error = "cannot create " + dir;
+        return false;
+    }
+    for (int i = 0; i < kEmbeddedFileCount; ++i) {
+        const EmbeddedFile& f = kEmbeddedFiles[i];
+        const std::string path = dir + "/" + f.name;
+        const std::string tmp = path + ".tmp";
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            error = "cannot create " + tmp + ": " + std::strerror(errno);
+            return false;
+        }
+        const bool written = ::write(fd, f.data, f.size) == static_cast<ssize_t>(f.size);
+        if (::close(fd) != 0 || !written || ::rename(tmp.c_str(), path.c_str()) != 0) {
+            error = "cannot write " + path;
+            ::unlink(tmp.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -100,6 +132,8 @@ bool prepareRoot(bool flagFpgaLoad, std::string& error)
         error = "cannot write the network description " + devicePath("/etc/sim/net.conf");
         return false;
     }
+    if (!makeKeypadFifo(error) || !installEmbeddedFiles(error))
+        return false;
     return setFlagFpgaLoad(flagFpgaLoad, error);
 }
 

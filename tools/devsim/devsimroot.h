@@ -10,7 +10,8 @@ namespace zorv::devsim {
 bool checkRoot(std::string& error);
 
 // Makes the root a freshly delivered device: the default board file, an erased flash image, the factory keys of
-// the system configuration, the default network description; register spaces, logs of earlier runs, the clock
+// the system configuration, the default network description, the keypad FIFO "/dev/keypad0" and the panel's
+// translations in "/usr/zorv/etc/fpx/config/"; register spaces, logs of earlier runs, the clock
 // offset and the flag file are removed (the flag file is created again when `flagFpgaLoad`). Run it before the
 // programs start: they would keep files that are replaced under them. False with `error` on the first failure.
 bool prepareRoot(bool flagFpgaLoad, std::string& error);

@@ -4,6 +4,7 @@
 #include "boardreport.h"
 #include "devsimroot.h"
 #include "inputsignal.h"
+#include "keypad.h"
 #include "partyrole.h"
 #include "toolframe.h"
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,7 +41,10 @@ const char* const kUsage =
     "  board-report ID [NAME=VALUE ...] [--task ID] [--wait MS]\n"
     "                                   send the input-board status report of board input ID to the daemon\n"
     "  serve [--role panel|plinthd|all] [--wait MS] [--quiet]\n"
-    "                                   hold the panel stand-in and plinthd tasks, log what reaches them\n";
+    "                                   hold the panel stand-in and plinthd tasks, log what reaches them\n"
+    "  key press|release CODE [--speed N]  one key record into the keypad /dev/keypad0\n"
+    "  key hold CODE MS [--speed N]     the key pressed, held MS milliseconds, released\n"
+    "  key knob +N|-N [--speed N]       N steps of the knob, + turned right, - turned left\n";
 
 int usage(const std::string& why)
 {
@@ -82,7 +87,8 @@ struct Args {
 // Options that take a value; every other "--x" is a flag.
 bool takesValue(const std::string& option)
 {
-    return option == "--state" || option == "--wait" || option == "--task" || option == "--role";
+    return option == "--state" || option == "--wait" || option == "--task" || option == "--role"
+           || option == "--speed";
 }
 
 bool splitArgs(int argc, char** argv, int first, Args& args, std::string& error)
@@ -257,6 +263,54 @@ int cmdServe(const Args& args)
     return kExitOk;
 }
 
+int cmdKey(const Args& args)
+{
+    std::string error;
+    if (!onlyOptions(args, {"--speed"}, error))
+        return usage(error);
+    uint32_t speed = 1;
+    if (!parseNumber(args.value("--speed", "1"), 255, speed))
+        return usage("--speed takes a number 0 to 255");
+    const auto s = static_cast<uint8_t>(speed);
+    const std::string what = args.words.empty() ? "" : args.words[0];
+    std::vector<uint16_t> records;
+    uint32_t code = 0;
+    std::chrono::milliseconds hold {};
+    if ((what == "press" || what == "release") && args.words.size() == 2) {
+        if (!parseNumber(args.words[1], 127, code))
+            return usage("CODE is a key code 0 to 127");
+        records.push_back(keyRecord(static_cast<uint8_t>(code), what == "release", s));
+    } else if (what == "hold" && args.words.size() == 3) {
+        uint32_t ms = 0;
+        if (!parseNumber(args.words[1], 127, code) || !parseNumber(args.words[2], 3600000, ms))
+            return usage("key hold takes a key code 0 to 127 and milliseconds");
+        hold = std::chrono::milliseconds(ms);
+    } else if (what == "knob" && args.words.size() == 2 && args.words[1].size() > 1
+               && (args.words[1][0] == '+' || args.words[1][0] == '-')) {
+        uint32_t steps = 0;
+        if (!parseNumber(args.words[1].substr(1), 1000, steps))
+            return usage("key knob takes +N or -N, N up to 1000");
+        const uint8_t knob = args.words[1][0] == '+' ? kKnobRight : kKnobLeft;
+        records.assign(steps, keyRecord(knob, false, s));
+    } else {
+        return usage("key takes press CODE, release CODE, hold CODE MS or knob +N|-N");
+    }
+    if (what == "hold") {
+        int r = writeKeyRecords({keyRecord(static_cast<uint8_t>(code), false, s)}, error);
+        if (r == 0) {
+            std::this_thread::sleep_for(hold);
+            r = writeKeyRecords({keyRecord(static_cast<uint8_t>(code), true, s)}, error);
+        }
+        if (r != 0)
+            std::fprintf(stderr, "zorv-devsim: %s\n", error.c_str());
+        return r;
+    }
+    const int r = writeKeyRecords(records, error);
+    if (r != 0)
+        std::fprintf(stderr, "zorv-devsim: %s\n", error.c_str());
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -292,5 +346,7 @@ int main(int argc, char** argv)
         return cmdBoardReport(args);
     if (command == "serve")
         return cmdServe(args);
+    if (command == "key")
+        return cmdKey(args);
     return usage("unknown command " + command);
 }

@@ -1,17 +1,20 @@
 #include "zorv_clockchip.h"
 #include "zorv_devfile.h"
 #include "zorv_fault.h"
+#include "zorv_keypad.h"
 
 #include "temproot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -226,6 +229,91 @@ TEST_F(DevFile, AClosedClockHandleNumberServesAnOrdinaryFileAfterwards)
     EXPECT_EQ(1, zorv_dev_read(plain, &got, 1));
     EXPECT_EQ('p', got);
     zorv_dev_close(plain);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// The keypad "/dev/keypad0": a FIFO under the root whose LED requests are recorded.
+
+namespace {
+
+std::vector<uint8_t> ledRequest(uint16_t mask, uint32_t switchWord)
+{
+    std::vector<uint8_t> r(ZORV_KEYPAD_LED_RECORD_SIZE, 0);
+    putU32(r, 0, 76);
+    putU32(r, 4, 6);
+    putU32(r, 24, mask & 0xFF);
+    putU32(r, 28, mask >> 8);
+    putU32(r, 40, switchWord);
+    return r;
+}
+
+class Keypad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zorv_fault_clear_all();
+        ASSERT_EQ(0, ::mkdir(m_root.at("/dev").c_str(), 0755));
+        ASSERT_EQ(0, ::mkfifo(m_root.at("/dev/keypad0").c_str(), 0666));
+    }
+    void TearDown() override { zorv_fault_clear_all(); }
+
+    zorv::test::TempRoot m_root;
+};
+
+TEST_F(Keypad, OpensWithoutAWriterAndReadsTheRecordsWrittenIntoTheFifo)
+{
+    const int fd = zorv_dev_open(ZORV_KEYPAD_DEVICE, O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const int writer = ::open(m_root.at("/dev/keypad0").c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const uint8_t records[4] = {0x05, 0x01, 0x85, 0x01};
+    ASSERT_EQ(4, ::write(writer, records, sizeof records));
+    ::close(writer); // no end of file for the reader: it holds the FIFO for writing too
+    uint8_t got[16] = {};
+    EXPECT_EQ(4, zorv_dev_read(fd, got, sizeof got));
+    EXPECT_EQ(0, std::memcmp(records, got, 4));
+    EXPECT_EQ(0, zorv_dev_close(fd));
+}
+
+TEST_F(Keypad, EachLedRequestIsOneLineAndTheStateFollowsTheMask)
+{
+    const int fd = zorv_dev_open(ZORV_KEYPAD_DEVICE, O_RDWR);
+    ASSERT_GE(fd, 0);
+    std::vector<uint8_t> on = ledRequest(0x8009, ZORV_KEYPAD_LED_ON);
+    std::vector<uint8_t> off = ledRequest(0x0008, ZORV_KEYPAD_LED_OFF);
+    EXPECT_EQ(0, zorv_dev_ioctl(fd, ZORV_KEYPAD_LED_IOCTL, on.data()));
+    EXPECT_EQ("1001000000000001\n", zorv::test::readFile(m_root.at("/var/sim/leds.state")));
+    EXPECT_EQ(0, zorv_dev_ioctl(fd, 0xC04C6BB4UL, off.data()));
+    EXPECT_EQ("1000000000000001\n", zorv::test::readFile(m_root.at("/var/sim/leds.state")));
+    EXPECT_EQ(0, zorv_dev_close(fd));
+    const std::string log = zorv::test::readFile(m_root.at("/var/sim/leds.log"));
+    EXPECT_EQ(0u, log.find("mask=0x8009 switch=on record=4c00000006000000"));
+    EXPECT_NE(std::string::npos, log.find("\nmask=0x0008 switch=off record=4c00000006000000"));
+    EXPECT_EQ(2, std::count(log.begin(), log.end(), '\n'));
+}
+
+TEST_F(Keypad, ARequestThatIsNoLedRequestIsRefusedAndRecordsNothing)
+{
+    const int fd = zorv_dev_open(ZORV_KEYPAD_DEVICE, O_RDWR);
+    ASSERT_GE(fd, 0);
+    std::vector<uint8_t> shortSize = ledRequest(0x0001, ZORV_KEYPAD_LED_ON);
+    shortSize[0] = 75;
+    std::vector<uint8_t> otherSwitch = ledRequest(0x0001, 8);
+    std::vector<uint8_t> good = ledRequest(0x0001, ZORV_KEYPAD_LED_ON);
+    errno = 0;
+    EXPECT_EQ(-1, zorv_dev_ioctl(fd, ZORV_KEYPAD_LED_IOCTL, shortSize.data()));
+    EXPECT_EQ(EINVAL, errno);
+    EXPECT_EQ(-1, zorv_dev_ioctl(fd, ZORV_KEYPAD_LED_IOCTL, otherSwitch.data()));
+    EXPECT_EQ(EINVAL, errno);
+    EXPECT_EQ(-1, zorv_dev_ioctl(fd, ZORV_KEYPAD_LED_IOCTL + 1, good.data()));
+    EXPECT_EQ(ENOTTY, errno);
+    ASSERT_EQ(0, zorv_fault_arm("keypad.ioctl", 1));
+    EXPECT_EQ(-1, zorv_dev_ioctl(fd, ZORV_KEYPAD_LED_IOCTL, good.data()));
+    EXPECT_EQ(EIO, errno);
+    EXPECT_EQ(0, zorv_dev_close(fd));
+    EXPECT_FALSE(zorv::test::fileExists(m_root.at("/var/sim/leds.log")));
 }
 
 } // namespace

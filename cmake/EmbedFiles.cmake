@@ -1,0 +1,22 @@
+# cmake -DOUTPUT=<file.cpp> -DNAMESPACE=<ns> -DFILES=<a;b> -P EmbedFiles.cmake
+# Writes a source that holds each file's bytes, as the table `kEmbeddedFiles` of {name, data, size} (name: the
+# file's own name), declared in embeddedfiles.h.
+set(body "// Generated from ${FILES}: do not edit.\n#include \"embeddedfiles.h\"\n\nnamespace ${NAMESPACE} {\n")
+set(entries "")
+set(n 0)
+foreach(file IN LISTS FILES)
+  get_filename_component(name "${file}" NAME)
+  file(READ "${file}" hex HEX)
+  string(LENGTH "${hex}" length)
+  math(EXPR size "${length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n    " bytes "${bytes}")
+  string(APPEND body "static const unsigned char kFile${n}[] = {\n    ${bytes}\n};\n")
+  string(APPEND entries "    {\"${name}\", kFile${n}, ${size}},\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+string(APPEND body "\nconst EmbeddedFile kEmbeddedFiles[] = {\n${entries}};\n")
+string(APPEND body "const int kEmbeddedFileCount = ${n};\n\n}\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

@@ -1,0 +1,371 @@
+#include "TimerWrapper.h"
+
+#include "wallclock.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr long kTickNs = 10 * 1000 * 1000; // the polling thread wakes every 10 ms
+constexpr int kGrowStep = 64;
+
+} // namespace
+
+CTimeValue AddInterval(const CTimeValue& base, unsigned int intervalMs)
+{
+    CTimeValue t;
+    t.sec = static_cast<int32_t>(base.sec + static_cast<int32_t>(intervalMs / 1000));
+    t.usec = static_cast<int32_t>(base.usec + static_cast<int32_t>((intervalMs % 1000) * 1000));
+    if (t.usec >= 1000000) {
+        t.usec -= 1000000;
+        t.sec += 1;
+    }
+    return t;
+}
+
+int GetTimeOfDay(CTimeValue& now)
+{
+    const timeval tv = zorv::wallClockNow();
+    now.sec = static_cast<int32_t>(tv.tv_sec);
+    now.usec = static_cast<int32_t>(tv.tv_usec);
+    return 0;
+}
+
+void CTimerNode::Set(int id, unsigned int intervalMs, int repeat, TimerCallback callback, void* userData)
+{
+    m_id = id;
+    m_intervalMs = intervalMs;
+    m_repeat = repeat;
+    m_callback = callback;
+    m_userData = userData;
+}
+
+// Holds the queue's lock for one operation, released on every way out (an allocation failure included).
+class CTimerQueue::Guard {
+public:
+    explicit Guard(CMutexThreadRecursive& lock) : m_lock(lock) { m_lock.Lock(); }
+    ~Guard() { m_lock.UnLock(); }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+private:
+    CMutexThreadRecursive& m_lock;
+};
+
+CTimerQueue::CTimerQueue(int capacity)
+    : m_capacity(capacity > 1 ? capacity : 2), m_heap(static_cast<size_t>(m_capacity), nullptr),
+      m_slots(static_cast<size_t>(m_capacity))
+{
+    for (int i = 0; i < m_capacity; ++i)
+        m_slots[static_cast<size_t>(i)] = -(i + 1);
+}
+
+CTimerQueue::~CTimerQueue()
+{
+    for (int i = 0; i < m_count.load(); ++i)
+        FreeNode(m_heap[static_cast<size_t>(i)]);
+}
+
+CTimeValue CTimerQueue::Now() const
+{
+    if (m_clock)
+        return m_clock();
+    CTimeValue now;
+    GetTimeOfDay(now);
+    return now;
+}
+
+void CTimerQueue::SetClock(TimerClock clock)
+{
+    Guard guard(m_lock);
+    m_clock = std::move(clock);
+}
+
+int CTimerQueue::GetCapacity()
+{
+    Guard guard(m_lock);
+    return m_capacity;
+}
+
+int CTimerQueue::Schedule(unsigned int intervalMs, int repeat, TimerCallback callback, void* userData)
+{
+    Guard guard(m_lock);
+    if (repeat == kTimerPeriodic && intervalMs == 0)
+        return -1;
+    if (m_freeHead < 0)
+        return -1;
+    if (m_freeHead >= m_capacity)
+        GrowHeap();
+    const int id = m_freeHead;
+    auto* node = new CTimerNode;
+    node->Set(id, intervalMs, repeat, callback, userData);
+    node->m_expiry = AddInterval(Now(), intervalMs);
+    m_freeHead = -m_slots[static_cast<size_t>(id)];
+    Insert(node);
+    return id;
+}
+
+bool CTimerQueue::Cancel(int id)
+{
+    Guard guard(m_lock);
+    if (id < 1 || id >= m_capacity)
+        return false;
+    const int position = m_slots[static_cast<size_t>(id)];
+    if (position < 0 || position >= m_count.load() || m_heap[static_cast<size_t>(position)]->m_id != id)
+        return false;
+    FreeNode(Remove(position));
+    if (id == m_firingId)
+        m_firingCancelled = true;
+    return true;
+}
+
+int CTimerQueue::ReSchedule(CTimerNode* node)
+{
+    Guard guard(m_lock);
+    if (node == nullptr || node->m_id < 1 || node->m_id >= m_capacity)
+        return 0;
+    const int id = node->m_id;
+    const int position = m_slots[static_cast<size_t>(id)];
+    if (position < 0 || position >= m_count.load() || m_heap[static_cast<size_t>(position)] != node)
+        return 0;
+    Remove(position);
+    // The id just freed is at the head of the free list: the node takes it back.
+    m_freeHead = -m_slots[static_cast<size_t>(id)];
+    Insert(node);
+    return id;
+}
+
+CTimerNode* CTimerQueue::Get(int position)
+{
+    Guard guard(m_lock);
+    if (position < 0 || position >= m_count.load())
+        return nullptr;
+    return m_heap[static_cast<size_t>(position)];
+}
+
+bool CTimerQueue::TakeDue(const CTimeValue& now, Firing& firing)
+{
+    Guard guard(m_lock);
+    if (m_count.load() == 0)
+        return false;
+    const CTimerNode* node = m_heap[0];
+    if (IsEarlier(now, node->m_expiry))
+        return false;
+    firing.id = node->m_id;
+    firing.callback = node->m_callback;
+    firing.userData = node->m_userData;
+    m_firingId = node->m_id;
+    m_firingCancelled = false;
+    return true;
+}
+
+void CTimerQueue::FinishFiring(const CTimeValue& now)
+{
+    Guard guard(m_lock);
+    const int id = m_firingId;
+    m_firingId = 0;
+    if (m_firingCancelled || id == 0)
+        return;
+    CTimerNode* node = m_heap[static_cast<size_t>(m_slots[static_cast<size_t>(id)])];
+    if (node->m_repeat == kTimerPeriodic) {
+        node->m_expiry = AddInterval(now, node->m_intervalMs);
+        ReSchedule(node);
+    } else {
+        Cancel(id);
+    }
+}
+
+void CTimerQueue::Rebase(const CTimeValue& now)
+{
+    Guard guard(m_lock);
+    const int count = m_count.load();
+    for (int i = 0; i < count; ++i) {
+        CTimerNode* node = m_heap[static_cast<size_t>(i)];
+        node->m_expiry = AddInterval(now, node->m_intervalMs);
+    }
+    for (int i = count / 2 - 1; i >= 0; --i)
+        ReHeapDown(m_heap[static_cast<size_t>(i)], i, 2 * i + 1);
+}
+
+void CTimerQueue::Insert(CTimerNode* node)
+{
+    if (m_count.load() + 2 >= m_capacity)
+        GrowHeap();
+    const int hole = m_count.load();
+    ReHeapUp(node, hole, hole == 0 ? 0 : (hole - 1) / 2);
+    m_count.fetch_add(1);
+}
+
+CTimerNode* CTimerQueue::Remove(int position)
+{
+    CTimerNode* removed = m_heap[static_cast<size_t>(position)];
+    FreeId(removed->m_id);
+    const int last = m_count.fetch_sub(1) - 1;
+    CTimerNode* moved = m_heap[static_cast<size_t>(last)];
+    m_heap[static_cast<size_t>(last)] = nullptr;
+    if (position != last) {
+        const int parent = (position - 1) / 2;
+        if (position > 0 && IsEarlier(moved->m_expiry, m_heap[static_cast<size_t>(parent)]->m_expiry))
+            ReHeapUp(moved, position, parent);
+        else
+            ReHeapDown(moved, position, 2 * position + 1);
+    }
+    return removed;
+}
+
+void CTimerQueue::ReHeapUp(CTimerNode* node, int hole, int parent)
+{
+    while (hole > 0 && IsEarlier(node->m_expiry, m_heap[static_cast<size_t>(parent)]->m_expiry)) {
+        Copy(hole, m_heap[static_cast<size_t>(parent)]);
+        hole = parent;
+        parent = (hole - 1) / 2;
+    }
+    Copy(hole, node);
+}
+
+void CTimerQueue::ReHeapDown(CTimerNode* node, int hole, int child)
+{
+    const int count = m_count.load();
+    const auto expiry = [this](int position) { return m_heap[static_cast<size_t>(position)]->m_expiry; };
+    while (child < count) {
+        // The earlier child; of two equal ones the left.
+        if (child + 1 < count && IsEarlier(expiry(child + 1), expiry(child)))
+            ++child;
+        if (!IsEarlier(expiry(child), node->m_expiry))
+            break;
+        Copy(hole, m_heap[static_cast<size_t>(child)]);
+        hole = child;
+        child = 2 * hole + 1;
+    }
+    Copy(hole, node);
+}
+
+void CTimerQueue::Copy(int position, CTimerNode* node)
+{
+    m_heap[static_cast<size_t>(position)] = node;
+    m_slots[static_cast<size_t>(node->m_id)] = position;
+}
+
+void CTimerQueue::GrowHeap()
+{
+    const int old = m_capacity;
+    const int grown = old + kGrowStep;
+    m_heap.resize(static_cast<size_t>(grown), nullptr);
+    m_slots.resize(static_cast<size_t>(grown));
+    for (int i = old; i < grown; ++i)
+        m_slots[static_cast<size_t>(i)] = -(i + 1);
+    m_capacity = grown;
+    m_freeHead = old;
+}
+
+void CTimerQueue::FreeId(int id)
+{
+    m_slots[static_cast<size_t>(id)] = -m_freeHead;
+    m_freeHead = id;
+}
+
+void CTimerQueue::FreeNode(CTimerNode* node) { delete node; }
+
+// ---------------------------------------------------------------------------------------------------------------
+
+CTimer g_timer;
+
+CTimer::CTimer() : m_queue(64) {}
+
+CTimer::~CTimer() { Uninit(); }
+
+bool CTimer::Init()
+{
+    if (m_running)
+        return true;
+    m_stop.store(false);
+    if (pthread_create(&m_startedThread, nullptr, &CTimer::ThreadProc, this) != 0)
+        return false;
+    m_thread = m_startedThread;
+    m_running = true;
+    return true;
+}
+
+void CTimer::Uninit()
+{
+    m_stop.store(true);
+    if (m_running) {
+        pthread_join(m_thread, nullptr);
+        m_running = false;
+    }
+}
+
+int CTimer::SetTimer(unsigned int intervalMs, int repeat, TimerCallback callback, void* userData)
+{
+    return m_queue.Schedule(intervalMs, repeat, callback, userData);
+}
+
+int CTimer::CancelTimer(int id)
+{
+    if (id == 0)
+        return -1;
+    return m_queue.Cancel(id) ? 1 : 0;
+}
+
+void* CTimer::ThreadProc(void* timer)
+{
+    if (timer != nullptr)
+        static_cast<CTimer*>(timer)->Run();
+    return nullptr;
+}
+
+void CTimer::Run()
+{
+    CTimeValue previous;
+    while (!m_stop.load()) {
+        const timespec tick {0, kTickNs};
+        nanosleep(&tick, nullptr);
+        const CTimeValue now = m_queue.Now();
+        if ((previous.sec != 0 || previous.usec != 0) && IsEarlier(now, previous)) {
+            // The clock was set back: timers would otherwise wait out the step as well.
+            m_queue.Rebase(now);
+            previous = now;
+            m_ticks.fetch_add(1);
+            continue;
+        }
+        CTimerQueue::Firing firing;
+        while (m_queue.TakeDue(now, firing)) {
+            if (firing.callback != nullptr)
+                firing.callback(firing.id, firing.userData);
+            m_queue.FinishFiring(now);
+        }
+        previous = now;
+        m_ticks.fetch_add(1);
+    }
+}
+
+int TIMER_Initialize()
+{
+    if (!g_timer.Init())
+        return -2;
+    // At exit the thread stops before the static objects it reads (the clock seam's) are destroyed.
+    static const bool stopsAtExit = std::atexit([] { g_timer.Uninit(); }) == 0;
+    (void)stopsAtExit;
+    return 0;
+}
+
+int TIMER_UnInitialize()
+{
+    g_timer.Uninit();
+    return 0;
+}
+
+int TIMER_SetTimer(unsigned int intervalMs, int repeat, TimerCallback callback, void* userData, int* timerId)
+{
+    if (callback == nullptr || timerId == nullptr)
+        return -1;
+    *timerId = g_timer.SetTimer(intervalMs, repeat, callback, userData);
+    return *timerId > 0 ? 0 : -1;
+}
+
+int TIMER_CancelTimer(int timerId)
+{
+    g_timer.CancelTimer(timerId);
+    return 0;
+}

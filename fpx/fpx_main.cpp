@@ -1,0 +1,29 @@
+// fpx: the front-panel program.
+
+#include "keyevent.h"
+#include "main.h"
+
+#include <QApplication>
+#include <QDebug>
+
+int main(int argc, char** argv)
+{
+#ifdef ZORV_PLATFORM_HOST
+    // On the host without a display the panel runs on the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    QApplication app(argc, argv);
+    initResources();
+    startupMark("<- main 11111111 ,line:", __LINE__);
+    startupMark("<- main 22222222 ,line:", __LINE__);
+    KeyEvent* keys = KeyEvent::getInstance();
+    if (!keys->InitKeyDriver(&app))
+        qDebug() << "Init key failed";
+    startupMark("<- main 33333333 ,line:", __LINE__);
+    keys->start(QThread::InheritPriority);
+    Initialize();
+    startupMark("<- main 20 20 20 ,line:", __LINE__);
+    return app.exec();
+}

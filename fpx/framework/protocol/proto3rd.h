@@ -1,0 +1,25 @@
+#pragma once
+// The third protocol (object 3000): panel changes to the daemon as register writes, its reports back.
+
+#include "protocolinterface.h"
+
+namespace ZORV {
+
+class Proto3rd : public ProtocolInterface {
+    Q_OBJECT
+
+public:
+    explicit Proto3rd(ENUM_ObjectIndex index);
+
+    virtual bool initialize();
+
+public slots:
+    void slot_ValueChanged(QString value, ZORV::ENUM_MenuIndex index) override;
+    virtual void slot_ComLinkState();
+
+signals:
+    void signal_return_main(bool released);
+    void signal_soft_calibrate(quint8 state);
+};
+
+} // namespace ZORV

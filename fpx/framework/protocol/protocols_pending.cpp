@@ -1,0 +1,44 @@
+#include "proto3rd.h"
+#include "proto4rd.h"
+#include "protomemory20m.h"
+
+#include "pending.h"
+
+namespace ZORV {
+
+Proto3rd::Proto3rd(ENUM_ObjectIndex index) : ProtocolInterface(index) {}
+
+bool Proto3rd::initialize()
+{
+    FPX_NOT_BUILT("Proto3rd::initialize");
+    return false;
+}
+
+void Proto3rd::slot_ValueChanged(QString, ENUM_MenuIndex) { FPX_NOT_BUILT("Proto3rd::slot_ValueChanged"); }
+
+void Proto3rd::slot_ComLinkState() { FPX_NOT_BUILT("Proto3rd::slot_ComLinkState"); }
+
+ProtoMemory20M::ProtoMemory20M(ENUM_ObjectIndex index) : ProtocolInterface(index) {}
+
+bool ProtoMemory20M::initialize()
+{
+    FPX_NOT_BUILT("ProtoMemory20M::initialize");
+    return false;
+}
+
+Proto4rd::Proto4rd(ENUM_ObjectIndex index) : ProtocolInterface(index) {}
+
+bool Proto4rd::initialize()
+{
+    FPX_NOT_BUILT("Proto4rd::initialize");
+    return false;
+}
+
+void Proto4rd::HandleMenuValueChanged(ENUM_MenuIndex, const QString&)
+{
+    FPX_NOT_BUILT("Proto4rd::HandleMenuValueChanged");
+}
+
+void Proto4rd::slot_ValueChanged(QString, ENUM_MenuIndex) { FPX_NOT_BUILT("Proto4rd::slot_ValueChanged"); }
+
+} // namespace ZORV

@@ -1,0 +1,67 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>push</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>MainMenu</source>
+        <translation>主菜单</translation>
+    </message>
+    <message>
+        <source>ScreenBrightness</source>
+        <translation>屏幕亮度</translation>
+    </message>
+    <message>
+        <source>ScreenSetting</source>
+        <translation>屏幕设置</translation>
+    </message>
+    <message>
+        <source>LayerSettings</source>
+        <translation>图层设置</translation>
+    </message>
+    <message>
+        <source>InputSettings</source>
+        <translation>输入设置</translation>
+    </message>
+    <message>
+        <source>PresetSettings</source>
+        <translation>场景设置</translation>
+    </message>
+    <message>
+        <source>ImageMosaic</source>
+        <translation>图像拼接</translation>
+    </message>
+    <message>
+        <source>DisplayControl</source>
+        <translation>显示控制</translation>
+    </message>
+    <message>
+        <source>AdvancedSetting</source>
+        <translation>高级设置</translation>
+    </message>
+    <message>
+        <source>SystemSetting</source>
+        <translation>系统设置</translation>
+    </message>
+    <message>
+        <source>FactoryReset</source>
+        <translation>恢复出厂</translation>
+    </message>
+    <message>
+        <source>CommunicationSettings</source>
+        <translation>通信设置</translation>
+    </message>
+    <message>
+        <source>WorkingMode</source>
+        <translation>工作模式</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,12 @@
+#include "main.h"
+
+#include <QDebug>
+#include <QTime>
+#include <QtGlobal>
+
+void initResources() { Q_INIT_RESOURCE(fpx_images); }
+
+void startupMark(const char* text, int line)
+{
+    qDebug().noquote() << "start-up time ->" << QTime::currentTime().toString("hh:mm:ss.zzz") << text << line;
+}

@@ -1,0 +1,29 @@
+// The main of every panel test: the QApplication on the offscreen platform (the CTest registration sets it; a
+// test run by hand gets it here too), then the tests.
+
+#include "main.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// Qt 5.15's offscreen platform does not free its screen when the application ends; nothing of ours is held there.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n"
+           "leak:QScreen::QScreen\n"
+           "leak:QPlatformScreen::QPlatformScreen\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n";
+}
+#endif
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    initResources();
+    return RUN_ALL_TESTS();
+}
