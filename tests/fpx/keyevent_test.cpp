@@ -9,6 +9,7 @@
 
 #include "TimerWrapper.h"
 #include "keyevent.h"
+#include "zorv_devfile.h"
 #include "zorv_fault.h"
 #include "zorv_keypad.h"
 
@@ -500,8 +501,8 @@ TEST_P(LedFailures, AreReportedOnceWithOneAndTheTableKeepsTheState)
 INSTANTIATE_TEST_SUITE_P(
     Failures, LedFailures,
     ::testing::Values(LedFailure {"TheDeviceIsMissing", true, nullptr, "fail to open\n"},
-                      LedFailure {"TheDeviceDoesNotOpen", false, "keypad.open", "fail to open\n"},
-                      LedFailure {"TheRequestFails", false, "keypad.ioctl", "fail to ioctl a led light\n"}),
+                      LedFailure {"TheDeviceDoesNotOpen", false, ZORV_FAULT_KEYPAD_OPEN, "fail to open\n"},
+                      LedFailure {"TheRequestFails", false, ZORV_FAULT_KEYPAD_IOCTL, "fail to ioctl a led light\n"}),
     [](const ::testing::TestParamInfo<LedFailure>& info) { return info.param.name; });
 
 } // namespace

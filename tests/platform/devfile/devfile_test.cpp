@@ -309,7 +309,7 @@ TEST_F(Keypad, ARequestThatIsNoLedRequestIsRefusedAndRecordsNothing)
     EXPECT_EQ(EINVAL, errno);
     EXPECT_EQ(-1, zorv_dev_ioctl(fd, ZORV_KEYPAD_LED_IOCTL + 1, good.data()));
     EXPECT_EQ(ENOTTY, errno);
-    ASSERT_EQ(0, zorv_fault_arm("keypad.ioctl", 1));
+    ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_KEYPAD_IOCTL, 1));
     EXPECT_EQ(-1, zorv_dev_ioctl(fd, ZORV_KEYPAD_LED_IOCTL, good.data()));
     EXPECT_EQ(EIO, errno);
     EXPECT_EQ(0, zorv_dev_close(fd));
