@@ -46,10 +46,39 @@ DriverUtil* DriverUtil::getInstance()
     return &driver;
 }
 
+namespace {
+
+// What the flash library found of the image at its start, when it was not an image of the whole area: the records
+// then read erased (or cut short) and the loaders take their defaults, which nobody would see without this line.
+void reportFlashImage()
+{
+#ifdef ZORV_PLATFORM_HOST
+    long long size = 0;
+    switch (zorv_flash_image_found(&size)) {
+    case ZORV_FLASH_IMAGE_CREATED:
+        VNTC_LOG(kTraceError, "flash image missing: created erased, the settings start from their defaults");
+        break;
+    case ZORV_FLASH_IMAGE_PADDED:
+        VNTC_LOG(kTraceError, "flash image of " << size << " bytes, " << ZORV_FLASH_SIZE
+                                                << " expected: padded erased, the records past its end read erased");
+        break;
+    case ZORV_FLASH_IMAGE_LONG:
+        VNTC_LOG(kTraceError, "flash image of " << size << " bytes, " << ZORV_FLASH_SIZE
+                                                << " expected: the bytes past the area are left as they are");
+        break;
+    default:
+        break;
+    }
+#endif
+}
+
+} // namespace
+
 int DriverUtil::initialize()
 {
     VNTC_LOG(kTraceDebug, "start");
     if (Flash_Init() == 0) {
+        reportFlashImage();
         VNTC_LOG(kTraceInfo,
                  "============================= Finish uhdpara file init ===========================");
         VNTC_LOG(kTraceDebug, "end");
@@ -81,6 +110,11 @@ int DriverUtil::fpgaTransfer(bool write, uint8_t dev, uint32_t addr, uint32_t le
         VNTC_LOG(kTraceInfo, (write ? "FPGA_WriteBlock_phy failed: " : "FPGA_ReadBlock_phy failed: ")
                                  << result << "loop: " << loop << " cmd: " << static_cast<unsigned int>(dev));
         VNTC_LOG(kTraceInfo, "addr: " << CTrace::hex << addr << "    length: " << len);
+    }
+    if (result < 0) {
+        VNTC_LOG(kTraceError, (write ? "fpga write failed: device 0x" : "fpga read failed: device 0x")
+                                  << CTrace::hex << static_cast<int>(dev) << " register " << CTrace::hex << addr
+                                  << " length " << len << ", result " << result << " after " << tries << " tries");
     }
     return result;
 }
@@ -162,7 +196,7 @@ int DriverUtil::ReadBytesFromFlash(uint8_t, uint32_t addr, uint32_t length, uint
     return result;
 }
 
-int DriverUtil::WriteDataToFlash(uint8_t, uint32_t addr, uint32_t length, const uint8_t* data)
+int DriverUtil::WriteDataToFlash(uint8_t, uint32_t addr, uint32_t length, const uint8_t* data, const char* what)
 {
     int result = -1;
     for (int i = 0; i < kFlashTries; ++i) {
@@ -177,6 +211,11 @@ int DriverUtil::WriteDataToFlash(uint8_t, uint32_t addr, uint32_t length, const 
                                  << "data[1]=" << data[1]);
     } else {
         VNTC_LOG(kTraceInfo, "WriteDataToFlash: start address = " << CTrace::hex << addr << " length = " << length);
+    }
+    if (result != 0) {
+        VNTC_LOG(kTraceError, "flash write failed: " << (what != nullptr ? what : "parameter bytes") << " at "
+                                                     << CTrace::hex << addr << " length " << length << ", result "
+                                                     << result << " after " << kFlashTries << " tries");
     }
     return result;
 }

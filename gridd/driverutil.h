@@ -20,7 +20,7 @@ class DriverUtil {
 public:
     static DriverUtil* getInstance();
 
-    // 1 when the flash library started, else 0.
+    // 1 when the flash library started, else 0. An image that was missing or of the wrong size is an Error line.
     int initialize();
     void unInitialize() {}
 
@@ -33,17 +33,19 @@ public:
                      uint8_t DevType);
 
     int ReadBytesFromFlash(uint8_t FlashNum, uint32_t addr, uint32_t length, uint8_t* data);
-    int WriteDataToFlash(uint8_t FlashNum, uint32_t addr, uint32_t length, const uint8_t* data);
+    // A write that still fails after its tries is an Error line naming `what` ("window record"), or the bytes.
+    int WriteDataToFlash(uint8_t FlashNum, uint32_t addr, uint32_t length, const uint8_t* data,
+                         const char* what = nullptr);
 
-    // A packed record of the parameter area as its bytes; the results of the byte forms. A record that cannot be
-    // read comes back as zero bytes, which the loaders repair.
+    // A packed record of the parameter area as its bytes, `what` naming it in the Error line of a failed store; the
+    // results of the byte forms. A record that cannot be read comes back as zero bytes, which the loaders repair.
     template <class Record>
-    int WriteRecordToFlash(uint32_t addr, const Record& record)
+    int WriteRecordToFlash(uint32_t addr, const Record& record, const char* what)
     {
         static_assert(zorv::isFlashRecord<Record>, "records move as bytes");
         uint8_t bytes[sizeof(Record)];
         std::memcpy(bytes, &record, sizeof bytes);
-        return WriteDataToFlash(zorv::kFlashParamAreaNumber, addr, sizeof bytes, bytes);
+        return WriteDataToFlash(zorv::kFlashParamAreaNumber, addr, sizeof bytes, bytes, what);
     }
     template <class Record>
     int ReadRecordFromFlash(uint32_t addr, Record& record)

@@ -164,8 +164,11 @@ public:
             }
             m_bMaxReached = true;
         }
-        if (::pwrite(m_fd, m_buffer.data(), m_pos, offset) == static_cast<ssize_t>(m_pos)) {
-            writeAll(STDOUT_FILENO, m_buffer.data(), m_pos);
+        // A line the file cannot take (a full file system) still reaches standard output: an Error line about the
+        // full disk must not vanish with it.
+        const bool stored = ::pwrite(m_fd, m_buffer.data(), m_pos, offset) == static_cast<ssize_t>(m_pos);
+        writeAll(STDOUT_FILENO, m_buffer.data(), m_pos);
+        if (stored) {
             offset += static_cast<long>(m_pos);
             writeHeader(offset);
         }

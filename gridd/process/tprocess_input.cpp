@@ -23,7 +23,8 @@ void storeInputRecords() { Data_Layer::getInstance()->StoreInputRecords(); }
 
 void storeInputSettings()
 {
-    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashInputSetRecord, InputSource::getInstance()->InSetPara);
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashInputSetRecord, InputSource::getInstance()->InSetPara,
+                                                  "input settings record");
 }
 
 void raiseInputFlags()
@@ -278,7 +279,8 @@ void Tprocess::Sprocess_InputMosaicParaChanged(ipcHeaderInfo*, int, char* data)
     }
     global->InputMosaicHandler();
     VNTC_LOG(kTraceInfo, "mosaic Parament Storage ......");
-    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneMosaic, global->MosaicPara);
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneMosaic, global->MosaicPara,
+                                                  "input mosaic record");
     VNTC_LOG(kTraceInfo, HandlerBanner("End Input Mosaic"));
 }
 
@@ -288,7 +290,8 @@ void Tprocess::Sprocess_InputBackupParaChanged(ipcHeaderInfo*, int, char* data)
     Data_Global* global = Data_Global::getInstance();
     global->InputBackup.SetPara = PayloadAs<_InputBackupSetPara_t>(data);
     global->UpdateInputBackupPara();
-    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashInputBackupRecord, global->InputBackup);
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashInputBackupRecord, global->InputBackup,
+                                                  "input backup record");
     VNTC_LOG(kTraceInfo, HandlerBanner("End Input Backup"));
     global->InputMosaicHandler();
 }

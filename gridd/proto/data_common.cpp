@@ -170,7 +170,7 @@ void Data_Global::InitParaTableFromFlash()
     VNTC_LOG(kTraceInfo, "InitParaTableFromFlash : RK7P  000.");
     Init_IP();
 
-    DriverUtil::getInstance()->WriteRecordToFlash(kFlashGeneralRecord, VR_State);
+    DriverUtil::getInstance()->WriteRecordToFlash(kFlashGeneralRecord, VR_State, "general record");
 
     VNTC_LOG(kTraceInfo, "InitParaTableFromFlash : RK7P  111.");
     UpdateInputPara();

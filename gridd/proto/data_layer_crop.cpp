@@ -71,22 +71,25 @@ void LimitCrop(uint32_t W, uint32_t H, uint32_t& x, uint32_t& y, uint32_t& width
 
 void Data_Layer::StoreCropFractions()
 {
-    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneCropFractions, WindowCoefParaReg);
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneCropFractions, WindowCoefParaReg,
+                                                  "crop fraction record");
 }
 
 void Data_Layer::StoreWindowCuts()
 {
-    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneWindowCuts, WindowCorpsParaReg);
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneWindowCuts, WindowCorpsParaReg,
+                                                  "window crop record");
 }
 
 void Data_Layer::StoreWindowRecord()
 {
-    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneWindows, WindowParaReg);
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneWindows, WindowParaReg, "window record");
 }
 
 void Data_Layer::StoreInputRecords()
 {
-    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneInputResRecords, InputSolutionSaveAllTimes);
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneInputResRecords, InputSolutionSaveAllTimes,
+                                                  "input records");
 }
 
 void Data_Layer::WindowsCutParaHandler(uint8_t WinIn)

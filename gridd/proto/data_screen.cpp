@@ -309,7 +309,7 @@ void Data_Screen::OutputChangeHandler(uint8_t output_num, uint8_t change_mode)
 
     DriverUtil* driver = DriverUtil::getInstance();
     driver->WriteDataToFlash(kFlashParamAreaNumber, kFlashPreviewOutputFlag, kFlashPreviewOutputFlagLength,
-                             &pvw_output_change_flg);
+                             &pvw_output_change_flg, "preview output flag");
 
     ScreenPos_T& scr = Screen2ParaReg.ScrNo[0];
     if (Data_Global::getInstance()->VR_State.SplicSwitch == 0) {
@@ -326,7 +326,8 @@ void Data_Screen::OutputChangeHandler(uint8_t output_num, uint8_t change_mode)
                              << " Y:" << scr.ScrStartY);
     uint8_t screenBytes[sizeof(ScreenPara_T)];
     std::memcpy(screenBytes, &Screen2ParaReg, sizeof screenBytes);
-    driver->WriteDataToFlash(kFlashParamAreaNumber, kFlashScreenRecord, sizeof screenBytes, screenBytes);
+    driver->WriteDataToFlash(kFlashParamAreaNumber, kFlashScreenRecord, sizeof screenBytes, screenBytes,
+                             "screen record");
 
     if (change_mode == 0 || pvw_output_change_flg != m_lastPvwFlag)
         ScreenChangeHandler();

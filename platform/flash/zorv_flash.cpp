@@ -1,6 +1,7 @@
 #include "zorv_flash.h"
 
 #include "devicepath.h"
+#include "filespace.h"
 #include "zorv_fault.h"
 
 #include <algorithm>
@@ -19,11 +20,13 @@ namespace {
 constexpr off_t kImageSize = ZORV_FLASH_SIZE;
 constexpr size_t kEraseChunk = 64 * 1024;
 
-// Whether Flash_Init succeeded, and for which device root.
+// Whether Flash_Init succeeded, for which device root, and what it found of the image.
 struct Started {
     std::mutex mutex;
     bool started = false;
     std::string root;
+    int found = ZORV_FLASH_IMAGE_UNKNOWN;
+    long long foundSize = 0;
 };
 
 // Never destroyed: detached threads may still call in while the process exits.
@@ -42,12 +45,22 @@ bool startedHere()
     return s.started && s.root == zorv::deviceRoot();
 }
 
-void setStarted(bool started)
+void setStarted(bool started, int found = ZORV_FLASH_IMAGE_UNKNOWN, long long foundSize = 0)
 {
     Started& s = startedState();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.started = started;
     s.root = started ? zorv::deviceRoot() : std::string();
+    s.found = started ? found : ZORV_FLASH_IMAGE_UNKNOWN;
+    s.foundSize = started ? foundSize : 0;
+}
+
+// Closes `fd` keeping the errno of the failure before it.
+void closeKeepingErrno(int fd)
+{
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
 }
 
 bool inBounds(uint32_t addr, uint32_t length)
@@ -113,25 +126,41 @@ bool createErased(const std::string& path)
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool filled = ::fchmod(fd, 0644) == 0 && fillErased(fd, 0, kImageSize);
+    int error = ::fchmod(fd, 0644) == 0 && fillErased(fd, 0, kImageSize) ? 0 : errno;
     ::close(fd);
-    bool placed = false;
-    if (filled)
-        placed = ::link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST;
+    if (error == 0 && ::link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST)
+        error = errno;
     ::unlink(temp.c_str());
-    return placed;
+    errno = error;
+    return error == 0;
 }
 
-// Pads a short image with erased bytes; the lock keeps two starting programs from padding over each other's writes.
-bool padToSize(int fd)
+// Pads a short image with erased bytes and gives the whole area its blocks, so that no later write needs a block a
+// full file system no longer has; `found` and `size` tell what the image was. The lock keeps two starting programs
+// from padding over each other's writes.
+bool prepareImage(int fd, int& found, long long& size)
 {
     if (::flock(fd, LOCK_EX) != 0)
         return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
-    if (ok && st.st_size < kImageSize)
-        ok = fillErased(fd, st.st_size, kImageSize);
+    if (ok) {
+        size = static_cast<long long>(st.st_size);
+        if (found != ZORV_FLASH_IMAGE_CREATED && st.st_size < kImageSize)
+            found = ZORV_FLASH_IMAGE_PADDED;
+        else if (found != ZORV_FLASH_IMAGE_CREATED && st.st_size > kImageSize)
+            found = ZORV_FLASH_IMAGE_LONG;
+        if (st.st_size < kImageSize)
+            ok = fillErased(fd, st.st_size, kImageSize);
+    }
+    if (ok) {
+        const int error = zorv::allocateWhole(fd, kImageSize);
+        errno = error;
+        ok = error == 0;
+    }
+    const int saved = errno;
     ::flock(fd, LOCK_UN);
+    errno = saved;
     return ok;
 }
 
@@ -146,13 +175,18 @@ extern "C" int Flash_Init(void)
         return -1;
     }
     const std::string path = imagePath();
+    int found = ZORV_FLASH_IMAGE_WHOLE;
+    long long size = 0;
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT && createErased(path))
-        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    const bool ok = fd >= 0 && padToSize(fd);
+    if (fd < 0 && errno == ENOENT) {
+        found = ZORV_FLASH_IMAGE_CREATED;
+        if (createErased(path))
+            fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    }
+    const bool ok = fd >= 0 && prepareImage(fd, found, size);
     if (fd >= 0)
-        ::close(fd);
-    setStarted(ok);
+        closeKeepingErrno(fd);
+    setStarted(ok, found, found == ZORV_FLASH_IMAGE_CREATED ? 0 : size);
     return ok ? 0 : -1;
 }
 
@@ -168,7 +202,7 @@ extern "C" int ReadDataFromFlashx(uint32_t addr, uint32_t length, uint8_t* data)
     if (fd < 0)
         return -1;
     const bool ok = readAll(fd, data, length, static_cast<off_t>(addr));
-    ::close(fd);
+    closeKeepingErrno(fd);
     return ok ? 0 : -1;
 }
 
@@ -184,7 +218,7 @@ extern "C" int WriteDataToFlashx(uint32_t addr, uint32_t length, const uint8_t* 
     if (fd < 0)
         return -1;
     const bool ok = writeAll(fd, data, length, static_cast<off_t>(addr));
-    ::close(fd);
+    closeKeepingErrno(fd);
     return ok ? 0 : -1;
 }
 
@@ -195,6 +229,16 @@ extern "C" int zorv_flash_erase_image(void)
     if (fd < 0)
         return errno == ENOENT && createErased(path) ? 0 : -1;
     const bool ok = ::ftruncate(fd, kImageSize) == 0 && fillErased(fd, 0, kImageSize);
-    ::close(fd);
+    closeKeepingErrno(fd);
     return ok ? 0 : -1;
+}
+
+extern "C" int zorv_flash_image_found(long long* size)
+{
+    Started& s = startedState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const bool here = s.started && s.root == zorv::deviceRoot();
+    if (size != nullptr)
+        *size = here ? s.foundSize : 0;
+    return here ? s.found : ZORV_FLASH_IMAGE_UNKNOWN;
 }

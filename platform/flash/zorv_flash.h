@@ -7,13 +7,17 @@
  * Erased flash reads 0xFF. The image is a plain file that holds the flash bytes as they are, 0xFF wherever nothing
  * was written, so a dump of the file is what the programs read. Flash_Init creates a missing image erased (filled
  * in a temporary file and linked into place, so the other program starting at the same moment never sees it half
- * filled) and pads an image shorter than ZORV_FLASH_SIZE (one a test prepared) with 0xFF to the full size.
+ * filled) and pads an image shorter than ZORV_FLASH_SIZE (one a test prepared) with 0xFF to the full size. It also
+ * gives every byte of the area its block of the file system (posix_fallocate or equal; an image with holes keeps
+ * its bytes), so that no later write needs a block a full file system no longer has. An image that cannot be made
+ * whole (ENOSPC) fails Flash_Init; zorv_flash_image_found tells what a successful one found.
  *
  * The library is started for the device root in force when Flash_Init succeeds. Reads and writes fail until then,
  * and after a failed Flash_Init; they fail as well under another root ($ZORV_ROOT changed, as between tests) until
  * Flash_Init runs there.
  *
- * Results: 0 success, -1 failure. A read or write of bytes past ZORV_FLASH_SIZE fails and moves nothing.
+ * Results: 0 success, -1 failure, with errno as the failed file call left it (ENOSPC, ENOENT for an image deleted
+ * after Flash_Init). A read or write of bytes past ZORV_FLASH_SIZE fails and moves nothing.
  */
 
 #include <stdint.h>
@@ -33,6 +37,13 @@ extern "C" {
 #define ZORV_FAULT_FLASH_READ "flash.read"   /* the next reads fail and move nothing */
 #define ZORV_FAULT_FLASH_WRITE "flash.write" /* the next writes fail and move nothing */
 
+/* What the last successful Flash_Init of the current root found of the image (zorv_flash_image_found). */
+#define ZORV_FLASH_IMAGE_UNKNOWN (-1) /* no successful Flash_Init for this root */
+#define ZORV_FLASH_IMAGE_WHOLE 0      /* an image of ZORV_FLASH_SIZE bytes, taken as it was */
+#define ZORV_FLASH_IMAGE_CREATED 1    /* none: an erased one was created */
+#define ZORV_FLASH_IMAGE_PADDED 2     /* a shorter one: padded with erased bytes */
+#define ZORV_FLASH_IMAGE_LONG 3       /* a longer one: used as it is, bytes past the area never touched */
+
 /* Starts the library for the current device root, creating the image erased when it is missing. */
 int Flash_Init(void);
 
@@ -45,6 +56,10 @@ int WriteDataToFlashx(uint32_t addr, uint32_t length, const uint8_t* data);
 /* Host helper (the device simulator): the image of the current root becomes a fresh erased one, created when
  * missing. The file is erased in place, so processes that use it keep using it. Needs no Flash_Init. */
 int zorv_flash_erase_image(void);
+
+/* Host helper (the daemon's start): one of ZORV_FLASH_IMAGE_*; `size` (may be NULL) receives the bytes the image
+ * had before Flash_Init (0 when it was missing or the answer is ZORV_FLASH_IMAGE_UNKNOWN). */
+int zorv_flash_image_found(long long* size);
 
 #ifdef __cplusplus
 }

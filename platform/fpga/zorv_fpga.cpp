@@ -1,6 +1,7 @@
 #include "zorv_fpga.h"
 
 #include "devicepath.h"
+#include "filespace.h"
 #include "fpgalog.h"
 #include "reportsocket.h"
 #include "zorv_fault.h"
@@ -12,7 +13,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -27,7 +27,7 @@ struct Link {
     std::recursive_mutex mutex; // recursive: the write observer may read the FPGA
     bool open = false;
     std::string root;
-    uint8_t* space[kDevices] = {nullptr, nullptr};
+    int space[kDevices] = {-1, -1}; // the register files, open for reading and writing
     int streamFd = -1;
     int cardsFd = -1;
     int writesFd = -1; // -1 unless $ZORV_FPGA_WRITE_LOG asked for the write log
@@ -60,11 +60,8 @@ void closeFd(int& fd)
 
 void closeLocked(Link& l)
 {
-    for (uint8_t*& space : l.space) {
-        if (space != nullptr)
-            ::munmap(space, static_cast<size_t>(kSpaceSize));
-        space = nullptr;
-    }
+    for (int& space : l.space)
+        closeFd(space);
     closeFd(l.streamFd);
     closeFd(l.cardsFd);
     closeFd(l.writesFd);
@@ -72,20 +69,78 @@ void closeLocked(Link& l)
     l.root.clear();
 }
 
-uint8_t* mapSpace(const std::string& path)
+// A register file appears under `path` allocated whole, or not at all, so that a process opening the link at the
+// same moment never sees it half made; a file already there is left to the caller.
+bool createSpace(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return nullptr;
-    struct stat st {};
-    // Growing by ftruncate keeps the file sparse: registers never written read 0.
-    if (::fstat(fd, &st) != 0 || (st.st_size < kSpaceSize && ::ftruncate(fd, kSpaceSize) != 0)) {
-        ::close(fd);
-        return nullptr;
-    }
-    void* map = ::mmap(nullptr, static_cast<size_t>(kSpaceSize), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        return false;
+    int error = ::fchmod(fd, 0644) == 0 ? zorv::allocateWhole(fd, kSpaceSize) : errno;
     ::close(fd);
-    return map == MAP_FAILED ? nullptr : static_cast<uint8_t*>(map);
+    if (error == 0 && ::link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST)
+        error = errno;
+    ::unlink(temp.c_str());
+    errno = error;
+    return error == 0;
+}
+
+// Opens one register file, creating it when it is missing and allocating whole a file an older run left sparse or
+// short. -1 (errno set) when the file cannot be made whole: the link does not open.
+int openSpace(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && createSpace(path))
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const int error = zorv::allocateWhole(fd, kSpaceSize);
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+// Registers move through the file, never through a map: a store the file system refuses, or a read of a page it
+// cannot give, is an error of the call and not a signal (a tmpfs raises one even for reading a hole of a map when
+// it is full).
+bool storeAt(int fd, const uint8_t* data, size_t length, off_t offset)
+{
+    while (length > 0) {
+        const ssize_t n = ::pwrite(fd, data, length, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+bool loadAt(int fd, uint8_t* data, size_t length, off_t offset)
+{
+    while (length > 0) {
+        const ssize_t n = ::pread(fd, data, length, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) { // the file was cut short behind our back
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+        offset += n;
+    }
+    return true;
 }
 
 int openAppend(const std::string& path)
@@ -98,8 +153,8 @@ bool openLocked(Link& l)
     if (!zorv::makeDirs(zorv::devicePath("/var/fpga"), 0755))
         return false;
     for (int i = 0; i < kDevices; ++i) {
-        l.space[i] = mapSpace(fpgaPath(i == 0 ? "dev0.bin" : "dev1.bin"));
-        if (l.space[i] == nullptr)
+        l.space[i] = openSpace(fpgaPath(i == 0 ? "dev0.bin" : "dev1.bin"));
+        if (l.space[i] < 0)
             return false;
     }
     l.streamFd = openAppend(fpgaPath("stream.bin"));
@@ -137,7 +192,9 @@ extern "C" int FPGA_UDP_Init(void)
     if (zorv_fault_take(ZORV_FAULT_FPGA_LINK))
         return -1;
     if (!openLocked(l)) {
+        const int saved = errno;
         closeLocked(l);
+        errno = saved;
         return -1;
     }
     return 0;
@@ -156,7 +213,8 @@ extern "C" int WriteFPGABlock(int index, uint32_t addr, uint16_t length, const u
         if (!zorv::fpga::writeAll(l.streamFd, data, length))
             return -1;
     } else if (length > 0) {
-        std::memcpy(l.space[index] + addr, data, length);
+        if (!storeAt(l.space[index], data, length, static_cast<off_t>(addr)))
+            return -1;
     }
     if (l.writesFd >= 0)
         zorv::fpga::writeAll(l.writesFd, zorv::fpga::writeLogLine(index, addr, data, length, stream));
@@ -173,8 +231,8 @@ extern "C" int ReadFPGABlock(int index, uint32_t addr, uint16_t length, uint8_t*
     std::lock_guard<std::recursive_mutex> lock(l.mutex);
     if (!usableLocked(l) || zorv_fault_take(ZORV_FAULT_FPGA_LINK) || zorv_fault_take(ZORV_FAULT_FPGA_READ))
         return -1;
-    if (length > 0)
-        std::memcpy(data, l.space[index] + addr, length);
+    if (length > 0 && !loadAt(l.space[index], data, length, static_cast<off_t>(addr)))
+        return -1;
     return 0;
 }
 

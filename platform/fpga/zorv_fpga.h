@@ -3,8 +3,13 @@
 /* FPGA message library (host form). State under $ZORV_ROOT:
  *
  *   var/fpga/dev0.bin, dev1.bin  the byte-addressed register spaces of FPGA index 0 (the video FPGA) and index 1,
- *                                ZORV_FPGA_SPACE_SIZE bytes each, sparse and zero-initialised, memory-mapped
- *                                shared: what one process writes, another reads (from its own mapping or the file).
+ *                                ZORV_FPGA_SPACE_SIZE bytes each, zero-initialised and allocated whole (every byte
+ *                                has its block of the file system: posix_fallocate or equal), shared: what one
+ *                                process writes, another reads (through the library or from the file). A missing
+ *                                file is made whole in a temporary file and linked into place; one that an older
+ *                                run left sparse or short is allocated whole in place, keeping its bytes. Registers
+ *                                are read and written through the file (pread, pwrite), never a map, so that a full
+ *                                file system never turns an access into a signal: what it refuses fails the call.
  *   var/fpga/stream.bin          every byte written to the picture data port ZORV_FPGA_STREAM_PORT of index 0, in
  *                                order; writes that start there are not mapped.
  *   var/fpga/cards.log           one line per receiving-card packet:
@@ -22,9 +27,10 @@
  * FPGA_UDP_Init, after zorv_fpga_close and under another root ($ZORV_ROOT changed, as between tests) every block
  * access, card packet and report receive fails.
  *
- * Results: 0 success, negative failure. A block access of an index other than 0 or 1, or beyond
- * ZORV_FPGA_SPACE_SIZE, fails and moves nothing. Calls from several threads at once are safe; block writes land,
- * and are seen by the write observer, one after the other.
+ * Results: 0 success, negative failure; a failed file call leaves its errno (ENOSPC: FPGA_UDP_Init could not
+ * allocate a register file whole, or a stream or card-log append found the file system full). A block access of an
+ * index other than 0 or 1, or beyond ZORV_FPGA_SPACE_SIZE, fails and moves nothing. Calls from several threads at
+ * once are safe; block writes land, and are seen by the write observer, one after the other.
  */
 
 #include <stddef.h>
@@ -79,7 +85,8 @@ ZORV_FPGA_STATIC_ASSERT(offsetof(RECVCARD_MESG_T, data) == 12, "data at 12");
 ZORV_FPGA_STATIC_ASSERT(offsetof(RECVCARD_MESG_T, checksum) == 16, "checksum at 16");
 #undef ZORV_FPGA_STATIC_ASSERT
 
-/* Opens the link: maps both register spaces of the current root. 0, or -1 when it cannot be opened. */
+/* Opens the link: opens both register spaces of the current root, creating them or allocating them whole first.
+ * 0, or -1 when it cannot be opened (a register file that cannot be allocated whole: errno ENOSPC). */
 int FPGA_UDP_Init(void);
 
 /* Writes `length` bytes from `data` to FPGA `index` (0 or 1) at register address `addr`. */

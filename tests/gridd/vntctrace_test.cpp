@@ -9,7 +9,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <regex>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace ZORV_VNTC;
@@ -94,6 +96,66 @@ public:
 
 private:
     int m_saved;
+};
+
+// Standard output into a pipe while the object lives; what arrived, once it is gone.
+class CapturedStdout {
+public:
+    CapturedStdout()
+    {
+        std::fflush(stdout);
+        m_saved = ::dup(STDOUT_FILENO);
+        if (::pipe(m_pipe) == 0)
+            ::dup2(m_pipe[1], STDOUT_FILENO);
+    }
+    ~CapturedStdout() { restore(); }
+
+    std::string restore()
+    {
+        if (m_saved < 0)
+            return m_text;
+        std::fflush(stdout);
+        ::dup2(m_saved, STDOUT_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+        ::close(m_pipe[1]);
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(m_pipe[0], buffer, sizeof buffer)) > 0)
+            m_text.append(buffer, static_cast<size_t>(n));
+        ::close(m_pipe[0]);
+        return m_text;
+    }
+
+private:
+    int m_saved = -1;
+    int m_pipe[2] = {-1, -1};
+    std::string m_text;
+};
+
+// Files of this process may not grow past `bytes` while the object lives, as on a file system that is full: a
+// write there fails (EFBIG, the signal ignored) and moves nothing.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_set = false;
 };
 
 TEST(TraceOption, DebugWritesEverythingAndAnythingElseNothing)
@@ -186,6 +248,32 @@ TEST_F(TraceTest, NothingIsWrittenWithoutDebugButTheFileExists)
     const std::string path = fileFor("03142025", 0);
     ASSERT_TRUE(zorv::test::fileExists(path));
     EXPECT_EQ(std::string("32") + std::string(29, ' ') + "\n", zorv::test::readFile(path));
+}
+
+TEST_F(TraceTest, ALineTheFileCannotTakeStillReachesStandardOutput)
+{
+    VNTC_LOG(kTraceDebug, "stored before");
+    const std::string path = fileFor("03142025", 0);
+    const long size = zorv::test::fileSize(path);
+    ASSERT_GT(size, 32);
+    CapturedStdout out;
+    {
+        FileSizeLimit full(static_cast<rlim_t>(size));
+        ASSERT_TRUE(full.set());
+        VNTC_LOG(kTraceError, "flash write failed: lost on a full disk");
+    }
+    const std::string echoed = out.restore();
+    EXPECT_NE(std::string::npos, echoed.find("Error:vntctrace_test.cpp : ")) << echoed;
+    EXPECT_NE(std::string::npos, echoed.find("flash write failed: lost on a full disk")) << echoed;
+
+    // The file goes on after the line it could not take, its header naming its own end.
+    VNTC_LOG(kTraceDebug, "stored after");
+    const std::vector<std::string> written = lines(path);
+    ASSERT_EQ(2u, written.size());
+    EXPECT_NE(std::string::npos, written[0].find("stored before"));
+    EXPECT_NE(std::string::npos, written[1].find("stored after"));
+    const std::string all = zorv::test::readFile(path);
+    EXPECT_EQ(static_cast<long>(all.size()), std::strtol(all.substr(0, 32).c_str(), nullptr, 10));
 }
 
 TEST_F(TraceTest, ANewDayStartsFileNumberZeroOfTheNewDate)

@@ -53,6 +53,21 @@ Bytes fileBytes(const std::string& path, off_t offset, size_t length)
     return out;
 }
 
+// The length of a file and the bytes of it that have blocks of their own.
+struct Allocation {
+    off_t size = -1;
+    off_t allocated = 0;
+    bool whole() const { return size > 0 && allocated >= size; }
+};
+
+Allocation allocatedBytes(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return {st.st_size, static_cast<off_t>(st.st_blocks) * 512};
+}
+
 Bytes readFpga(int index, uint32_t addr, uint16_t length, int* result = nullptr)
 {
     Bytes out(length, 0xEE);
@@ -149,11 +164,41 @@ TEST_F(FpgaLink, WritesLandInTheRegisterFileOfTheirDevice)
     EXPECT_EQ((Bytes {0x00}), fileBytes(fpgaFile("dev0.bin"), 0x1DE, 1));
 
     for (const char* name : {"dev0.bin", "dev1.bin"}) {
-        struct stat st {};
-        ASSERT_EQ(0, ::stat(fpgaFile(name).c_str(), &st));
-        EXPECT_EQ(static_cast<off_t>(ZORV_FPGA_SPACE_SIZE), st.st_size) << name;
-        EXPECT_LT(st.st_blocks * 512, 1024 * 1024) << name << " is not sparse";
+        EXPECT_EQ(static_cast<off_t>(ZORV_FPGA_SPACE_SIZE), allocatedBytes(fpgaFile(name)).size) << name;
+        EXPECT_TRUE(allocatedBytes(fpgaFile(name)).whole()) << name << " has holes";
     }
+}
+
+// A register file an earlier run left behind (grown by ftruncate, so sparse, or cut short by hand) is allocated
+// whole when the link opens, and keeps the registers it holds.
+TEST_F(FpgaLink, AFileLeftSparseOrShortIsAllocatedWholeKeepingItsRegisters)
+{
+    zorv_fpga_close();
+    zorv::test::TempRoot older;
+    const std::string dev0 = older.at("/var/fpga/dev0.bin");
+    const std::string dev1 = older.at("/var/fpga/dev1.bin");
+    ASSERT_TRUE(zorv::test::writeFile(dev1, std::string("\x11\x22\x33", 3)));
+    {
+        const int fd = ::open(dev0.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_LE(0, fd);
+        ASSERT_EQ(0, ::ftruncate(fd, ZORV_FPGA_SPACE_SIZE));
+        const uint8_t timing[2] = {0x98, 0x08};
+        ASSERT_EQ(2, ::pwrite(fd, timing, 2, 0x30000));
+        ::close(fd);
+    }
+    ASSERT_FALSE(allocatedBytes(dev0).whole()) << "the file to start from must have holes";
+
+    ASSERT_EQ(0, FPGA_UDP_Init());
+    for (const std::string& path : {dev0, dev1}) {
+        EXPECT_EQ(static_cast<off_t>(ZORV_FPGA_SPACE_SIZE), allocatedBytes(path).size) << path;
+        EXPECT_TRUE(allocatedBytes(path).whole()) << path;
+    }
+    EXPECT_EQ((Bytes {0x00, 0x98, 0x08, 0x00}), readFpga(0, 0x2FFFF, 4));
+    EXPECT_EQ((Bytes {0x11, 0x22, 0x33, 0x00}), readFpga(1, 0, 4));
+    EXPECT_EQ((Bytes {0x00}), readFpga(1, ZORV_FPGA_SPACE_SIZE - 1, 1));
+    ASSERT_EQ(0, writeFpga(0, 0x30002, {0x2C}));
+    EXPECT_EQ((Bytes {0x98, 0x08, 0x2C}), fileBytes(dev0, 0x30000, 3));
+    zorv_fpga_close();
 }
 
 TEST_F(FpgaLink, ASecondProcessReadsAndWritesTheSameRegisters)
