@@ -36,6 +36,12 @@ struct ClockRequest {
 
 std::ostream& operator<<(std::ostream& os, const ClockRequest& c) { return os << c.hz << "@" << c.outSelect; }
 
+template <class Case>
+std::string nameOf(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
 class OutputHandlers : public WindowsFixture {
 protected:
     void SetUp() override
@@ -190,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Senders, OutputChangeFlags,
                                            FlagCase {"ProgrammeFromThePanel", 0, kFpxTask, {4, 7, 8}, false},
                                            FlagCase {"PreviewFromThePanel", 1, kFpxTask, {4, 7}, false},
                                            FlagCase {"PreviewFromThePc", 1, kPcTask, {}, true}),
-                         [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
+                         nameOf<FlagCase>);
 
 // With the programme showing the preview layout, writing the preview resolution it already has changes nothing the
 // second time; the first time after start it goes through.
@@ -271,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, OutputRateRefused,
                                            RefusedRate {"Programme12001", 0, 12001},
                                            RefusedRate {"PreviewZero", 1, 0},
                                            RefusedRate {"Preview65535", 1, 0xFFFF}),
-                         [](const ::testing::TestParamInfo<RefusedRate>& info) { return std::string(info.param.name); });
+                         nameOf<RefusedRate>);
 
 TEST_F(OutputHandlers, RatesAtTheLimitsAreTimed)
 {
@@ -328,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase {"BelowSixteen", 0, {8, 8, 15, 15}, 1920, 1080},
                       ScreenCase {"Sixteen", 0, {8, 8, 16, 16}, 16, 16},
                       ScreenCase {"PreviewLayoutBoundsByThePreview", 1, {0, 0, 1920, 1080}, 1280, 720}),
-    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+    nameOf<ScreenCase>);
 
 TEST_F(OutputHandlers, ScreenPositionWithoutSplicingIsDropped)
 {
@@ -394,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldWrite {"Height", kScr + 0x1A, hexBytes("00 03"), {100, -20, 640, 768}},
                       FieldWrite {"WholeEntry", kScr + 0x10, hexBytes("00 00 00 00 00 00 00 00 80 07 38 04"),
                                   {0, 0, 1920, 1080}}),
-    [](const ::testing::TestParamInfo<FieldWrite>& info) { return std::string(info.param.name); });
+    nameOf<FieldWrite>);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Image quality
