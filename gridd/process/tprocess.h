@@ -5,6 +5,7 @@
 #include "changekeys.h"
 #include "ipcheader.h"
 
+#include <cstdint>
 #include <mutex>
 
 namespace ZORV_VNTC {
@@ -21,6 +22,11 @@ public:
 
 private:
     Tprocess() = default;
+
+    // The preview flag as the previous output-resolution change left it; 0xFF before the first, so that the first
+    // write of the preview resolution after start always goes through.
+    uint8_t old_pvw_output_change_flg = 0xFF;
+
     static Tprocess* m_pInstance;
     static std::mutex m_lock;
 };

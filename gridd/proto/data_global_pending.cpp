@@ -7,7 +7,6 @@ namespace ZORV_VNTC {
 
 void Data_Global::Init_IP() { VNTC_NOT_BUILT("Init_IP"); }
 void Data_Global::UpdateInputPara() { VNTC_NOT_BUILT("UpdateInputPara"); }
-void Data_Global::UpdateScreenPara() { VNTC_NOT_BUILT("UpdateScreenPara"); }
 void Data_Global::InitInputBackupPara() { VNTC_NOT_BUILT("InitInputBackupPara"); }
 void Data_Global::InputBackupHandler() { VNTC_NOT_BUILT("InputBackupHandler"); }
 void Data_Global::UpdateInputBackupPara() { VNTC_NOT_BUILT("UpdateInputBackupPara"); }

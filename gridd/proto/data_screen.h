@@ -60,6 +60,13 @@ constexpr uint32_t kFpgaOutputLatchOffset = 0x20; // 1 takes the timing record o
 
 // The smallest output size the timing is computed for.
 constexpr uint16_t kMinOutputSize = 16;
+// Frame rates an output is timed at, hundredths of a hertz: 24 to 120 Hz.
+constexpr uint16_t kMinOutputFrameRate = 2400;
+constexpr uint16_t kMaxOutputFrameRate = 12000;
+constexpr bool OutputFrameRateOk(uint16_t frame)
+{
+    return frame >= kMinOutputFrameRate && frame <= kMaxOutputFrameRate;
+}
 
 class Data_Screen : public Data_Basic {
 public:
