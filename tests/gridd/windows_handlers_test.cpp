@@ -379,6 +379,49 @@ TEST_F(WindowChanges, AGroupOnlyChangeOfTheMainWindowIsASoftTransition)
     EXPECT_EQ(windowRecord(), flash(0xE800, 160));
 }
 
+// Every FPGA write of a transition in order: layer 1 holds the old group at window 0's place, with window 0's crop
+// of that group, its priority and its transparency; layer 0 takes the new group; layer 1 gets window 1 back.
+TEST_F(WindowChanges, ATransitionWritesItsStepsInOrder)
+{
+    global()->VR_State.SourceEffect = 1;
+    global()->VR_State.SourceEffectTime = 0;
+    win(0).TransparencyLevel = 50;
+    layer()->WindowCorpsParaReg.WinCut[0].WinPaste[0].InCropEn = 1;
+    layer()->WindowCoefParaReg[0].WinSrc[0] = WindowsCoefPara_T {8192, 0, 16384, 16384}; // 480, 0, 960 x 540
+    write(kWin + 0x12, {1, 0, 0});
+
+    struct Step {
+        uint32_t addr;
+        Bytes data;
+    };
+    const auto held = scalerRecords(1, pairOf(1, channelOf(0), 2, {480, 0, 960, 540}, {0, 0, 1920, 1080}));
+    const auto shown = scalerRecords(0, pairOf(1, channelOf(1), 2, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}));
+    const auto back = scalerRecords(1, pairOf(0, channelOf(1), 1, {0, 0, 1920, 1080}, {0, 0, 960, 540}));
+    std::vector<Step> expected = {
+        {0x3013, {0x01, 0x80}}, {0x0000, {0x01}},                                  // the mix starts
+        {0x21000, held.first},  {0x21040, held.second}, {0x2106A, {64}}, {0x0000, {0x04}}, // the old source held
+        {0x3014, {0}},          {0x0000, {0x01}},                                  // layer 1 only
+        {0x20000, shown.first}, {0x20040, shown.second}, {0x2006A, {64}}, {0x0000, {0x04}}, // the new source
+    };
+    for (uint8_t level = 0; level < 128; ++level) {
+        expected.push_back({0x3014, {level}});
+        expected.push_back({0x0000, {0x01}});
+    }
+    const std::vector<Step> tail = {
+        {0x21000, back.first}, {0x21040, back.second}, {0x2106A, {128}}, {0x0000, {0x04}}, // window 1 again
+        {0x3013, {0}},         {0x0000, {0x01}},                                          // the mix ends
+    };
+    expected.insert(expected.end(), tail.begin(), tail.end());
+
+    const std::vector<FpgaWrite> writes = fpgaWrites();
+    ASSERT_EQ(expected.size(), writes.size());
+    for (size_t i = 0; i < writes.size(); ++i) {
+        EXPECT_EQ(0, writes[i].index) << "write " << i;
+        EXPECT_EQ(expected[i].addr, writes[i].addr) << "write " << i;
+        EXPECT_EQ(expected[i].data, writes[i].data) << "write " << i;
+    }
+}
+
 TEST_F(WindowChanges, AMoveWithTheGroupChangeIsProgrammedDirectly)
 {
     global()->VR_State.SourceEffect = 1;
