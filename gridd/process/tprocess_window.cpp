@@ -333,6 +333,11 @@ void Tprocess::Sprocess_WindowAllParaChanged(ipcHeaderInfo* ipcHeader, int, char
     }
     const bool transparencyChanged = win.TransparencyLevel != p.TransparencyLevel;
     win = p;
+    // Counted with the window, before the layer logic, whose waits let register reads see the record.
+    if (win.Switch == 0)
+        countWindowOff(record);
+    else
+        countWindowOn(record);
     if (mosaicStep == 1)
         mosaicHandler();
     if (!Tprocess_ctl::IsFromFpx(ipcHeader))
@@ -343,10 +348,6 @@ void Tprocess::Sprocess_WindowAllParaChanged(ipcHeaderInfo* ipcHeader, int, char
         model->TransparencyChanged(w);
     model->LayerSourceChangeOnlyFlg = 0;
     model->LayerSourceChangeFlg = 0;
-    if (win.Switch == 0)
-        countWindowOff(record);
-    else
-        countWindowOn(record);
     if (mosaicStep == 2) {
         model->Sys_Delay(kMosaicSettleMs);
         mosaicHandler();
