@@ -178,6 +178,8 @@ void Data_Layer::programLayer(uint8_t WinIn, WinVal_T& win, WinPastePara_T& cut,
         // Only groups 0 to 7 have a stored resolution and crops; any other group leaves the layer off.
         if (g < EN_INPUT_GROUP_NUM)
             WinInfoConvert(&InputSolutionSaveAllTimes[g], &win, &cut, &coef.WinSrc[g], &scr, &pair);
+        else if (g == EN_INPUT_INVALID)
+            VNTC_LOG(kTraceInfo, "WindowsUpdate: window " << WinIn << " shows no group, layer off");
         else
             VNTC_LOG(kTraceError, "WindowsUpdate: window " << WinIn << " has no input group, layer off, GrpNo = " << g);
         if (on3D)
