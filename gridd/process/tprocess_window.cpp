@@ -67,6 +67,12 @@ void countWindowOff(WindowPara_T& record)
 
 void mosaicHandler() { Data_Global::getInstance()->InputMosaicHandler(); }
 
+// A whole window record may show no group (255): it is applied, and the layer programming switches it off.
+bool wholeWindowGroupOk(uint8_t group, const char* what)
+{
+    return group == EN_INPUT_INVALID || GroupInRange(group, what);
+}
+
 // The lowest priority 0 to 2 that no window holds; 3 when all are taken.
 uint8_t freePriority(const WindowPara_T& record, bool trace)
 {
@@ -305,7 +311,7 @@ void Tprocess::Sprocess_AllWindowCutParaChanged(ipcHeaderInfo*, int, char* data)
 void Tprocess::Sprocess_WindowAllParaChanged(ipcHeaderInfo* ipcHeader, int, char* data)
 {
     const auto p = PayloadAs<WinVal_T>(data);
-    if (!WindowInRange(p.WinNo, "whole window") || !GroupInRange(p.GrpNo, "whole window"))
+    if (!WindowInRange(p.WinNo, "whole window") || !wholeWindowGroupOk(p.GrpNo, "whole window"))
         return;
     VNTC_LOG(kTraceInfo, HandlerBanner("Begin Window All Para"));
     Data_Layer* model = layer();
@@ -333,6 +339,11 @@ void Tprocess::Sprocess_WindowAllParaChanged(ipcHeaderInfo* ipcHeader, int, char
     }
     const bool transparencyChanged = win.TransparencyLevel != p.TransparencyLevel;
     win = p;
+    // Counted with the window, before the layer logic, whose waits let register reads see the record.
+    if (win.Switch == 0)
+        countWindowOff(record);
+    else
+        countWindowOn(record);
     if (mosaicStep == 1)
         mosaicHandler();
     if (!Tprocess_ctl::IsFromFpx(ipcHeader))
@@ -343,10 +354,6 @@ void Tprocess::Sprocess_WindowAllParaChanged(ipcHeaderInfo* ipcHeader, int, char
         model->TransparencyChanged(w);
     model->LayerSourceChangeOnlyFlg = 0;
     model->LayerSourceChangeFlg = 0;
-    if (win.Switch == 0)
-        countWindowOff(record);
-    else
-        countWindowOn(record);
     if (mosaicStep == 2) {
         model->Sys_Delay(kMosaicSettleMs);
         mosaicHandler();
@@ -359,7 +366,7 @@ void Tprocess::Sprocess_AllWindowParaChanged(ipcHeaderInfo* ipcHeader, int, char
 {
     auto p = PayloadAs<WindowPara_T>(data);
     for (const WinVal_T& w : p.Win) {
-        if (!GroupInRange(w.GrpNo, "all windows"))
+        if (!wholeWindowGroupOk(w.GrpNo, "all windows"))
             return;
     }
     capWindowTotal(p);

@@ -2,10 +2,12 @@
 
 #include "data_common.h"
 #include "driverutil.h"
+#include "modellock.h"
 #include "singleton.h"
 #include "vntctrace.h"
 
-#include <unistd.h>
+#include <chrono>
+#include <thread>
 
 namespace ZORV_VNTC {
 
@@ -20,7 +22,11 @@ void Data_Basic::FPGA_Para_Apply(en_fpga_para_updata_t kind)
 
 void Data_Basic::Sys_Delay(unsigned int ms)
 {
-    ::usleep(static_cast<useconds_t>(ms) * 1000u);
+    {
+        // The hardware settles while register accesses and other jobs go on.
+        ModelReleased released;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
     VNTC_LOG(kTraceWarning, "Sys_Delay......=" << ms);
 }
 

@@ -28,6 +28,7 @@ public:
     static void deleteInstance();
 
     void FPGA_Para_Apply(en_fpga_para_updata_t kind);
+    // Waits `ms` milliseconds with the model mutex given up (modellock.h): the records must be whole when called.
     void Sys_Delay(unsigned int ms);
     // Freezes (on 1) or releases one layer 0..2, or all layers (3); nothing while the freeze display mode holds.
     void Freeze_FPGA(uint8_t layer, uint8_t on);

@@ -129,9 +129,13 @@ void Data_Layer::WindowsUpdate(uint8_t WinIn, uint8_t updata)
         VNTC_LOG(kTraceError, "WindowsUpdate: window out of range, nothing programmed, WinIn = " << WinIn);
         return;
     }
+    programLayer(WinIn, WindowParaReg.Win[WinIn], WindowCorpsParaReg.WinCut[WinIn], WindowCoefParaReg[WinIn], updata);
+}
+
+void Data_Layer::programLayer(uint8_t WinIn, WinVal_T& win, WinPastePara_T& cut, WindowsCoef_T& coef, uint8_t updata)
+{
     Data_Global* global = Data_Global::getInstance();
     Data_Screen* screen = Data_Screen::getInstance();
-    WinVal_T& win = WindowParaReg.Win[WinIn];
 
     // The group of this run; its stored resolution and crop fraction stay those of this group even when the
     // source table names another one below.
@@ -173,8 +177,9 @@ void Data_Layer::WindowsUpdate(uint8_t WinIn, uint8_t updata)
     } else {
         // Only groups 0 to 7 have a stored resolution and crops; any other group leaves the layer off.
         if (g < EN_INPUT_GROUP_NUM)
-            WinInfoConvert(&InputSolutionSaveAllTimes[g], &win, &WindowCorpsParaReg.WinCut[WinIn],
-                           &WindowCoefParaReg[WinIn].WinSrc[g], &scr, &pair);
+            WinInfoConvert(&InputSolutionSaveAllTimes[g], &win, &cut, &coef.WinSrc[g], &scr, &pair);
+        else if (g == EN_INPUT_INVALID)
+            VNTC_LOG(kTraceInfo, "WindowsUpdate: window " << WinIn << " shows no group, layer off");
         else
             VNTC_LOG(kTraceError, "WindowsUpdate: window " << WinIn << " has no input group, layer off, GrpNo = " << g);
         if (on3D)
@@ -187,7 +192,7 @@ void Data_Layer::WindowsUpdate(uint8_t WinIn, uint8_t updata)
 
     // The layer's transparency, the right eye of a 3D picture and the audio that follows the windows.
     if (global->TestCustomDisp_flag == 0) {
-        TransparencyChanged(WinIn);
+        writeTransparency(WinIn, win.TransparencyLevel);
         if (on3D)
             global->_3DStartPosCal(pair, result);
         global->AudioOutputSetHandler();
@@ -279,9 +284,14 @@ void Data_Layer::TransparencyChanged(uint8_t WinIn)
 {
     if (WinIn >= kWindowCount)
         return;
+    writeTransparency(WinIn, WindowParaReg.Win[WinIn].TransparencyLevel);
+}
+
+void Data_Layer::writeTransparency(uint8_t layerNo, uint8_t level)
+{
     // The FPGA counts transparency in 128ths, the window in percent.
-    const uint8_t value = static_cast<uint8_t>(WindowParaReg.Win[WinIn].TransparencyLevel * 128u / 100u);
-    DriverUtil::getInstance()->FPGA_WriteOneWord(kFpgaVideo, scalerBase(WinIn) + kFpgaTransparencyOffset, value);
+    const uint8_t value = static_cast<uint8_t>(level * 128u / 100u);
+    DriverUtil::getInstance()->FPGA_WriteOneWord(kFpgaVideo, scalerBase(layerNo) + kFpgaTransparencyOffset, value);
 }
 
 void Data_Layer::TransparencyChangedHnadler(uint8_t WinIn)

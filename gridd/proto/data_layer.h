@@ -98,6 +98,10 @@ public:
 
 private:
     Data_Layer() = default;
+    // Programs layer WinIn from the given window, crops and fractions (WindowsUpdate passes window WinIn's own;
+    // the source transition a copy of window 0's); the group and source code corrections go into `win`.
+    void programLayer(uint8_t WinIn, WinVal_T& win, WinPastePara_T& cut, WindowsCoef_T& coef, uint8_t updata);
+    void writeTransparency(uint8_t layerNo, uint8_t level);
     void softSourceTransition(uint16_t effectTime);
     void holdOldSourceOnLayer1();
     static Data_Layer* m_pInstance;

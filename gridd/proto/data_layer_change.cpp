@@ -1,6 +1,6 @@
 // Window changes: a changed window is programmed again; a changed source of the main window, while it is the only
 // window shown, is a soft transition: the old source is held on layer 1 at window 0's place while the FPGA mixes
-// over to the new source on layer 0.
+// over to the new source on layer 0. The transition's waits let register reads in, so the records stay whole.
 
 #include "data_layer.h"
 
@@ -8,8 +8,6 @@
 #include "driverutil.h"
 #include "inputSource.h"
 #include "vntctrace.h"
-
-#include <cstring>
 
 namespace ZORV_VNTC {
 
@@ -88,11 +86,8 @@ void Data_Layer::softSourceTransition(uint16_t effectTime)
     FPGA_Para_Apply(EN_BASIC_PARA);
     Sys_Delay(kMixSettleMs);
 
-    // Window 1 is borrowed to hold the old source at window 0's place, and given back afterwards.
-    WinVal_T* win = WindowParaReg.Win;
-    const WinVal_T savedWin = win[1];
-    const WindowsCoef_T savedCoef = WindowCoefParaReg[1];
-    const WinPastePara_T savedCut = WindowCorpsParaReg.WinCut[1];
+    // Layer 1 holds the old source at window 0's place; window 1's own records are not touched for it, so that
+    // whoever reads them during the waits sees them as they are.
     holdOldSourceOnLayer1();
 
     // Layer 0 switches to the new source while the mix shows layer 1 only.
@@ -109,9 +104,7 @@ void Data_Layer::softSourceTransition(uint16_t effectTime)
             Sys_Delay(stepMs);
     }
 
-    win[1] = savedWin;
-    WindowCoefParaReg[1] = savedCoef;
-    WindowCorpsParaReg.WinCut[1] = savedCut;
+    // Layer 1 shows window 1 again.
     WindowsUpdate(1, 1);
     Sys_Delay(kLayerSettleMs);
 
@@ -120,22 +113,22 @@ void Data_Layer::softSourceTransition(uint16_t effectTime)
 }
 
 // Layer 1 shows what window 0 showed before the change: its place, crops and fractions, with the previous group.
+// It is programmed from copies; the records of both windows stay as they are.
 void Data_Layer::holdOldSourceOnLayer1()
 {
-    WinVal_T* win = WindowParaReg.Win;
-    win[1] = win[0];
-    WindowCoefParaReg[1] = WindowCoefParaReg[0];
-    WindowCorpsParaReg.WinCut[1] = WindowCorpsParaReg.WinCut[0];
-    win[1].GrpNo = LayerMainLastGrpNo;
+    WinVal_T held = WindowParaReg.Win[0];
+    WinPastePara_T cut = WindowCorpsParaReg.WinCut[0];
+    WindowsCoef_T coef = WindowCoefParaReg[0];
+    held.GrpNo = LayerMainLastGrpNo;
     const source_t* old =
         InputSource::getInstance()->GetSourceByGroup(static_cast<en_input_group_t>(LayerMainLastGrpNo));
     if (old != nullptr) {
-        win[1].InputSource = static_cast<uint8_t>(old->src_code);
+        held.InputSource = static_cast<uint8_t>(old->src_code);
     } else {
-        win[1].InputSource = EN_SC_UNDEFINE;
+        held.InputSource = EN_SC_UNDEFINE;
         VNTC_LOG(kTraceInfo, " =================== Get Src_ptr  == NULL ===========================");
     }
-    WindowsUpdate(1, 1);
+    programLayer(1, held, cut, coef, 1);
     Sys_Delay(kLayerSettleMs);
 }
 

@@ -101,7 +101,7 @@ void Data_Layer::WindowsCutParaHandler(uint8_t WinIn)
 
     // The window's crop switch follows the entry of the group it shows; a window without a group keeps it.
     const uint8_t shown = WindowParaReg.Win[WinIn].GrpNo;
-    if (GroupInRange(shown, "WindowsCutParaHandler"))
+    if (shown != EN_INPUT_INVALID && GroupInRange(shown, "WindowsCutParaHandler"))
         cut.Switch = cut.WinPaste[shown].InCropEn;
 
     // Every group's pixel crop becomes fractions of that group's stored input.
@@ -217,7 +217,7 @@ void Data_Layer::WindowCutReport(uint8_t WinIn)
         return;
     // A window without a group has no crop to report.
     const uint8_t g = WindowParaReg.Win[WinIn].GrpNo;
-    if (!GroupInRange(g, "WindowCutReport"))
+    if (g == EN_INPUT_INVALID || !GroupInRange(g, "WindowCutReport"))
         return;
     const FromFPGA_T& res = InputSolutionSaveAllTimes[g];
     const WindowsCoefPara_T& c = WindowCoefParaReg[WinIn].WinSrc[g];

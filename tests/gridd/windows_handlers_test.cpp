@@ -3,7 +3,10 @@
 
 #include "flashlayout.h"
 #include "registermap.h"
+#include "vntctrace.h"
 #include "windows_fixture.h"
+
+#include <array>
 
 using namespace ZORV_VNTC;
 using namespace zorv::test;
@@ -337,6 +340,164 @@ TEST_F(WindowChanges, AllWindowsReportAndProgramOnlyTheChangedOnesAndLatchOnce)
     EXPECT_EQ(windowRecord(), flash(0xE800, 160));
 }
 
+// Fewer or repeated blocks in the all-windows and all-crops writes: each block goes to the window its WinNo names,
+// the windows no block names stay as they are, in the queued change and in the data model after it.
+
+struct PlacementCase {
+    const char* name;
+    std::vector<uint8_t> winNos; // of the written blocks, in order
+    std::array<int, 3> slotFrom; // the block each window ends with; -1 its current one
+};
+
+const PlacementCase kPlacementCases[] = {
+    {"Window2", {2}, {-1, -1, 0}},
+    {"Window1", {1}, {-1, 0, -1}},
+    {"Windows0And2", {0, 2}, {0, -1, 1}},
+    {"AllThreeBackwards", {2, 1, 0}, {2, 1, 0}},
+    {"Window0ThreeTimes", {0, 0, 0}, {2, -1, -1}}, // the last block wins
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class BlockPlacement : public WindowChanges, public ::testing::WithParamInterface<PlacementCase> {
+protected:
+    void SetUp() override
+    {
+        WindowChanges::SetUp();
+        // Crops as a stored scene has them: every entry names its group and that group's source code.
+        for (uint8_t w = 0; w < 3; ++w) {
+            WinPastePara_T& cut = layer()->WindowCorpsParaReg.WinCut[w];
+            cut.WinNo = w;
+            cut.GrpNo = win(w).GrpNo;
+            cut.InputSourceCode = win(w).InputSource;
+            for (uint8_t g = 0; g < 8; ++g)
+                cut.WinPaste[g] = SourcePara_T {layer()->InputSolutionSaveAllTimes[g].InSourceCode, g, 0, 0, 0,
+                                                1920, 1080, {}};
+        }
+        McuIProcessThread::instance()->SetDispatchForTest([this](MCUProcessDataBlock* b) {
+            m_queued.assign(b->getData(), b->getData() + b->getDataLen());
+            Tprocess_ctl::getInstance()->onProcessDealwith(b);
+        });
+    }
+    void TearDown() override
+    {
+        McuIProcessThread::instance()->SetDispatchForTest(nullptr);
+        WindowChanges::TearDown();
+    }
+
+    // Block j of a case: the window it names, changed so that every block differs from the others and from the
+    // current windows, and still names its own group and source code.
+    static WinVal_T windowBlock(uint8_t winNo, int j)
+    {
+        WinVal_T w = win(winNo);
+        w.Switch = 1;
+        w.WinStartX = 100 + 10 * j;
+        w.WinStartY = 20 + j;
+        w.TransparencyLevel = static_cast<uint8_t>(60 + j);
+        return w;
+    }
+    static WinPastePara_T cutBlock(uint8_t winNo, int j)
+    {
+        WinPastePara_T c = layer()->WindowCorpsParaReg.WinCut[winNo];
+        SourcePara_T& shown = c.WinPaste[c.GrpNo];
+        shown.InCropEn = 1;
+        shown.InCropStartX = static_cast<uint16_t>(16 * (j + 1));
+        shown.InCropWidth = 960;
+        shown.InCropHeight = 540;
+        c.Switch = 1; // the crop of the shown group is on
+        return c;
+    }
+
+    Bytes m_queued;
+};
+
+TEST_P(BlockPlacement, AllWindowsWrite)
+{
+    const PlacementCase& c = GetParam();
+    Bytes data = cat({{9, 1}, Bytes(14, 0xEE)});
+    WindowPara_T expected {};
+    expected.WinMax = 3;
+    expected.WinTotal = 1;
+    for (int k = 0; k < 3; ++k)
+        expected.Win[k] = c.slotFrom[k] < 0 ? win(k) : windowBlock(c.winNos[c.slotFrom[k]], c.slotFrom[k]);
+    for (size_t j = 0; j < c.winNos.size(); ++j)
+        data = cat({data, bytesOf(windowBlock(c.winNos[j], static_cast<int>(j)))});
+
+    write(kWin, data);
+    EXPECT_EQ(bytesOf(expected), m_queued);
+    EXPECT_EQ(bytesOf(expected), windowRecord());
+    EXPECT_EQ(windowRecord(), flash(0xE800, 160));
+}
+
+TEST_P(BlockPlacement, AllCropsWrite)
+{
+    const PlacementCase& c = GetParam();
+    Bytes data = Bytes(16, 0xEE);
+    WindowsCutPara_T expected {};
+    expected.WinTotal = 3;
+    expected.SgnTotal = 8;
+    for (int k = 0; k < 3; ++k) {
+        expected.WinCut[k] = c.slotFrom[k] < 0 ? layer()->WindowCorpsParaReg.WinCut[k]
+                                               : cutBlock(c.winNos[c.slotFrom[k]], c.slotFrom[k]);
+    }
+    for (size_t j = 0; j < c.winNos.size(); ++j)
+        data = cat({data, bytesOf(cutBlock(c.winNos[j], static_cast<int>(j)))});
+
+    write(kCut, data);
+    EXPECT_EQ(bytesOf(expected), m_queued);
+    EXPECT_EQ(bytesOf(expected), cutRecord());
+    EXPECT_EQ(cutRecord(), flash(0xEE00, 412));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BlockPlacement, ::testing::ValuesIn(kPlacementCases),
+                         [](const ::testing::TestParamInfo<PlacementCase>& i) { return std::string(i.param.name); });
+
+// A whole window without a group (255) is applied, its layer switched off; the other windows stay as they are.
+TEST_F(WindowChanges, AWholeWindowWithoutAGroupIsAppliedWithItsLayerOff)
+{
+    // Error lines only: a window without a group is no failure.
+    g_logLevel = 0;
+    CTrace::instance()->reset_for_test();
+    const Bytes off = scalerRecords(1, _scaler_pair_param_t {}).first;
+    ASSERT_EQ(0, off[0]); // the layer's scaler is off
+    WinVal_T none = win(1);
+    none.Switch = 1;
+    none.GrpNo = 0xFF;
+    none.InputSource = 0xFF;
+    none.WinStartX = 320;
+    const Bytes before0 = bytesOf(win(0));
+    write(kWin + 0x40, bytesOf(none));
+    EXPECT_EQ(bytesOf(none), bytesOf(win(1)));
+    EXPECT_EQ(before0, bytesOf(win(0)));
+    ASSERT_EQ(1u, writesTo(0x21000));
+    EXPECT_EQ(off, fpgaWrites()[0].data);
+    EXPECT_EQ(windowRecord(), flash(0xE800, 160));
+    ASSERT_EQ(1u, layerReports(1).size());
+    EXPECT_EQ(bytesOf(none), layerReports(1)[0].data);
+
+    // In the all-windows form too; window 2 is the one without a group now.
+    WindowPara_T all = layer()->WindowParaReg;
+    all.Win[1].GrpNo = 1;
+    all.Win[1].InputSource = kHdmiB;
+    all.Win[2].Switch = 1;
+    all.Win[2].GrpNo = 0xFF;
+    all.Win[2].InputSource = 0xFF;
+    write(kWin, bytesOf(all));
+    EXPECT_EQ(bytesOf(all.Win[2]), bytesOf(win(2)));
+    EXPECT_EQ(1, win(1).GrpNo);
+    EXPECT_EQ(1u, writesTo(0x21000));
+    ASSERT_EQ(1u, writesTo(0x22000));
+    for (const FpgaWrite& f : fpgaWrites()) {
+        if (f.addr == 0x22000) {
+            EXPECT_EQ(scalerRecords(2, _scaler_pair_param_t {}).first, f.data);
+        }
+    }
+    EXPECT_EQ(windowRecord(), flash(0xE800, 160));
+    EXPECT_EQ(std::string::npos, readFile(CTrace::instance()->current_file_name()).find("Error:"));
+    g_logLevel = 4;
+    CTrace::instance()->reset_for_test();
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The source transition of the main window.
 
@@ -377,6 +538,49 @@ TEST_F(WindowChanges, AGroupOnlyChangeOfTheMainWindowIsASoftTransition)
     // The crop of the new group is reported.
     EXPECT_EQ(1u, reportsAt(zorv::reg::windowCropReport(0, 1)).size());
     EXPECT_EQ(windowRecord(), flash(0xE800, 160));
+}
+
+// Every FPGA write of a transition in order: layer 1 holds the old group at window 0's place, with window 0's crop
+// of that group, its priority and its transparency; layer 0 takes the new group; layer 1 gets window 1 back.
+TEST_F(WindowChanges, ATransitionWritesItsStepsInOrder)
+{
+    global()->VR_State.SourceEffect = 1;
+    global()->VR_State.SourceEffectTime = 0;
+    win(0).TransparencyLevel = 50;
+    layer()->WindowCorpsParaReg.WinCut[0].WinPaste[0].InCropEn = 1;
+    layer()->WindowCoefParaReg[0].WinSrc[0] = WindowsCoefPara_T {8192, 0, 16384, 16384}; // 480, 0, 960 x 540
+    write(kWin + 0x12, {1, 0, 0});
+
+    struct Step {
+        uint32_t addr;
+        Bytes data;
+    };
+    const auto held = scalerRecords(1, pairOf(1, channelOf(0), 2, {480, 0, 960, 540}, {0, 0, 1920, 1080}));
+    const auto shown = scalerRecords(0, pairOf(1, channelOf(1), 2, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}));
+    const auto back = scalerRecords(1, pairOf(0, channelOf(1), 1, {0, 0, 1920, 1080}, {0, 0, 960, 540}));
+    std::vector<Step> expected = {
+        {0x3013, {0x01, 0x80}}, {0x0000, {0x01}},                                  // the mix starts
+        {0x21000, held.first},  {0x21040, held.second}, {0x2106A, {64}}, {0x0000, {0x04}}, // the old source held
+        {0x3014, {0}},          {0x0000, {0x01}},                                  // layer 1 only
+        {0x20000, shown.first}, {0x20040, shown.second}, {0x2006A, {64}}, {0x0000, {0x04}}, // the new source
+    };
+    for (uint8_t level = 0; level < 128; ++level) {
+        expected.push_back({0x3014, {level}});
+        expected.push_back({0x0000, {0x01}});
+    }
+    const std::vector<Step> tail = {
+        {0x21000, back.first}, {0x21040, back.second}, {0x2106A, {128}}, {0x0000, {0x04}}, // window 1 again
+        {0x3013, {0}},         {0x0000, {0x01}},                                          // the mix ends
+    };
+    expected.insert(expected.end(), tail.begin(), tail.end());
+
+    const std::vector<FpgaWrite> writes = fpgaWrites();
+    ASSERT_EQ(expected.size(), writes.size());
+    for (size_t i = 0; i < writes.size(); ++i) {
+        EXPECT_EQ(0, writes[i].index) << "write " << i;
+        EXPECT_EQ(expected[i].addr, writes[i].addr) << "write " << i;
+        EXPECT_EQ(expected[i].data, writes[i].data) << "write " << i;
+    }
 }
 
 TEST_F(WindowChanges, AMoveWithTheGroupChangeIsProgrammedDirectly)

@@ -146,6 +146,8 @@ TEST_F(WindowRegisters, SingleFieldWritesQueueTheirChange)
         {"Transparency", kWin + 0x9F, {50}, 0, {{WindowTransparencyKey, {2, 50}}}},
         // The window replaced is the one the written WinNo byte names, whatever the address says.
         {"WholeWindow", kWin + 0x40, whole, 0, {{WindowAllParaKey, whole}}},
+        {"WholeWindowWithoutGroup", kWin + 0x70, windowBlock(2, 0xFF, 7), 0,
+         {{WindowAllParaKey, windowBlock(2, 0xFF, 7)}}},
         {"TwoBytesOfTheSourceField", kWin + 0x12, {1, 2}, 0, {{BasicDataKey, {}}}},
         {"FourBytesOfThePosition", kWin + 0x15, {1, 2, 3, 4}, 0, {{BasicDataKey, {}}}},
         {"InsideTheHeader", kWin + 1, {2}, 0, {{BasicDataKey, {}}}},
@@ -193,14 +195,18 @@ TEST_F(WindowRegisters, AllWindowsWritesBuildTheWholeRecord)
     const Bytes b = windowBlock(1, 4, 0x22);
     const Bytes c = windowBlock(2, 5, 0x44);
     const Bytes built = cat({{3, 2}, Bytes(14, 0)});
+    const Bytes current0 = slice(m_windows, 16, 48);
     const Bytes current1 = slice(m_windows, 64, 48);
     const Bytes current2 = slice(m_windows, 112, 48);
     const WriteCase cases[] = {
         {"TwoInOrder", kWin, cat({header, a, b}), 0, {{AllWindowParaKey, cat({built, a, b, current2})}}},
         {"TwoSwapped", kWin, cat({header, b, a}), 0, {{AllWindowParaKey, cat({built, a, b, current2})}}},
-        // The block names window 2, which the current window 2 then replaces: window 0 is left all zeros.
+        // The block goes to window 2; the windows no block names stay as they are.
         {"OneNamingWindow2", kWin, cat({header, c}), 0,
-         {{AllWindowParaKey, cat({built, Bytes(48, 0), current1, current2})}}},
+         {{AllWindowParaKey, cat({built, current0, current1, c})}}},
+        // A window without a group (255) is taken; the layer programming switches it off.
+        {"OneWithoutGroup", kWin, cat({header, windowBlock(1, 0xFF, 0x55)}), 0,
+         {{AllWindowParaKey, cat({built, current0, windowBlock(1, 0xFF, 0x55), current2})}}},
         {"ThreeIgnoreTheHeader", kWin, cat({header, c, a, b}), 0, {{AllWindowParaKey, cat({built, a, b, c})}}},
         // The count of windows on never passes the three slots.
         {"CountCapped", kWin, cat({{0, 7}, Bytes(14, 0), a}), 0,
@@ -221,13 +227,14 @@ TEST_F(WindowRegisters, AllCropsWritesBuildTheWholeRecord)
     const Bytes b0 = cutBlock(0, 0x11);
     const Bytes b1 = cutBlock(1, 0x22);
     const Bytes b2 = cutBlock(2, 0x33);
+    const Bytes current0 = slice(m_cuts, 16, 132);
     const Bytes current1 = slice(m_cuts, 148, 132);
     const Bytes current2 = slice(m_cuts, 280, 132);
     const WriteCase cases[] = {
         {"HeaderOnly", kCut, header, 0, {{AllWindowCutParaKey, cat({built, slice(m_cuts, 16, 396)})}}},
         {"OneBlock", kCut, cat({header, b0}), 0, {{AllWindowCutParaKey, cat({built, b0, current1, current2})}}},
         {"OneBlockNamingWindow1", kCut, cat({header, b1}), 0,
-         {{AllWindowCutParaKey, cat({built, Bytes(132, 0), current1, current2})}}},
+         {{AllWindowCutParaKey, cat({built, current0, b1, current2})}}},
         {"AllThreeIgnoreTheHeader", kCut, cat({header, b2, b0, b1}), 0,
          {{AllWindowCutParaKey, cat({built, b0, b1, b2})}}},
     };
@@ -247,6 +254,8 @@ TEST_F(WindowRegisters, WindowAndGroupNumbersOutOfRangeAreRefusedAnywhere)
         {"SourceGroup8", kWin + 0x12, {8, 0, 0}, 4, {}},
         {"SourceGroup255", kWin + 0x42, {0xFF, 0, 0}, 4, {}},
         {"WholeWindowGroup8", kWin + 0x10, windowBlock(0, 8, 0), 4, {}},
+        {"WholeWindowGroup254", kWin + 0x40, windowBlock(1, 254, 0), 4, {}},
+        {"AllWindowsGroup254", kWin, cat({Bytes(16, 0), windowBlock(2, 254, 0)}), 4, {}},
         {"WholeWindowNumber3", kWin + 0x10, windowBlock(3, 0, 0), 4, {}},
         {"AllWindowsGroup8", kWin, cat({Bytes(16, 0), windowBlock(0, 0, 0), windowBlock(1, 8, 0)}), 4, {}},
         {"AllWindowsNumber3", kWin, cat({Bytes(16, 0), windowBlock(3, 0, 0)}), 4, {}},

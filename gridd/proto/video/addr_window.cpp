@@ -9,6 +9,7 @@
 #include "vntcutil.h"
 
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace ZORV_VNTC {
@@ -87,6 +88,45 @@ bool groupNumberOk(uint8_t group)
         return true;
     VNTC_LOG(kTraceError, "invalid input group " << group);
     return false;
+}
+
+// A whole window may also have no group (255): its layer is then switched off.
+bool windowGroupOk(uint8_t group) { return group == EN_INPUT_INVALID || groupNumberOk(group); }
+
+// The blocks of an all-windows or all-crops write, each with its WinNo byte: every block must name one of the
+// three windows (and, for windows, a group or none).
+template <class Block>
+bool blocksOk(const uint8_t* blocks, uint32_t n)
+{
+    for (uint32_t j = 0; j < n; ++j) {
+        const uint8_t* block = blocks + sizeof(Block) * j;
+        if (!windowNumberOk(block[offsetof(Block, WinNo)]))
+            return false;
+        if constexpr (std::is_same_v<Block, WinVal_T>) {
+            if (!windowGroupOk(block[offsetof(WinVal_T, GrpNo)]))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Each block goes whole into the slot its WinNo byte names (a later block over an earlier one); a slot that no
+// block names keeps the current window.
+template <class Block>
+void placeBlocks(Block (&slots)[kWindowSlots], const Block (&current)[kWindowSlots], const uint8_t* blocks,
+                 uint32_t n)
+{
+    bool named[kWindowSlots] = {};
+    for (uint32_t j = 0; j < n; ++j) {
+        const uint8_t* block = blocks + sizeof(Block) * j;
+        const uint8_t slot = block[offsetof(Block, WinNo)];
+        std::memcpy(&slots[slot], block, sizeof(Block));
+        named[slot] = true;
+    }
+    for (uint8_t k = 0; k < kWindowSlots; ++k) {
+        if (!named[k])
+            slots[k] = current[k];
+    }
 }
 
 void traceWritten(const ThirdProtoVNTCMsg& frame)
@@ -271,7 +311,7 @@ JSHL_Type_e Addr_WindowParas::Window_ParasRadom(KRX_proto3rd* msg)
         }
         case WindowAllParaKey:
             // The window replaced is the one the written WinNo byte names.
-            if (!windowNumberOk(d[offsetof(WinVal_T, WinNo)]) || !groupNumberOk(d[offsetof(WinVal_T, GrpNo)]))
+            if (!blocksOk<WinVal_T>(d, 1))
                 return JSHL_invalidTypeErr;
             queueChange(msg, match->key, d, L);
             break;
@@ -308,11 +348,8 @@ JSHL_Type_e Addr_WindowParas::Window_ParasTotalWindow(KRX_proto3rd* msg)
         return JSHL_invalidTypeErr;
     }
     const uint8_t* d = frame.m_data.data();
-    for (uint32_t j = 0; j < n; ++j) {
-        const uint8_t* block = d + kRecordHeader + kWindowSize * j;
-        if (!windowNumberOk(block[offsetof(WinVal_T, WinNo)]) || !groupNumberOk(block[offsetof(WinVal_T, GrpNo)]))
-            return JSHL_invalidTypeErr;
-    }
+    if (!blocksOk<WinVal_T>(d + kRecordHeader, n))
+        return JSHL_invalidTypeErr;
 
     WindowPara_T record;
     std::memset(&record, 0, sizeof record);
@@ -320,12 +357,7 @@ JSHL_Type_e Addr_WindowParas::Window_ParasTotalWindow(KRX_proto3rd* msg)
     // The count of windows on never passes the number of slots.
     const uint8_t total = d[offsetof(WindowPara_T, WinTotal)];
     record.WinTotal = total > kWindowSlots ? kWindowSlots : total;
-    for (uint32_t j = 0; j < n; ++j) {
-        const uint8_t* block = d + kRecordHeader + kWindowSize * j;
-        std::memcpy(&record.Win[block[offsetof(WinVal_T, WinNo)]], block, kWindowSize);
-    }
-    for (uint32_t k = n; k < kWindowSlots; ++k)
-        record.Win[k] = current.Win[k];
+    placeBlocks(record.Win, current.Win, d + kRecordHeader, n);
 
     VNTC_LOG(kTraceInfo, " total win setting = " << n);
     VNTC_LOG(kTraceInfo, " total win max = " << record.WinMax);
@@ -406,10 +438,8 @@ JSHL_Type_e Addr_WindowCut::Window_CutTotalWindow(KRX_proto3rd* msg)
         return JSHL_invalidTypeErr;
     const uint32_t n = (L - kRecordHeader) / kCutBlockSize;
     const uint8_t* d = frame.m_data.data();
-    for (uint32_t j = 0; j < n; ++j) {
-        if (!windowNumberOk(d[kRecordHeader + kCutBlockSize * j + offsetof(WinPastePara_T, WinNo)]))
-            return JSHL_invalidTypeErr;
-    }
+    if (!blocksOk<WinPastePara_T>(d + kRecordHeader, n))
+        return JSHL_invalidTypeErr;
 
     WindowsCutPara_T record;
     std::memset(&record, 0, sizeof record);
@@ -418,14 +448,9 @@ JSHL_Type_e Addr_WindowCut::Window_CutTotalWindow(KRX_proto3rd* msg)
     VNTC_LOG(kTraceInfo, " total win cut setting = " << n);
     VNTC_LOG(kTraceInfo, " total win cut max = " << record.WinTotal);
     VNTC_LOG(kTraceInfo, " total win SgnTotal  = " << record.SgnTotal);
-    for (uint32_t j = 0; j < n; ++j) {
-        const uint8_t* block = d + kRecordHeader + kCutBlockSize * j;
-        const uint8_t slot = block[offsetof(WinPastePara_T, WinNo)];
-        std::memcpy(&record.WinCut[slot], block, kCutBlockSize);
-        VNTC_LOG(kTraceInfo, " win cut= " << slot);
-    }
-    for (uint32_t k = n; k < kWindowSlots; ++k)
-        record.WinCut[k] = current.WinCut[k];
+    for (uint32_t j = 0; j < n; ++j)
+        VNTC_LOG(kTraceInfo, " win cut= " << d[kRecordHeader + kCutBlockSize * j + offsetof(WinPastePara_T, WinNo)]);
+    placeBlocks(record.WinCut, current.WinCut, d + kRecordHeader, n);
     queueChange(msg, AllWindowCutParaKey, &record, sizeof record);
     return JSHL_OK;
 }
