@@ -23,6 +23,11 @@ namespace {
 
 constexpr uint8_t kAllLayers = 3;
 constexpr unsigned kReloadSettleMs = 500;
+// The audio outputs: off, the audio of window 1 to 3, or the fixed channel; the volume in percent.
+constexpr uint8_t kHighestAudioOutput = 4;
+constexpr uint8_t kFixedAudioChannel = 0xF0;
+constexpr uint8_t kHighestVolume = 100;
+constexpr uint8_t kDefaultVolume = 50;
 
 template <class Record>
 void take(const uint8_t* slot, uint32_t offset, Record& record)
@@ -38,8 +43,9 @@ void readWorkingSlot(uint8_t (&slot)[zorv::kFlashSceneSlotLength])
                                                   slot);
 }
 
+// By value: the fields lie unaligned in their packed records.
 template <class Field>
-void reportField(uint32_t reg, const Field& field)
+void reportField(uint32_t reg, Field field)
 {
     uint8_t bytes[sizeof(Field)];
     std::memcpy(bytes, &field, sizeof bytes);
@@ -61,7 +67,25 @@ void report3D(const _3D_Para_t& d)
 void reportLauncher(const _3D_Para_t& d)
 {
     reportField(zorv::reg::k3DLauncherStateReport, d.LauncherState);
-    reportField(zorv::reg::k3DLauncherDelayReport, d.LauncherDelayCnt);
+    uint8_t count[sizeof d.LauncherDelayCnt];
+    std::memcpy(count, d.LauncherDelayCnt, sizeof count);
+    Tprocess_ctl::SendParaToFpx(zorv::reg::k3DLauncherDelayReport, count, static_cast<int>(sizeof count));
+}
+
+// The slot's audio becomes part of the general record: a stored value out of range is repaired as the general
+// record's own are at start.
+void repairAudio(AudioScenePara_t& audio)
+{
+    uint8_t& output = audio.Outputpara.OutputSelect;
+    if (output > kHighestAudioOutput && output != kFixedAudioChannel) {
+        VNTC_LOG(kTraceError, "scene audio output out of range, set to 0, output = " << output);
+        output = 0;
+    }
+    uint8_t& volume = audio.Outputpara.Volume;
+    if (volume > kHighestVolume) {
+        VNTC_LOG(kTraceError, "scene audio volume out of range, set to " << kDefaultVolume << ", volume = " << volume);
+        volume = kDefaultVolume;
+    }
 }
 
 // The groups below the mosaic group have a record of their own; the mosaic group and those after it have none.
@@ -101,6 +125,7 @@ void Data_Layer::UpLoadPVWScene()
     take(slot, zorv::kSceneSlotMosaic, global->MosaicPara);
     AudioScenePara_t audio;
     take(slot, zorv::kSceneSlotAudio, audio);
+    repairAudio(audio);
     global->_3DParaOld = global->_3DPara;
     take(slot, zorv::kSceneSlot3D, global->_3DPara);
     // The OSD record belongs to the scene as the save stored it.

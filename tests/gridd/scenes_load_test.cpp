@@ -170,6 +170,24 @@ TEST_F(WorkingSceneLoad, AtStartUpAStoredSceneIsLoadedWithItsOsdAndItsCropsRecom
     EXPECT_TRUE(freezeWrites().empty());
 }
 
+TEST_F(WorkingSceneLoad, AStoredAudioOutOfRangeIsRepairedAsTheGeneralRecordIs)
+{
+    struct Case {
+        Bytes stored;
+        uint8_t output;
+        uint8_t volume;
+    };
+    const Case cases[] = {{hexBytes("F0 64"), 0xF0, 100}, {hexBytes("04 00"), 4, 0}, {hexBytes("05 65"), 0, 50},
+                          {hexBytes("FF FF"), 0, 50}};
+    for (const Case& c : cases) {
+        storeWorkingScene(k3DSideBySide);
+        writeFlash(kWorking + 4416, c.stored);
+        layer()->UpLoadPVWScene();
+        EXPECT_EQ(c.output, global()->VR_State.AudioOutputSelect) << +c.stored[0];
+        EXPECT_EQ(c.volume, global()->VR_State.AudioVolume) << +c.stored[1];
+    }
+}
+
 struct ReloadCase {
     const char* name;
     Bytes threeD;
