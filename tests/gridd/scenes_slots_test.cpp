@@ -338,4 +338,29 @@ TEST_F(ScenesFixture, MessagesNamingASlotPastTheLastTouchNothing)
     EXPECT_EQ(slots, flash(slotAddr(0), 11 * kSlotLength));
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// Part of a stored picture file.
+
+TEST_F(ScenesFixture, PartOfAStoredPictureIsReadWhereTheFileHasIt)
+{
+    const Bytes file = pattern(300, 7, 3);
+    ASSERT_TRUE(writeFile(m_root.at("/usr/zorv/etc/osd/2_osd_all.bmp"),
+                          std::string(file.begin(), file.end())));
+    struct Case {
+        int picture;
+        int offset;
+        int length;
+        int result;
+    };
+    const Case cases[] = {{2, 0, 300, 300}, {2, 256, 44, 44}, {2, 290, 20, -1}, {2, -1, 4, -1}, {5, 0, 4, -1}};
+    for (const Case& c : cases) {
+        Bytes out(static_cast<size_t>(c.length), 0);
+        EXPECT_EQ(c.result, Data_Preset::ReadDataFromPicture(c.picture, c.offset, c.length, out.data()))
+            << c.picture << " " << c.offset << " " << c.length;
+        if (c.result > 0) {
+            EXPECT_EQ(slice(file, static_cast<size_t>(c.offset), static_cast<size_t>(c.length)), out);
+        }
+    }
+}
+
 } // namespace
