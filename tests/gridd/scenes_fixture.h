@@ -59,7 +59,8 @@ struct Defaults {
 
 inline uint8_t codeOfGroup(int g)
 {
-    const ZORV_VNTC::source_t* s = ZORV_VNTC::InputSource::getInstance()->GetSourceByGroup(static_cast<en_input_group_t>(g));
+    const ZORV_VNTC::source_t* s =
+        ZORV_VNTC::InputSource::getInstance()->GetSourceByGroup(static_cast<en_input_group_t>(g));
     return s != nullptr ? static_cast<uint8_t>(s->src_code) : 0xFF;
 }
 
@@ -113,7 +114,8 @@ inline Defaults defaults(bool firstWindowOn)
     d.mosaic.PresetCol = 2;
     d.mosaic.RegionEnable[0] = d.mosaic.RegionEnable[1] = 1;
     for (int r = 0; r < 2; ++r) {
-        const ZORV_VNTC::source_t* s = ZORV_VNTC::InputSource::getInstance()->GetSourceBySrcCode(static_cast<ZORV_VNTC::en_source_code_t>(0x68 + r));
+        const auto code = static_cast<ZORV_VNTC::en_source_code_t>(ZORV_VNTC::EN_SC_HDMI1_4_DVI_1 + r);
+        const ZORV_VNTC::source_t* s = ZORV_VNTC::InputSource::getInstance()->GetSourceBySrcCode(code);
         d.mosaic.InputPara[r].SourceCode = s != nullptr ? static_cast<uint8_t>(s->src_code) : 0xFF;
         d.mosaic.InputPara[r].CardNo = s != nullptr ? static_cast<uint8_t>(s->group) : 0xFF;
         d.mosaic.InputPara[r].Width = 1920;

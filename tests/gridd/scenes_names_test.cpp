@@ -71,12 +71,16 @@ TEST_P(SceneNameRefusals, AreAnsweredWith4AndChangeNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Registers, SceneNameRefusals,
-    ::testing::Values(NameCase {"StatusOf10Bytes", 0, kStatus, 10}, NameCase {"NameReadOfAByte", 0, nameReg(2) + 4, 256},
+    ::testing::Values(NameCase {"StatusOf10Bytes", 0, kStatus, 10},
+                      NameCase {"NameReadOfAByte", 0, nameReg(2) + 4, 256},
                       NameCase {"NameReadOfScene10", 0, nameReg(10), 256},
                       NameCase {"NameReadInTheNextSpace", 0, 0x13210000, 256},
-                      NameCase {"NameReadOf255", 0, nameReg(2), 255}, NameCase {"WriteOf255", 1, nameReg(2), 255},
-                      NameCase {"WriteToTheStatus", 1, kStatus, 256}, NameCase {"WriteOfScene10", 1, nameReg(10), 256},
-                      NameCase {"WriteInTheLastSpace", 1, 0x13221000, 256}, NameCase {"WriteWithoutData", 1, nameReg(2), 0},
+                      NameCase {"NameReadOf255", 0, nameReg(2), 255},
+                      NameCase {"WriteOf255", 1, nameReg(2), 255},
+                      NameCase {"WriteToTheStatus", 1, kStatus, 256},
+                      NameCase {"WriteOfScene10", 1, nameReg(10), 256},
+                      NameCase {"WriteInTheLastSpace", 1, 0x13221000, 256},
+                      NameCase {"WriteWithoutData", 1, nameReg(2), 0},
                       NameCase {"UnknownCode", 2, nameReg(2), 256}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
