@@ -181,6 +181,12 @@ TEST_F(SceneStream, OneWriteOfTheWholeStreamAndMoreIsStoredToo)
     // A last chunk padded to its full size: bytes past the stream are not used.
     writeChunks(cat({m_stream, Bytes(2048 - m_stream.size(), 0xEE)}), {2048});
     EXPECT_EQ(restoredFrom3(slice(before, 4448, 64)), slot(8));
+
+    // Far more than the collecting buffer holds: what passes it is counted, not kept.
+    const Bytes other = slot(9);
+    chooseScene(9);
+    writeChunks(cat({m_stream, Bytes(64000 - m_stream.size(), 0xEE)}), {64000});
+    EXPECT_EQ(restoredFrom3(slice(other, 4448, 64)), slot(9));
 }
 
 struct CutCase {
