@@ -62,11 +62,22 @@ constexpr uint32_t kPreviewOutputFlagReport = 0x13042007; // 1 byte: 1 the progr
 constexpr uint32_t imageQualityReport(uint32_t g) { return 0x13050000u + 20u * g; }
 constexpr uint32_t kInputMosaicReport = 0x13060000; // 48 bytes
 
+constexpr uint32_t kOsdReport = 0x13411000; // 64 bytes: the OSD, logo and background record
+
 // 1 byte: 1 when OSD picture n is stored, 0 when not.
 constexpr uint32_t picturePresentReport(uint32_t n) { return 0x13412000u + n; }
 
 constexpr uint32_t kSelfTestReport = 0x13800000; // the report text
 constexpr uint32_t kReadyReport = 0x14000000;    // 1 byte 1: gridd has powered up
+
+// Reports of the feature space: the 3D record field by field.
+constexpr uint32_t k3DEnableReport = 0x02000039;        // 1 byte
+constexpr uint32_t k3DEyeOrderReport = 0x02000041;      // 1 byte: left or right eye first
+constexpr uint32_t k3DVideoTypeReport = 0x02000042;     // 1 byte
+constexpr uint32_t k3DRightStartXReport = 0x02000089;   // 2 bytes: right-eye start of a side-by-side picture
+constexpr uint32_t k3DRightStartYReport = 0x0200008B;   // 2 bytes: right-eye start of a top-and-bottom picture
+constexpr uint32_t k3DLauncherStateReport = 0x02002001; // 1 byte
+constexpr uint32_t k3DLauncherDelayReport = 0x02002002; // 3 bytes: the emitter delay count
 
 // To plinthd: window 0's origin in video-bypass mode (two 32-bit values).
 constexpr uint32_t kPlinthdWindowOrigin = 0x020001F0;

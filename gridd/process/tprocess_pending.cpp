@@ -8,10 +8,6 @@ namespace ZORV_VNTC {
 #define VNTC_PENDING_HANDLER(name)                                                                               \
     void Tprocess::Sprocess_##name##Changed(ipcHeaderInfo*, int, char*) { VNTC_NOT_BUILT("change handler " #name); }
 
-VNTC_PENDING_HANDLER(BasicData)
-VNTC_PENDING_HANDLER(MenuData)
-VNTC_PENDING_HANDLER(ScenePara)
-VNTC_PENDING_HANDLER(SceneRename)
 VNTC_PENDING_HANDLER(GenlockPara)
 VNTC_PENDING_HANDLER(FtbTime)
 VNTC_PENDING_HANDLER(SourceEffect)
@@ -22,8 +18,6 @@ VNTC_PENDING_HANDLER(SplicingPara)
 VNTC_PENDING_HANDLER(AudioOutputSetPara)
 VNTC_PENDING_HANDLER(GriddBypassPara)
 VNTC_PENDING_HANDLER(3DPara)
-VNTC_PENDING_HANDLER(SelfTest)
-VNTC_PENDING_HANDLER(OSDPara)
 
 #undef VNTC_PENDING_HANDLER
 

@@ -1,10 +1,13 @@
-// Register blocks the daemon does not serve yet: every access is refused ("invalid register access") and logged.
+// Register blocks the daemon does not serve yet: every access is refused ("invalid register access") and logged;
+// and the self-test text, which stays empty.
 
 #include "addr_cmdregister.h"
 #include "addr_entries.h"
 #include "addr_featureregister.h"
 #include "addr_global.h"
+#include "addr_selfchecking.h"
 #include "pending.h"
+#include "singleton.h"
 
 namespace ZORV_VNTC {
 
@@ -24,13 +27,9 @@ JSHL_Type_e refuse(KRX_proto3rd* frame, const char* block)
 
 VNTC_PENDING_BLOCK(Global)
 VNTC_PENDING_BLOCK(Inputinterface)
-VNTC_PENDING_BLOCK(Presettime)
 VNTC_PENDING_BLOCK(Inputbackup)
-VNTC_PENDING_BLOCK(Presetrename)
 VNTC_PENDING_BLOCK(Picture)
 VNTC_PENDING_BLOCK(PictureCtrl)
-VNTC_PENDING_BLOCK(Preset_Paras)
-VNTC_PENDING_BLOCK(Preset_Setting)
 VNTC_PENDING_BLOCK(Selfchecking)
 VNTC_PENDING_BLOCK(AutoTestReadBack)
 
@@ -46,5 +45,10 @@ JSHL_Type_e Addr_FeatureRegister::Ssh_cmd(KRX_proto3rd* frame, Fshl_cmd*, int)
 JSHL_Type_e Addr_FeatureRegister::Ssh_print(KRX_proto3rd*) { return JSHL_OK; }
 
 JSHL_Type_e Addr_GlobalData::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return refuse(msg, "GlobalData"); }
+
+VNTC_SINGLETON(addr_selfchecking)
+
+// No text: the caller's cleared buffer stays empty.
+void addr_selfchecking::GetDevData(char*) { VNTC_NOT_BUILT("GetDevData"); }
 
 } // namespace ZORV_VNTC

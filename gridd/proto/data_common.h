@@ -62,6 +62,11 @@ public:
     void _OSDChangeHandler();
     void GenlockFpgaChangeHandler();
     void SaveWinParaToCpy();
+    // The window-record copy: read into `para_ptr` (160 bytes); the default windows written as the copy.
+    void GetCpyWinPara(uint8_t* para_ptr);
+    void SaveDefaultWinParaToCpy(const uint8_t* para_ptr);
+    // Writes the 3D record to the FPGA and re-times the programme output when needed.
+    void _3DChangedHandler();
     int GetOutModeDispTest();
     void _3DStartPosCal(scaler_pair_param_t scaler_para, scaler_cal_param_t scaler_cal_para);
     // One-time handlers of the power-up and the genlock restart after an output change.
@@ -111,6 +116,14 @@ class Data_Preset {
 public:
     static Data_Preset* getInstance();
     static void deleteInstance();
+
+    // Saves the live records into slot Num (SceneFlag nonzero) or fills it with default records (SceneFlag 0);
+    // Mode 1 switches window 0 on when slot 10 is cleared. Slots 0 to 9 are the stored scenes, 10 the working one.
+    void SaveScene(uint8_t Num, uint8_t SceneFlag, uint8_t Mode);
+    // Rebuilds the schedule tables from the stored schedule and sets the scene in force as the current scene.
+    void UpDateSenceTimeTable();
+    // Reads `length` bytes from byte `offset` of the whole file of OSD picture `No`; the count read, or -1.
+    static int ReadDataFromPicture(int No, int offset, int length, uint8_t* data);
 
     uint8_t BasicHardWareReg[392] = {};
     uint16_t SceneTimeTableOrder = 0;

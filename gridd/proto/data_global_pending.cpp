@@ -18,6 +18,9 @@ void Data_Global::GenlockChangeHandler() { VNTC_NOT_BUILT("GenlockChangeHandler"
 void Data_Global::_OSDChangeHandler() { VNTC_NOT_BUILT("_OSDChangeHandler"); }
 void Data_Global::GenlockFpgaChangeHandler() { VNTC_NOT_BUILT("GenlockFpgaChangeHandler"); }
 void Data_Global::SaveWinParaToCpy() { VNTC_NOT_BUILT("SaveWinParaToCpy"); }
+void Data_Global::GetCpyWinPara(uint8_t*) { VNTC_NOT_BUILT("GetCpyWinPara"); }
+void Data_Global::SaveDefaultWinParaToCpy(const uint8_t*) { VNTC_NOT_BUILT("SaveDefaultWinParaToCpy"); }
+void Data_Global::_3DChangedHandler() { VNTC_NOT_BUILT("_3DChangedHandler"); }
 void Data_Global::_3DStartPosCal(scaler_pair_param_t, scaler_cal_param_t) { VNTC_NOT_BUILT("_3DStartPosCal"); }
 void Data_Global::GriddBypassHandler() { VNTC_NOT_BUILT("GriddBypassHandler"); }
 void Data_Global::Init3DPara() { VNTC_NOT_BUILT("Init3DPara"); }

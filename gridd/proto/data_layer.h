@@ -78,7 +78,8 @@ public:
     void WindowsChangedHandler(uint8_t WinIn);
     void WindowsSourceChangedHandler(uint8_t WinIn);
 
-    // Working-scene load: applies the scene in the working slot to the data model and the FPGA.
+    // Working-scene load: applies the scene in the working slot to the data model and the FPGA. The first run after
+    // the data model is built is the start-up run, every later one a reload.
     void UpLoadPVWScene();
 
     // The records of the working scene in flash: the window record, the window crops, the crop fractions and the
@@ -104,6 +105,8 @@ private:
     void writeTransparency(uint8_t layerNo, uint8_t level);
     void softSourceTransition(uint16_t effectTime);
     void holdOldSourceOnLayer1();
+    // 0 until the working scene was loaded once: kept with the model, which lives as long as the process.
+    uint8_t power_on_flg = 0;
     static Data_Layer* m_pInstance;
     static std::mutex m_lock;
 };

@@ -38,11 +38,19 @@ TEST(RegisterMap, ReportRegistersAreTheDevicesNumbers)
         {"preview flag", kPreviewOutputFlagReport, 0x13042007},
         {"image quality 7", imageQualityReport(7), 0x1305008C},
         {"mosaic", kInputMosaicReport, 0x13060000},
+        {"OSD record", kOsdReport, 0x13411000},
         {"picture 0", picturePresentReport(0), 0x13412000},
         {"picture 7", picturePresentReport(7), 0x13412007},
         {"self test", kSelfTestReport, 0x13800000},
         {"ready", kReadyReport, 0x14000000},
         {"plinthd window origin", kPlinthdWindowOrigin, 0x020001F0},
+        {"3D on", k3DEnableReport, 0x02000039},
+        {"3D eye order", k3DEyeOrderReport, 0x02000041},
+        {"3D video type", k3DVideoTypeReport, 0x02000042},
+        {"3D right start x", k3DRightStartXReport, 0x02000089},
+        {"3D right start y", k3DRightStartYReport, 0x0200008B},
+        {"3D launcher state", k3DLauncherStateReport, 0x02002001},
+        {"3D launcher delay", k3DLauncherDelayReport, 0x02002002},
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.expected, r.actual) << r.name;

@@ -303,6 +303,9 @@ TEST_F(PeriodicPowerUp, ThreadStopsWhileWaitingForThePanel)
 
 TEST_F(PeriodicPowerUp, ThreadPowersUpTo4)
 {
+    // A stored working scene with every window off.
+    writeFlash(zorv::kFlashWorkingScene + zorv::kSceneHeaderValidMarker, {zorv::kSceneValidMarker});
+    writeFlash(zorv::kFlashWorkingSceneWindows, Bytes(sizeof(WinValues_T), 0));
     fpgaLoaded();
     m_panel = true;
     ASSERT_EQ(0, task()->Init());

@@ -25,6 +25,7 @@
 
 namespace {
 
+using zorv::test::fileBytes;
 using Bytes = std::vector<uint8_t>;
 
 // Room for the flash image and both register spaces (16 MiB each) with a little to spare.
@@ -76,18 +77,6 @@ bool punchPage(const std::string& path, off_t at)
     const bool ok = ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, at, kPage) == 0;
     ::close(fd);
     return ok;
-}
-
-Bytes fileBytes(const std::string& path, off_t at, size_t length)
-{
-    Bytes out(length);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    const ssize_t n = ::pread(fd, out.data(), length, at);
-    ::close(fd);
-    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return out;
 }
 
 class FullFileSystem : public ::testing::Test {

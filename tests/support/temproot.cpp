@@ -3,6 +3,7 @@
 #include "devicepath.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
 #include <sstream>
@@ -67,6 +68,18 @@ long fileSize(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+std::vector<uint8_t> fileBytes(const std::string& path, long offset, size_t length)
+{
+    std::vector<uint8_t> out(length);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const ssize_t n = ::pread(fd, out.data(), length, offset);
+    ::close(fd);
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
 }
 
 } // namespace zorv::test

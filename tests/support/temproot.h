@@ -1,7 +1,10 @@
 #pragma once
 // A temporary device root for one test: created fresh, exported as $ZORV_ROOT, removed afterwards.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zorv::test {
 
@@ -27,6 +30,8 @@ std::string readFile(const std::string& path);
 // Writes a whole file, creating its parent directories.
 bool writeFile(const std::string& path, const std::string& contents);
 bool fileExists(const std::string& path);
+// `length` bytes of a file from `offset` on: fewer at its end, none when it cannot be read.
+std::vector<uint8_t> fileBytes(const std::string& path, long offset, size_t length);
 long fileSize(const std::string& path);
 
 } // namespace zorv::test

@@ -23,18 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<uint8_t> fileBytes(const std::string& path, long offset, size_t length)
-{
-    std::vector<uint8_t> out(length);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    const ssize_t n = ::pread(fd, out.data(), length, offset);
-    ::close(fd);
-    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return out;
-}
-
 std::map<std::string, std::string> keyValues(const std::string& path)
 {
     std::map<std::string, std::string> kv;

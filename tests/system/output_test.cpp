@@ -30,18 +30,6 @@ const std::vector<uint8_t> k720p60 = {0x00, 0x39, 0x03, 0xEE, 0x02, 0x14, 0x00, 
 const std::vector<uint8_t> k720p60Padded = {0x00, 0x80, 0x03, 0xE8, 0x02, 0x0A, 0x00, 0x02, 0x00, 0x14,
                                             0x00, 0x04, 0x00, 0x94, 0x02, 0xD4, 0x02, 0x1A, 0x41};
 
-std::vector<uint8_t> fileBytes(const std::string& path, long offset, size_t length)
-{
-    std::vector<uint8_t> out(length);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    const ssize_t n = ::pread(fd, out.data(), length, offset);
-    ::close(fd);
-    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return out;
-}
-
 class DaemonOutput : public ::testing::Test {
 protected:
     void SetUp() override

@@ -37,18 +37,6 @@ bool checkValueHolds(const std::vector<uint8_t>& frame)
     return frame.size() >= 20 && checkValueOf(frame) == (frame[frame.size() - 2] | frame[frame.size() - 1] << 8);
 }
 
-std::vector<uint8_t> fileBytes(const std::string& path, long offset, size_t length)
-{
-    std::vector<uint8_t> out(length);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    const ssize_t n = ::pread(fd, out.data(), length, offset);
-    ::close(fd);
-    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return out;
-}
-
 // The value of "NAME=" in one line of the tool's output.
 std::string fieldOf(const std::string& output, const std::string& name)
 {

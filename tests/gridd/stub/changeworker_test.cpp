@@ -120,7 +120,7 @@ TEST_F(ChangeTable, KnownKeysReachAHandlerAndOthersAreDropped)
     b.setData("\x01", 1);
     Tprocess_ctl::getInstance()->onProcessDealwith(&b);
     EXPECT_NE(std::string::npos, trace().find("Found Key!!!!!!!"));
-    EXPECT_NE(std::string::npos, trace().find("change handler SelfTest not built yet"));
+    EXPECT_NE(std::string::npos, trace().find("Begin SelfTest Para"));
 
     CTrace::instance()->reset_for_test();
     for (int32_t key : {36, -1, 1000}) {
