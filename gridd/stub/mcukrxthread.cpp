@@ -96,6 +96,7 @@ int McuKRXThread::Release()
 {
     m_qipcThread.RequestStop();
     m_recvThread.RequestStop();
+    wakeReceiver();
     return 0;
 }
 
@@ -103,7 +104,29 @@ void McuKRXThread::StopAndJoin()
 {
     Release();
     m_qipcThread.StopAndJoin([] { zorv_qipc_shutdown(); }); // wakes the wait thread out of qipc_loop_wait
-    m_recvThread.StopAndJoin();
+    m_recvThread.StopAndJoin([this] { wakeReceiver(); });
+}
+
+void McuKRXThread::NoteArrival()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_arrivalMutex);
+        ++m_arrivals;
+    }
+    m_arrivalCv.notify_one();
+}
+
+// Taking the lock orders the stop flag before the receive thread's next look at it.
+void McuKRXThread::wakeReceiver()
+{
+    { std::lock_guard<std::mutex> lock(m_arrivalMutex); }
+    m_arrivalCv.notify_all();
+}
+
+void McuKRXThread::waitForArrival(uint64_t seen)
+{
+    std::unique_lock<std::mutex> lock(m_arrivalMutex);
+    m_arrivalCv.wait(lock, [this, seen] { return m_arrivals != seen || m_recvThread.StopRequested(); });
 }
 
 void McuKRXThread::QipcMsg()
@@ -117,7 +140,7 @@ void McuKRXThread::QipcMsg()
     VNTC_LOG(kTraceDebug, "QipcMsg process thread exit.");
 }
 
-int ipc_event_deal(__qsess_st*, void*, void* message, unsigned int)
+int ipc_event_deal(__qsess_st*, void* context, void* message, unsigned int)
 {
     VNTC_LOG(kTraceInfo, "Qipc ipc_event_deal begin...");
     if (message == nullptr) {
@@ -129,6 +152,9 @@ int ipc_event_deal(__qsess_st*, void*, void* message, unsigned int)
         VNTC_LOG(kTraceError, "=== ipc_event_deal ===Qipc, Data into queue invalid, return.");
         return VNTC_E_INVALID_DATA;
     }
+    // The receive thread sleeps on the link until a message is queued.
+    if (context != nullptr)
+        static_cast<McuKRXThread*>(context)->NoteArrival();
     return result;
 }
 
@@ -147,11 +173,18 @@ int McuKRXThread::ipc_event_deal_th()
     VNTC_LOG(kTraceInfo, "Qipc ipc_event_deal_th begin...");
     for (;;) {
         void* message = nullptr;
-        // qipc_deq waits on the queue a few milliseconds itself before it reports nothing taken.
-        while (qipc_deq(&message) < 0) {
+        for (;;) {
+            // Counted before the look, so that a message queued after an empty look is not slept through.
+            uint64_t seen;
+            {
+                std::lock_guard<std::mutex> lock(m_arrivalMutex);
+                seen = m_arrivals;
+            }
+            if (qipc_deq(&message) >= 0)
+                break;
             if (m_recvThread.StopRequested())
                 return 0;
-            ::usleep(100);
+            waitForArrival(seen);
         }
         if (message == nullptr) {
             VNTC_LOG(kTraceError, "=== ipc_event_deal ===Recv, msg is invalid, return.");

@@ -9,9 +9,12 @@
 #include "vntcmessagestruct.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct __qsess_st;
@@ -45,8 +48,12 @@ public:
     // One received message (envelope, then payload) as the receive thread handles it.
     void handleMessage(unsigned char* bytes);
 
-    // One drain pass of the receive thread: handles messages until the queue reports an error.
+    // One drain pass of the receive thread: handles messages until the queue reports an error; while the queue is
+    // empty it waits for the wait thread's next message (NoteArrival) or the stop request.
     int ipc_event_deal_th();
+
+    // The wait thread has queued a message: the receive thread takes it.
+    void NoteArrival();
 
     std::vector<uint32_t> KnownApplications();
 
@@ -58,10 +65,15 @@ public:
 private:
     void QipcMsg();
     void RecvMsg();
+    void waitForArrival(uint64_t seen);
+    void wakeReceiver();
 
     GriddThread m_qipcThread {"===  ===McuKRXThread: CreateThread()"};
     GriddThread m_recvThread {"===  ===McuKRXThread: CreateThread()"};
     std::list<VNTCDataBlock*> m_recvList;
+    std::mutex m_arrivalMutex;
+    std::condition_variable m_arrivalCv;
+    uint64_t m_arrivals = 0; // messages queued by the wait thread so far
     CMutexThreadRecursive m_uiidMutex;
     std::vector<uint32_t> m_vectorUIIDs;
 };

@@ -1,5 +1,6 @@
 #include "mcuprocessthread.h"
 
+#include "mcuasyntask.h"
 #include "modellock.h"
 #include "tprocess_ctl.h"
 #include "vntcresult.h"
@@ -57,12 +58,16 @@ void McuIProcessThread::wake()
 
 void McuIProcessThread::dispatch(MCUProcessDataBlock* block)
 {
-    // One handler at a time sees and changes the data model as a whole.
-    ModelGuard model;
-    if (m_dispatchForTest)
-        m_dispatchForTest(block);
-    else
-        Tprocess_ctl::getInstance()->onProcessDealwith(block);
+    {
+        // One handler at a time sees and changes the data model as a whole.
+        ModelGuard model;
+        if (m_dispatchForTest)
+            m_dispatchForTest(block);
+        else
+            Tprocess_ctl::getInstance()->onProcessDealwith(block);
+    }
+    // Handlers set fields that the periodic jobs watch (window switches, input-backup and no-signal requests).
+    McuAsynTask::instance()->Wake();
 }
 
 // Takes the first block out and runs its handler with the queue unlocked, so producers never wait for a handler.
