@@ -269,18 +269,7 @@ int McuKRXThread::dealDataBlock(Fipc_msg_head* head, Fkrx_label* label, unsigned
     record.ipcHeader.smallLabel = static_cast<uint16_t>(label->lb.dtl.small);
     record.ipcHeader.payloadLength = 0;
 
-    {
-        CMutexGuardT<CMutexThreadRecursive> guard(m_uiidMutex);
-        if (std::find(m_vectorUIIDs.begin(), m_vectorUIIDs.end(), head->ui_id) == m_vectorUIIDs.end()) {
-            if (m_vectorUIIDs.size() < kMaxKnownApplications) {
-                m_vectorUIIDs.push_back(head->ui_id);
-                VNTC_LOG(kTraceInfo, "recv new uiid = " << CTrace::hex << head->ui_id << " size = "
-                                                        << static_cast<unsigned long>(m_vectorUIIDs.size()));
-            } else {
-                VNTC_LOG(kTraceWarning, "too many applications, not remembered: " << CTrace::hex << head->ui_id);
-            }
-        }
-    }
+    rememberSender(head->ui_id);
 
     StubUtil::getInstance()->onDataRecvFromKRX(&record);
 
@@ -305,6 +294,7 @@ int McuKRXThread::syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, uns
     const std::vector<uint32_t> ids = KnownApplications();
     std::vector<uint8_t> buffer(kEnvelope);
     buffer.insert(buffer.end(), payload, payload + size);
+    int outcome = VNTC_OK;
     for (uint32_t id : ids) {
         if (id == head->ui_id)
             continue;
@@ -320,17 +310,20 @@ int McuKRXThread::syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, uns
         zorv::encodeIpcHeader(envelope, buffer.data());
         VNTC_LOG(kTraceInfo, "syncWriteCmdToApps qipc_send begin.");
         int result = 0;
-        if (id == SlotTask(zorv::kTaskFpx) || id == SlotTask(zorv::kTaskApp120) || id == SlotTask(zorv::kTaskApp140))
+        if (IsCopyReceiver(id))
             result = linkSend(relayTask(), buffer.data(), buffer.size());
         VNTC_LOG(kTraceInfo, "syncWriteCmdToApps qipc_send end.");
+        // A receiver that has gone, or a send that failed, costs that receiver its copy, not the others theirs.
         if (result != 0) {
-            VNTC_LOG(kTraceError, "McuKRXThread::syncWriteCmdToApps() send failed, iResult = " << result);
-            return VNTC_E_SEND;
+            VNTC_LOG(kTraceError, "McuKRXThread::syncWriteCmdToApps() send failed, iResult = "
+                                      << result << " uiid = " << CTrace::hex << id);
+            outcome = VNTC_E_SEND;
+            continue;
         }
         VNTC_LOG(kTraceInfo, "McuKRXThread::syncWriteCmdToApps send to KRX ok.  iResult = "
                                  << result << " data length = " << static_cast<unsigned long>(buffer.size()));
     }
-    return VNTC_OK;
+    return outcome;
 }
 
 int McuKRXThread::ReplyMsg(KRX_proto3rd* record)
@@ -391,6 +384,78 @@ std::vector<uint32_t> McuKRXThread::KnownApplications()
 {
     CMutexGuardT<CMutexThreadRecursive> guard(m_uiidMutex);
     return m_vectorUIIDs;
+}
+
+bool McuKRXThread::IsCopyReceiver(uint32_t task)
+{
+    return task == SlotTask(zorv::kTaskFpx) || task == SlotTask(zorv::kTaskApp120)
+           || task == SlotTask(zorv::kTaskApp140);
+}
+
+void McuKRXThread::SetConnectedCheckForTest(std::function<bool(uint32_t)> check)
+{
+    std::lock_guard<std::mutex> lock(m_connectedCheckMutex);
+    m_connectedCheckForTest = std::move(check);
+}
+
+bool McuKRXThread::taskConnected(uint32_t task)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_connectedCheckMutex);
+        if (m_connectedCheckForTest)
+            return m_connectedCheckForTest(task);
+    }
+    return qipc_connect_chk_task_by_taskid(task) == 0;
+}
+
+// The copy receivers not yet remembered keep a place free each.
+bool McuKRXThread::roomFor(uint32_t task) const
+{
+    if (IsCopyReceiver(task))
+        return true;
+    size_t reserved = 0;
+    for (uint32_t code : {zorv::kTaskFpx, zorv::kTaskApp120, zorv::kTaskApp140})
+        if (std::find(m_vectorUIIDs.begin(), m_vectorUIIDs.end(), SlotTask(code)) == m_vectorUIIDs.end())
+            ++reserved;
+    return m_vectorUIIDs.size() + reserved < kMaxKnownApplications;
+}
+
+// A sender is remembered on its first accepted frame. When the list is full, the senders that have left since
+// (short-lived PC programs) are forgotten first: the IPC library is asked which of them are still connected, only
+// then, so that a busy link pays nothing for it.
+void McuKRXThread::rememberSender(uint32_t task)
+{
+    const auto add = [this](uint32_t id) {
+        m_vectorUIIDs.push_back(id);
+        VNTC_LOG(kTraceInfo, "recv new uiid = " << CTrace::hex << id << " size = "
+                                                << static_cast<unsigned long>(m_vectorUIIDs.size()));
+    };
+    std::vector<uint32_t> others;
+    {
+        CMutexGuardT<CMutexThreadRecursive> guard(m_uiidMutex);
+        if (std::find(m_vectorUIIDs.begin(), m_vectorUIIDs.end(), task) != m_vectorUIIDs.end())
+            return;
+        if (roomFor(task)) {
+            add(task);
+            return;
+        }
+        for (uint32_t id : m_vectorUIIDs)
+            if (!IsCopyReceiver(id))
+                others.push_back(id);
+    }
+    std::vector<uint32_t> gone;
+    for (uint32_t id : others)
+        if (!taskConnected(id))
+            gone.push_back(id);
+    CMutexGuardT<CMutexThreadRecursive> guard(m_uiidMutex);
+    for (uint32_t id : gone) {
+        m_vectorUIIDs.erase(std::remove(m_vectorUIIDs.begin(), m_vectorUIIDs.end(), id), m_vectorUIIDs.end());
+        VNTC_LOG(kTraceInfo, "forget uiid = " << CTrace::hex << id << ", no longer connected");
+    }
+    if (roomFor(task))
+        add(task);
+    else
+        VNTC_LOG(kTraceWarning, "too many applications, not remembered: " << CTrace::hex << task);
 }
 
 } // namespace ZORV_VNTC

@@ -23,7 +23,8 @@ namespace ZORV_VNTC {
 
 class McuKRXThread : public std::enable_shared_from_this<McuKRXThread> {
 public:
-    // Senders remembered beyond the panel: enough for every application of the device and a few PCs.
+    // Senders remembered, the panel included: enough for every application of the device and a few PCs. The
+    // panel and the two further applications that get copies always have their places.
     static constexpr size_t kMaxKnownApplications = 32;
     // Answers, reports and forwards are assembled behind the envelope in buffers of this many payload bytes.
     static constexpr size_t kMaxPayload = 65536;
@@ -56,6 +57,11 @@ public:
     void NoteArrival();
 
     std::vector<uint32_t> KnownApplications();
+    // The panel, 0x120000 and 0x140000 (with the slot): the applications that get copies of requests.
+    static bool IsCopyReceiver(uint32_t task);
+
+    // Tests: replace the check whether a task is connected (an empty function restores the IPC library's).
+    void SetConnectedCheckForTest(std::function<bool(uint32_t task)> check);
 
     // Tests: every send of the link (answers, forwards, reports) goes to `hook` instead of the IPC library; the
     // hook's result stands for the library's. An empty function restores the library.
@@ -67,6 +73,9 @@ private:
     void RecvMsg();
     void waitForArrival(uint64_t seen);
     void wakeReceiver();
+    void rememberSender(uint32_t task);
+    bool roomFor(uint32_t task) const;
+    bool taskConnected(uint32_t task);
 
     GriddThread m_qipcThread {"===  ===McuKRXThread: CreateThread()"};
     GriddThread m_recvThread {"===  ===McuKRXThread: CreateThread()"};
@@ -74,8 +83,10 @@ private:
     std::mutex m_arrivalMutex;
     std::condition_variable m_arrivalCv;
     uint64_t m_arrivals = 0; // messages queued by the wait thread so far
-    CMutexThreadRecursive m_uiidMutex;
+    mutable CMutexThreadRecursive m_uiidMutex;
     std::vector<uint32_t> m_vectorUIIDs;
+    std::mutex m_connectedCheckMutex;
+    std::function<bool(uint32_t)> m_connectedCheckForTest;
 };
 
 // The callback of the wait thread: queues each arriving message.
