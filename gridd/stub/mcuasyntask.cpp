@@ -16,6 +16,7 @@
 #include "qipc.h"
 #include "registermap.h"
 #include "slottask.h"
+#include "startupreports.h"
 #include "stubutil.h"
 #include "tprocess_ctl.h"
 #include "vntcresult.h"
@@ -285,7 +286,8 @@ bool McuAsynTask::filterIdle() const
 bool McuAsynTask::panelLinkIdle() const
 {
     const Data_Global* global = Data_Global::getInstance();
-    return global->qipc_fpx_alive == 1 && m_settingsSent && global->fpga_load_finish.load() != kPowerUpLinked;
+    return global->qipc_fpx_alive == 1 && m_settingsSent && global->fpga_load_finish.load() != kPowerUpLinked
+           && !StartupReports::getInstance()->Pending();
 }
 
 void McuAsynTask::RunOnePass() { RunPassAt(m_passTick + 1); }
@@ -384,6 +386,8 @@ void McuAsynTask::PowerUpCompletion()
 
 void McuAsynTask::PanelLink()
 {
+    // Start-up reports that could not be sent go first, before anything this run reports.
+    StartupReports::getInstance()->Resend();
     Data_Global* global = Data_Global::getInstance();
     if (global->qipc_fpx_alive == 0 || !m_settingsSent) {
         if (fpxConnected()) {

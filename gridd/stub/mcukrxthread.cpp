@@ -5,6 +5,7 @@
 #include "qipc.h"
 #include "registermap.h"
 #include "slottask.h"
+#include "startupreports.h"
 #include "stubutil.h"
 #include "vntcresult.h"
 #include "vntctrace.h"
@@ -29,18 +30,7 @@ constexpr size_t kHexSlice = 200;
 std::mutex g_sendHookMutex;
 McuKRXThread::SendHook g_sendHook;
 
-// Every send of the link passes here.
-int linkSend(uint32_t task, const uint8_t* bytes, size_t length)
-{
-    McuKRXThread::SendHook hook;
-    {
-        std::lock_guard<std::mutex> lock(g_sendHookMutex);
-        hook = g_sendHook;
-    }
-    if (hook)
-        return hook(task, bytes, length);
-    return qipc_send(task, bytes, static_cast<unsigned int>(length));
-}
+int linkSend(uint32_t task, const uint8_t* bytes, size_t length) { return McuKRXThread::Send(task, bytes, length); }
 
 uint32_t relayTask() { return SlotTask(zorv::kTaskRelayGridd); }
 
@@ -362,7 +352,11 @@ int McuKRXThread::SendMsg(KRX_proto3rd* record)
         VNTC_LOG(kTraceError, "=== ReportMsg ===ReportMsg: Encode failed! return.");
         return VNTC_E_ENCODE;
     }
-    const int ret = linkSend(record->processID, buffer, total);
+    int ret = 0;
+    const bool tried = StartupReports::getInstance()->Send(record->processID, record->ipcHeader.uiid,
+                                                            record->proto.m_uiRegisterUnitAddress, buffer, total, ret);
+    if (!tried)
+        return VNTC_OK; // kept, sent after the start-up reports before it
     if (ret != 0) {
         VNTC_LOG(kTraceError, "===  ===SendMsg: Report message Failed! ret = " << ret);
         return VNTC_E_SEND;
@@ -372,6 +366,18 @@ int McuKRXThread::SendMsg(KRX_proto3rd* record)
     logSent("SendMsg: length <200. the data = ", "SendMsg: the data = ", buffer, total);
     VNTC_LOG(kTraceInfo, "================================ Finish Send Message ============================");
     return VNTC_OK;
+}
+
+int McuKRXThread::Send(uint32_t task, const uint8_t* bytes, size_t length)
+{
+    SendHook hook;
+    {
+        std::lock_guard<std::mutex> lock(g_sendHookMutex);
+        hook = g_sendHook;
+    }
+    if (hook)
+        return hook(task, bytes, length);
+    return qipc_send(task, bytes, static_cast<unsigned int>(length));
 }
 
 void McuKRXThread::SetSendHookForTest(SendHook hook)

@@ -44,7 +44,10 @@ public:
     int dealDataBlock(Fipc_msg_head* head, Fkrx_label* label, unsigned char* payload);
     int syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, unsigned char* payload);
     int ReplyMsg(KRX_proto3rd* record);
+    // A report; one to the panel during the start-up is kept when it cannot be sent (StartupReports).
     static int SendMsg(KRX_proto3rd* record);
+    // Every send of the link passes here: the IPC library's qipc_send, or the test hook.
+    static int Send(uint32_t task, const uint8_t* bytes, size_t length);
 
     // One received message (envelope, then payload) as the receive thread handles it.
     void handleMessage(unsigned char* bytes);

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -304,6 +305,49 @@ TEST_F(DaemonPowerUp, CopiesReachTheFurtherApplicationsWhoeverLeftBefore)
             return false;
         },
         10s));
+}
+
+// Each register the panel was told, with the data it got last.
+std::map<uint32_t, std::vector<uint8_t>> lastReports(const std::vector<LoggedMessage>& messages, uint32_t from)
+{
+    std::map<uint32_t, std::vector<uint8_t>> out;
+    for (const LoggedMessage& m : messages)
+        if (m.from == from && m.payload.size() >= 20 && m.payload[0] == 0xAA && m.payload[1] == 0x55)
+            out[m.registerAddress()] = m.data();
+    return out;
+}
+
+TEST_F(DaemonPowerUp, ThePanelGetsEveryStartupReportThoughTheFirstSendsFail)
+{
+    // A second device whose daemon cannot send its first 30 messages, beside the one of the fixture.
+    SimRoot faulty;
+    ASSERT_EQ(0, faulty.devsim({"prepare", "--flag-fpgaload"}).status);
+    ASSERT_TRUE(writeFile(faulty.at("/var/sim/faults.conf"), "ipc.send 30\n"));
+    ChildProcess relay, itsPanel, itsPlinthd, daemon;
+    ASSERT_TRUE(faulty.startRelay(relay));
+    ASSERT_TRUE(faulty.startRole(itsPlinthd, "plinthd"));
+    ASSERT_TRUE(faulty.startRole(itsPanel, "panel"));
+    ASSERT_TRUE(daemon.start(GRIDD_PATH, {"-debug"}, {"ZORV_ROOT=" + faulty.path()}));
+    ASSERT_TRUE(powerUp());
+    const auto faultyPanel = [&] { return loggedMessages(faulty.panelLog()); };
+    ASSERT_TRUE(waitFor([&] { return !framesAt(faultyPanel(), zorv::reg::kReadyReport).empty(); }, kPowerUpWait))
+        << readFile(faulty.panelLog());
+
+    // The same registers with the same data as the panel of the device without faults got, the ready report last.
+    const auto expected = lastReports(panel(), kGriddTask);
+    ASSERT_GE(expected.size(), 20u);
+    const auto got = lastReports(faultyPanel(), kGriddTask);
+    for (const auto& [reg, data] : expected) {
+        const auto it = got.find(reg);
+        ASSERT_NE(got.end(), it) << "register 0x" << std::hex << reg << " never reached the panel";
+        EXPECT_EQ(data, it->second) << "register 0x" << std::hex << reg;
+    }
+    EXPECT_EQ(expected.size(), got.size());
+    EXPECT_EQ(zorv::reg::kReadyReport, faultyPanel().back().registerAddress());
+    daemon.stop();
+    itsPanel.stop();
+    itsPlinthd.stop();
+    relay.stop();
 }
 
 } // namespace
