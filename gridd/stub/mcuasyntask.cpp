@@ -268,11 +268,13 @@ const size_t McuAsynTask::kJobCount = sizeof kJobs / sizeof kJobs[0];
 
 bool McuAsynTask::powerUpPending() const { return Data_Global::getInstance()->power_up_done_flg == 0; }
 
-// The delay ends at the first pass after its last tick.
+// The delay ends at the first pass after its last tick, or at the next pass when it need not wait.
 uint32_t McuAsynTask::powerUpDue() const
 {
     const uint32_t now = Tim_GetSysTime();
-    return now > power_up_delay_time_max ? 1 : power_up_delay_time_max + 1 - now;
+    if (now > power_up_delay_time_max || powerUpEndsEarly())
+        return 1;
+    return power_up_delay_time_max + 1 - now;
 }
 
 // An empty list: the run only takes the new start tick.
@@ -362,17 +364,21 @@ void McuAsynTask::sleepUntilNextPass(std::chrono::steady_clock::time_point loopS
     m_wakeCv.wait_until(lock, tickTime(m_passTick + 1), [this] { return m_thread.StopRequested(); });
 }
 
+// Without a stored delay the outputs need not wait while no window is on or a device mode is set.
+bool McuAsynTask::powerUpEndsEarly() const
+{
+    if (power_up_delay_flg != 0)
+        return false;
+    const WinVal_T* win = Data_Layer::getInstance()->WindowParaReg.Win;
+    const bool noWindowOn = win[0].Switch == 0 && win[1].Switch == 0 && win[2].Switch == 0;
+    return noWindowOn || Data_Global::getInstance()->device_mode != 0;
+}
+
 void McuAsynTask::PowerUpCompletion()
 {
     Data_Global* global = Data_Global::getInstance();
-    if (Tim_DiffTimeFromNow(0) > power_up_delay_time_max) {
+    if (Tim_DiffTimeFromNow(0) > power_up_delay_time_max || powerUpEndsEarly())
         global->power_up_done_flg = 1;
-    } else if (power_up_delay_flg == 0) {
-        const WinVal_T* win = Data_Layer::getInstance()->WindowParaReg.Win;
-        const bool noWindowOn = win[0].Switch == 0 && win[1].Switch == 0 && win[2].Switch == 0;
-        if (noWindowOn || global->device_mode != 0)
-            global->power_up_done_flg = 1;
-    }
     if (global->power_up_done_flg != 1)
         return;
     std::memset(global->no_vs_state_old, 0xFF, sizeof global->no_vs_state_old);

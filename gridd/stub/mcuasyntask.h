@@ -72,6 +72,8 @@ public:
     void BeginLoop();
     // One pass of the loop without its sleep: the tick grows by one and every job due runs.
     void RunOnePass();
+    // The pass the sleeping loop makes at `tick` (after the last pass): every job due then runs.
+    void RunPassAt(uint64_t tick);
     // Ticks from the last pass until the next job is due; kNoJobDue when only a Wake() brings the next pass.
     uint32_t TicksToNextJob() const;
     static constexpr uint32_t kNoJobDue = UINT32_MAX;
@@ -105,11 +107,11 @@ private:
     static const Job kJobs[];
     static const size_t kJobCount;
 
-    void RunPassAt(uint64_t tick);
     void sleepUntilNextPass(std::chrono::steady_clock::time_point loopStart);
     bool filterIdle() const;
     bool panelLinkIdle() const;
     uint32_t powerUpDue() const;
+    bool powerUpEndsEarly() const;
 
     bool fpxConnected();
     bool powerUpPending() const;

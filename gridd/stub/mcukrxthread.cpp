@@ -116,7 +116,15 @@ void McuKRXThread::wakeReceiver()
 void McuKRXThread::waitForArrival(uint64_t seen)
 {
     std::unique_lock<std::mutex> lock(m_arrivalMutex);
+    m_receiverAsleep = true;
     m_arrivalCv.wait(lock, [this, seen] { return m_arrivals != seen || m_recvThread.StopRequested(); });
+    m_receiverAsleep = false;
+}
+
+bool McuKRXThread::ReceiverAsleepForTest()
+{
+    std::lock_guard<std::mutex> lock(m_arrivalMutex);
+    return m_receiverAsleep;
 }
 
 void McuKRXThread::QipcMsg()

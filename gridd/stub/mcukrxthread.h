@@ -58,6 +58,8 @@ public:
 
     // The wait thread has queued a message: the receive thread takes it.
     void NoteArrival();
+    // Tests: whether the receive thread sleeps for want of messages.
+    bool ReceiverAsleepForTest();
 
     std::vector<uint32_t> KnownApplications();
     // The panel, 0x120000 and 0x140000 (with the slot): the applications that get copies of requests.
@@ -86,6 +88,7 @@ private:
     std::mutex m_arrivalMutex;
     std::condition_variable m_arrivalCv;
     uint64_t m_arrivals = 0; // messages queued by the wait thread so far
+    bool m_receiverAsleep = false;
     mutable CMutexThreadRecursive m_uiidMutex;
     std::vector<uint32_t> m_vectorUIIDs;
     std::mutex m_connectedCheckMutex;
