@@ -65,7 +65,8 @@ protected:
             _input_para_t r;
             std::memcpy(&r, b->getData(), sizeof r);
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_changes.push_back("input ch " + std::to_string(r.ch) + " state " + std::to_string(r.fpga_reg.timing_state));
+            m_changes.push_back("input ch " + std::to_string(r.ch) + " state "
+                                + std::to_string(r.fpga_reg.timing_state));
         });
         // The power-up reached state 3 with the panel found.
         Data_Global::getInstance()->qipc_fpx_alive = 1;
@@ -180,7 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
                         {9018, "input ch 10 state 2"},
                         {9018, "input ch 10 state 3"}},
                        true},
-            SleepCase {"ReportAtTheFilterTick", {{1002, 4, 0}}, {{1, "outputs enabled"}, kState4, kState4, {1002, "input ch 4 state 0"}}, false}),
+            SleepCase {"ReportAtTheFilterTick",
+                       {{1002, 4, 0}},
+                       {{1, "outputs enabled"}, kState4, kState4, {1002, "input ch 4 state 0"}},
+                       false}),
         ::testing::Values(Mode::EveryTick, Mode::Sleeping)),
     [](const ::testing::TestParamInfo<std::tuple<SleepCase, Mode>>& info) {
         return std::string(std::get<0>(info.param).name)
