@@ -313,8 +313,7 @@ int McuKRXThread::syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, uns
         VNTC_LOG(kTraceInfo, "syncWriteCmdToApps qipc_send end.");
         // A receiver that has gone, or a send that failed, costs that receiver its copy, not the others theirs.
         if (result != 0) {
-            VNTC_LOG(kTraceError, "McuKRXThread::syncWriteCmdToApps() send failed, iResult = "
-                                      << result << " uiid = " << CTrace::hex << id);
+            VNTC_LOG(kTraceError, "McuKRXThread::syncWriteCmdToApps() send failed, iResult = " << result);
             outcome = VNTC_E_SEND;
             continue;
         }
