@@ -10,6 +10,7 @@
 #include "mcuasyntask.h"
 #include "registermap.h"
 #include "mcukrxthread.h"
+#include "mcuprocessthread.h"
 #include "qipc.h"
 #include "startupreports.h"
 #include "stubutil.h"
@@ -56,6 +57,7 @@ protected:
         Data_Screen::getInstance();
         Data_OSDBKGLOGO::getInstance();
         InputSource::getInstance();
+        StartupReports::getInstance();
         task()->SetPanelCheckForTest([this] { return m_panel.load(); });
     }
     void TearDown() override
@@ -459,6 +461,23 @@ TEST_F(PeriodicPowerUp, ThreadPowersUpTo4)
     task()->StopAndJoin();
     EXPECT_GE(countAt(decodeFrames(sent()), zorv::reg::kIpReport), 2);
     EXPECT_EQ(1, Data_Global::getInstance()->power_up_done_flg) << "no window on: outputs enabled at once";
+}
+
+// Between passes the thread sleeps: a report still reaches the change queue within its batch, and a stop ends
+// the sleep.
+TEST_F(PeriodicPowerUp, SleepingThreadTakesReportsAndStops)
+{
+    fpgaLoaded();
+    m_panel = true;
+    ASSERT_EQ(0, task()->Init());
+    ASSERT_TRUE(waitForState(kPowerUpPanelSent));
+    auto* r = new _input_para_t;
+    std::memset(r, 0, sizeof *r);
+    r->ch = 1;
+    r->fpga_reg.timing_state = 1;
+    task()->addMessageToList(r);
+    EXPECT_TRUE(waitFor([] { return McuIProcessThread::instance()->PendingCount() > 0; }, std::chrono::seconds(30)));
+    task()->StopAndJoin();
 }
 
 } // namespace

@@ -2,16 +2,11 @@
 // the ticks they run at when every tick is a pass.
 
 #include "data_common.h"
-#include "fpgareportthread.h"
 #include "griddharness.h"
 #include "mcuasyntask.h"
 #include "mcuprocessthread.h"
 #include "registermap.h"
-#include "stubutil.h"
-#include "temproot.h"
-#include "waitfor.h"
 
-#include <chrono>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -190,26 +185,5 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name)
                + (std::get<1>(info.param) == Mode::EveryTick ? "_EveryTick" : "_Sleeping");
     });
-
-// The task's own thread sleeps between passes: a report still reaches the change queue, and a stop ends the sleep.
-TEST_F(GriddHarness, SleepingTaskTakesReportsAndStops)
-{
-    ASSERT_TRUE(writeFile(m_root.at("/etc/init.d/flag_fpgaload"), ""));
-    McuAsynTask* task = McuAsynTask::instance();
-    task->SetPanelCheckForTest([] { return true; });
-    ASSERT_EQ(0, task->Init());
-    ASSERT_TRUE(waitFor([] { return Data_Global::getInstance()->fpga_load_finish.load() == kPowerUpPanelSent; },
-                        std::chrono::seconds(30)));
-    auto* r = new _input_para_t;
-    std::memset(r, 0, sizeof *r);
-    r->ch = 1;
-    r->fpga_reg.timing_state = 1;
-    task->addMessageToList(r);
-    EXPECT_TRUE(waitFor([] { return McuIProcessThread::instance()->PendingCount() > 0; }, std::chrono::seconds(30)));
-    task->StopAndJoin();
-    task->SetPanelCheckForTest(nullptr);
-    if (StubUtil::getInstance()->fpgaReports())
-        StubUtil::getInstance()->fpgaReports()->StopAndJoin();
-}
 
 } // namespace
