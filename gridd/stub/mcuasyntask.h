@@ -60,8 +60,9 @@ public:
     // Asks the loop to end at its next pass; 0.
     int UnInit();
 
-    // Something a job watches has changed (an input report arrived, a handler or a register block changed a field
-    // of the data model, a report to the panel waits to be sent again): the sleeping task makes a pass at once.
+    // Something a job watches has changed (an input report arrived, a handler changed the data model, a report to
+    // the panel waits to be sent again): the sleeping task makes a pass at once. Whoever sets a field that a job
+    // watches calls it.
     void Wake();
 
     // The pieces RecvMsg runs, in this order; tests drive them one by one on their own thread.
@@ -153,8 +154,8 @@ private:
     uint32_t m_outputWatchTick = 0;
     uint32_t m_dhcpFanTick = 0;
     bool m_settingsSent = false;
-    uint64_t m_passTick = 0;          // the tick of the last pass, without the wrap of gSysTimerMs
-    uint64_t m_sleptThrough = 0;      // bit i: job i was idle at the end of the last pass
+    uint64_t m_passTick = 0;     // the tick of the last pass, without the wrap of gSysTimerMs
+    uint64_t m_sleptThrough = 0; // bit i: job i was idle at the end of the last pass
     filterpara_stru_t para_save[kFilterChannels][kFilterSlots] {};
     filterpara_stru_t para_last[kFilterChannels] {};
 };

@@ -30,8 +30,6 @@ constexpr size_t kHexSlice = 200;
 std::mutex g_sendHookMutex;
 McuKRXThread::SendHook g_sendHook;
 
-int linkSend(uint32_t task, const uint8_t* bytes, size_t length) { return McuKRXThread::Send(task, bytes, length); }
-
 uint32_t relayTask() { return SlotTask(zorv::kTaskRelayGridd); }
 
 // Renders `bytes` for the trace: one line under 200 characters, else slices of 200.
@@ -309,7 +307,7 @@ int McuKRXThread::syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, uns
         VNTC_LOG(kTraceInfo, "syncWriteCmdToApps qipc_send begin.");
         int result = 0;
         if (IsCopyReceiver(id))
-            result = linkSend(relayTask(), buffer.data(), buffer.size());
+            result = Send(relayTask(), buffer.data(), buffer.size());
         VNTC_LOG(kTraceInfo, "syncWriteCmdToApps qipc_send end.");
         // A receiver that has gone, or a send that failed, costs that receiver its copy, not the others theirs.
         if (result != 0) {
@@ -334,7 +332,7 @@ int McuKRXThread::ReplyMsg(KRX_proto3rd* record)
         return VNTC_E_ENCODE;
     }
     VNTC_LOG(kTraceInfo, "================================= Begin qipc send ==============================");
-    const int ret = linkSend(relayTask(), buffer, total);
+    const int ret = Send(relayTask(), buffer, total);
     VNTC_LOG(kTraceInfo, "================================= Finish qipc send =============================");
     if (ret != 0) {
         VNTC_LOG(kTraceError, "=== ReplyMsg ===ReplyMsg: reply message Failed! ret = " << ret);
