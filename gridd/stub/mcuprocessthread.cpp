@@ -58,16 +58,12 @@ void McuIProcessThread::wake()
 
 void McuIProcessThread::dispatch(MCUProcessDataBlock* block)
 {
-    {
-        // One handler at a time sees and changes the data model as a whole.
-        ModelGuard model;
-        if (m_dispatchForTest)
-            m_dispatchForTest(block);
-        else
-            Tprocess_ctl::getInstance()->onProcessDealwith(block);
-    }
-    // Handlers set fields that the periodic jobs watch (window switches, input-backup and no-signal requests).
-    McuAsynTask::instance()->Wake();
+    // One handler at a time sees and changes the data model as a whole.
+    ModelGuard model;
+    if (m_dispatchForTest)
+        m_dispatchForTest(block);
+    else
+        Tprocess_ctl::getInstance()->onProcessDealwith(block);
 }
 
 // Takes the first block out and runs its handler with the queue unlocked, so producers never wait for a handler.
@@ -82,6 +78,8 @@ bool McuIProcessThread::handleOne(std::unique_lock<std::mutex>& lock)
     if (block)
         dispatch(block.get());
     block.reset();
+    // Handlers set fields that the periodic jobs watch (window switches, input-backup and no-signal requests).
+    McuAsynTask::instance()->Wake();
     lock.lock();
     m_busy = false;
     m_changed.notify_all();
