@@ -16,12 +16,14 @@
 #include "qipc.h"
 #include "registermap.h"
 #include "slottask.h"
+#include "startupreports.h"
 #include "stubutil.h"
 #include "tprocess_ctl.h"
 #include "vntcresult.h"
 #include "vntctrace.h"
 #include "zorv_fpga.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -33,7 +35,6 @@ namespace ZORV_VNTC {
 namespace {
 
 constexpr unsigned kPowerUpPollUs = 10 * 1000;
-constexpr unsigned kPassUs = 1000;
 constexpr uint8_t kHwVersion4 = 4;  // written to the FPGA as 3
 constexpr int kOsdPictures = 8;
 
@@ -77,10 +78,23 @@ int McuAsynTask::CreateThread()
 int McuAsynTask::UnInit()
 {
     m_thread.RequestStop();
+    Wake();
     return 0;
 }
 
-void McuAsynTask::StopAndJoin() { m_thread.StopAndJoin(); }
+void McuAsynTask::Wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_wakeRequested = true;
+    }
+    m_wakeCv.notify_one();
+}
+
+void McuAsynTask::StopAndJoin()
+{
+    m_thread.StopAndJoin([this] { Wake(); });
+}
 
 void McuAsynTask::SetPanelCheckForTest(std::function<bool()> check)
 {
@@ -109,9 +123,14 @@ void McuAsynTask::RecvMsg()
     }
     if (!m_thread.StopRequested()) {
         BeginLoop();
+        // Tick 0: a tick is a millisecond of this clock, however long the passes take.
+        const auto loopStart = std::chrono::steady_clock::now();
         while (!m_thread.StopRequested()) {
-            ::usleep(kPassUs);
-            RunOnePass();
+            sleepUntilNextPass(loopStart);
+            if (m_thread.StopRequested())
+                break;
+            const auto elapsed = std::chrono::steady_clock::now() - loopStart;
+            RunPassAt(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
         }
     }
     VNTC_LOG(kTraceDebug, " exit recv proc thread.");
@@ -196,6 +215,8 @@ void McuAsynTask::BeginLoop()
     power_up_delay_time_max = static_cast<uint32_t>(DriverUtil::getInstance()->GetStoredtime()) * 1000u;
 
     gSysTimerMs = 0;
+    m_passTick = 0;
+    m_sleptThrough = 0;
     filter_times = 0;
     check_fpx_times = 0;
     m_outputWatchTick = 0;
@@ -229,21 +250,65 @@ void McuAsynTask::BeginLoop()
 // The loop
 
 const McuAsynTask::Job McuAsynTask::kJobs[] = {
-    {"input-change filter", kFilterPeriod, &McuAsynTask::filter_times, nullptr, &McuAsynTask::InputChangeFilter},
-    {"output watch", kOutputWatchPeriod, &McuAsynTask::m_outputWatchTick, nullptr, &McuAsynTask::OutputWatchJob},
-    {"power-up completion", 0, nullptr, &McuAsynTask::powerUpPending, &McuAsynTask::PowerUpCompletion},
-    {"input-backup delay", 0, nullptr, nullptr, &McuAsynTask::InputBackupDelayJob},
-    {"no-signal delays", 0, nullptr, nullptr, &McuAsynTask::NoSignalDelayJob},
-    {"DHCP and fan", kDhcpFanPeriod, &McuAsynTask::m_dhcpFanTick, nullptr, &McuAsynTask::DhcpFanJob},
-    {"panel link", kPanelLinkPeriod, &McuAsynTask::check_fpx_times, nullptr, &McuAsynTask::PanelLink},
-    {"PC connection watch", 0, nullptr, nullptr, &McuAsynTask::PcConnectionJob},
+    {"input-change filter", kFilterPeriod, &McuAsynTask::filter_times, nullptr, &McuAsynTask::InputChangeFilter,
+     &McuAsynTask::filterIdle, nullptr},
+    {"output watch", kOutputWatchPeriod, &McuAsynTask::m_outputWatchTick, nullptr, &McuAsynTask::OutputWatchJob,
+     nullptr, nullptr},
+    {"power-up completion", 0, nullptr, &McuAsynTask::powerUpPending, &McuAsynTask::PowerUpCompletion, nullptr,
+     &McuAsynTask::powerUpDue},
+    {"input-backup delay", 0, nullptr, nullptr, &McuAsynTask::InputBackupDelayJob, nullptr, nullptr},
+    {"no-signal delays", 0, nullptr, nullptr, &McuAsynTask::NoSignalDelayJob, nullptr, nullptr},
+    {"DHCP and fan", kDhcpFanPeriod, &McuAsynTask::m_dhcpFanTick, nullptr, &McuAsynTask::DhcpFanJob, nullptr,
+     nullptr},
+    {"panel link", kPanelLinkPeriod, &McuAsynTask::check_fpx_times, nullptr, &McuAsynTask::PanelLink,
+     &McuAsynTask::panelLinkIdle, nullptr},
+    {"PC connection watch", 0, nullptr, nullptr, &McuAsynTask::PcConnectionJob, nullptr, nullptr},
 };
+const size_t McuAsynTask::kJobCount = sizeof kJobs / sizeof kJobs[0];
 
 bool McuAsynTask::powerUpPending() const { return Data_Global::getInstance()->power_up_done_flg == 0; }
 
-void McuAsynTask::RunOnePass()
+// The delay ends at the first pass after its last tick, or at the next pass when it need not wait.
+uint32_t McuAsynTask::powerUpDue() const
 {
-    ++gSysTimerMs;
+    const uint32_t now = Tim_GetSysTime();
+    if (now > power_up_delay_time_max || powerUpEndsEarly())
+        return 1;
+    return power_up_delay_time_max + 1 - now;
+}
+
+// An empty list: the run only takes the new start tick.
+bool McuAsynTask::filterIdle() const
+{
+    CMutexGuardT<CMutexThreadRecursive> lock(m_filterLstMenux);
+    return m_messagefilterList.empty();
+}
+
+// The panel has its settings and the power-up is past state 3: a run does nothing.
+bool McuAsynTask::panelLinkIdle() const
+{
+    const Data_Global* global = Data_Global::getInstance();
+    return global->qipc_fpx_alive == 1 && m_settingsSent && global->fpga_load_finish.load() != kPowerUpLinked
+           && !StartupReports::getInstance()->Pending();
+}
+
+void McuAsynTask::RunOnePass() { RunPassAt(m_passTick + 1); }
+
+void McuAsynTask::RunPassAt(uint64_t tick)
+{
+    static_assert(sizeof kJobs / sizeof kJobs[0] <= 64, "one bit a job");
+    m_passTick = tick;
+    gSysTimerMs = static_cast<uint32_t>(tick);
+    for (size_t i = 0; i < kJobCount; ++i) {
+        const Job& job = kJobs[i];
+        if (job.lastRun == nullptr)
+            continue;
+        // The runs of an idle job that fell into the sleep only renewed its tick; the last of them stands.
+        uint32_t& last = this->*job.lastRun;
+        const uint32_t slept = Tim_GetSysTime() - 1 - last;
+        if ((m_sleptThrough >> i & 1) != 0 && slept > job.period)
+            last += slept / (job.period + 1) * (job.period + 1);
+    }
     for (const Job& job : kJobs) {
         if (job.lastRun != nullptr && Tim_DiffTimeFromNow(this->*job.lastRun) <= job.period)
             continue;
@@ -254,19 +319,66 @@ void McuAsynTask::RunOnePass()
         if (job.lastRun != nullptr)
             this->*job.lastRun = Tim_GetSysTime();
     }
+    ModelGuard model;
+    m_sleptThrough = 0;
+    for (size_t i = 0; i < kJobCount; ++i) {
+        const Job& job = kJobs[i];
+        if (job.idle != nullptr && (this->*job.idle)())
+            m_sleptThrough |= uint64_t(1) << i;
+    }
+}
+
+uint32_t McuAsynTask::TicksToNextJob() const
+{
+    ModelGuard model;
+    uint32_t next = kNoJobDue;
+    for (size_t i = 0; i < kJobCount; ++i) {
+        const Job& job = kJobs[i];
+        uint32_t left = kNoJobDue;
+        if (job.lastRun != nullptr) {
+            if ((m_sleptThrough >> i & 1) == 0) {
+                const uint32_t since = Tim_DiffTimeFromNow(this->*job.lastRun);
+                left = since > job.period ? 1 : job.period + 1 - since;
+            }
+        } else if (job.due != nullptr && (job.when == nullptr || (this->*job.when)())) {
+            left = (this->*job.due)();
+        }
+        next = std::min(next, left);
+    }
+    return next;
+}
+
+// Waits for the next due job or a Wake(); a wake within the tick of the last pass waits for the next tick, so that
+// passes stay at least a tick apart.
+void McuAsynTask::sleepUntilNextPass(std::chrono::steady_clock::time_point loopStart)
+{
+    const auto tickTime = [loopStart](uint64_t tick) { return loopStart + std::chrono::milliseconds(tick); };
+    const uint32_t left = TicksToNextJob();
+    std::unique_lock<std::mutex> lock(m_wakeMutex);
+    const auto woken = [this] { return m_wakeRequested || m_thread.StopRequested(); };
+    if (left == kNoJobDue)
+        m_wakeCv.wait(lock, woken);
+    else
+        m_wakeCv.wait_until(lock, tickTime(m_passTick + left), woken);
+    m_wakeRequested = false;
+    m_wakeCv.wait_until(lock, tickTime(m_passTick + 1), [this] { return m_thread.StopRequested(); });
+}
+
+// Without a stored delay the outputs need not wait while no window is on or a device mode is set.
+bool McuAsynTask::powerUpEndsEarly() const
+{
+    if (power_up_delay_flg != 0)
+        return false;
+    const WinVal_T* win = Data_Layer::getInstance()->WindowParaReg.Win;
+    const bool noWindowOn = win[0].Switch == 0 && win[1].Switch == 0 && win[2].Switch == 0;
+    return noWindowOn || Data_Global::getInstance()->device_mode != 0;
 }
 
 void McuAsynTask::PowerUpCompletion()
 {
     Data_Global* global = Data_Global::getInstance();
-    if (Tim_DiffTimeFromNow(0) > power_up_delay_time_max) {
+    if (Tim_DiffTimeFromNow(0) > power_up_delay_time_max || powerUpEndsEarly())
         global->power_up_done_flg = 1;
-    } else if (power_up_delay_flg == 0) {
-        const WinVal_T* win = Data_Layer::getInstance()->WindowParaReg.Win;
-        const bool noWindowOn = win[0].Switch == 0 && win[1].Switch == 0 && win[2].Switch == 0;
-        if (noWindowOn || global->device_mode != 0)
-            global->power_up_done_flg = 1;
-    }
     if (global->power_up_done_flg != 1)
         return;
     std::memset(global->no_vs_state_old, 0xFF, sizeof global->no_vs_state_old);
@@ -280,6 +392,8 @@ void McuAsynTask::PowerUpCompletion()
 
 void McuAsynTask::PanelLink()
 {
+    // Start-up reports that could not be sent go first, before anything this run reports.
+    StartupReports::getInstance()->Resend();
     Data_Global* global = Data_Global::getInstance();
     if (global->qipc_fpx_alive == 0 || !m_settingsSent) {
         if (fpxConnected()) {
@@ -323,8 +437,11 @@ void McuAsynTask::sendSettingsSet()
 
 void McuAsynTask::addMessageToList(_input_para_t* record)
 {
-    CMutexGuardT<CMutexThreadRecursive> lock(m_filterLstMenux);
-    m_messagefilterList.push_back(record);
+    {
+        CMutexGuardT<CMutexThreadRecursive> lock(m_filterLstMenux);
+        m_messagefilterList.push_back(record);
+    }
+    Wake();
 }
 
 std::vector<_input_para_t> McuAsynTask::TakeFilterListForTest()

@@ -1,12 +1,15 @@
 #pragma once
-// The periodic task: the power-up sequence, then a loop of about one pass a millisecond that filters the input
-// reports of the FPGA and runs every time-driven job of the daemon. Periods count in ticks, one pass each.
+// The periodic task: the power-up sequence, then a loop that filters the input reports of the FPGA and runs every
+// time-driven job of the daemon. Periods count in ticks of one millisecond; between passes the task sleeps until
+// its next job is due or until something a job watches changes (Wake).
 
 #include "changepayloads.h"
 #include "griddthread.h"
 #include "vntcutil.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -57,14 +60,24 @@ public:
     // Asks the loop to end at its next pass; 0.
     int UnInit();
 
+    // Something a job watches has changed (an input report arrived, a handler changed the data model, a report to
+    // the panel waits to be sent again): the sleeping task makes a pass at once. Whoever sets a field that a job
+    // watches calls it.
+    void Wake();
+
     // The pieces RecvMsg runs, in this order; tests drive them one by one on their own thread.
     void BeginPowerUp();
     // One poll of the power-up wait (without its 10 ms pause); true once the power-up state is 3.
     bool PowerUpPoll();
     // The start of the loop: tick 0, the power-up delay, the power-on and output-enable registers.
     void BeginLoop();
-    // One pass of the loop without its 1 ms sleep: the tick grows by one and every job due runs.
+    // One pass of the loop without its sleep: the tick grows by one and every job due runs.
     void RunOnePass();
+    // The pass the sleeping loop makes at `tick` (after the last pass): every job due then runs.
+    void RunPassAt(uint64_t tick);
+    // Ticks from the last pass until the next job is due; kNoJobDue when only a Wake() brings the next pass.
+    uint32_t TicksToNextJob() const;
+    static constexpr uint32_t kNoJobDue = UINT32_MAX;
 
     // Tests: stop and join the thread; replace the check whether the panel's IPC task is connected (an empty
     // function restores the IPC library's); take the reports waiting for the filter.
@@ -78,14 +91,28 @@ private:
 
     // One job of the loop's pass, in pass order: it runs when more than `period` ticks have passed since the tick
     // held in `lastRun` (every pass without one) and `when` holds (always without one), under the model lock.
+    // What the sleep between passes needs: a job with a period is due `period` + 1 ticks after its last run, unless
+    // `idle` says that a run would only renew its tick (nothing to do until a field it watches changes, and the
+    // change wakes the task); the next pass then renews the tick as the runs it slept through would have. A job
+    // without a period runs at every pass that happens, and makes a pass happen only when `due` says so (ticks
+    // from the current one). A job still to be built runs at its period or at the passes of the others.
     struct Job {
         const char* name;
         uint32_t period;
         uint32_t McuAsynTask::*lastRun;
         bool (McuAsynTask::*when)() const;
         void (McuAsynTask::*run)();
+        bool (McuAsynTask::*idle)() const;
+        uint32_t (McuAsynTask::*due)() const;
     };
     static const Job kJobs[];
+    static const size_t kJobCount;
+
+    void sleepUntilNextPass(std::chrono::steady_clock::time_point loopStart);
+    bool filterIdle() const;
+    bool panelLinkIdle() const;
+    uint32_t powerUpDue() const;
+    bool powerUpEndsEarly() const;
 
     bool fpxConnected();
     bool powerUpPending() const;
@@ -108,7 +135,10 @@ private:
 
     GriddThread m_thread {"McuAsynTask::CreateThread()"};
     std::atomic<uint32_t> gSysTimerMs {0};
-    CMutexThreadRecursive m_filterLstMenux;
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wakeCv;
+    bool m_wakeRequested = false;
+    mutable CMutexThreadRecursive m_filterLstMenux;
     std::list<_input_para_t*> m_messagefilterList;
 
     std::mutex m_panelCheckMutex;
@@ -124,6 +154,8 @@ private:
     uint32_t m_outputWatchTick = 0;
     uint32_t m_dhcpFanTick = 0;
     bool m_settingsSent = false;
+    uint64_t m_passTick = 0;     // the tick of the last pass, without the wrap of gSysTimerMs
+    uint64_t m_sleptThrough = 0; // bit i: job i was idle at the end of the last pass
     filterpara_stru_t para_save[kFilterChannels][kFilterSlots] {};
     filterpara_stru_t para_last[kFilterChannels] {};
 };

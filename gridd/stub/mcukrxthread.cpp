@@ -5,6 +5,7 @@
 #include "qipc.h"
 #include "registermap.h"
 #include "slottask.h"
+#include "startupreports.h"
 #include "stubutil.h"
 #include "vntcresult.h"
 #include "vntctrace.h"
@@ -28,19 +29,6 @@ constexpr size_t kHexSlice = 200;
 
 std::mutex g_sendHookMutex;
 McuKRXThread::SendHook g_sendHook;
-
-// Every send of the link passes here.
-int linkSend(uint32_t task, const uint8_t* bytes, size_t length)
-{
-    McuKRXThread::SendHook hook;
-    {
-        std::lock_guard<std::mutex> lock(g_sendHookMutex);
-        hook = g_sendHook;
-    }
-    if (hook)
-        return hook(task, bytes, length);
-    return qipc_send(task, bytes, static_cast<unsigned int>(length));
-}
 
 uint32_t relayTask() { return SlotTask(zorv::kTaskRelayGridd); }
 
@@ -96,6 +84,7 @@ int McuKRXThread::Release()
 {
     m_qipcThread.RequestStop();
     m_recvThread.RequestStop();
+    wakeReceiver();
     return 0;
 }
 
@@ -103,7 +92,37 @@ void McuKRXThread::StopAndJoin()
 {
     Release();
     m_qipcThread.StopAndJoin([] { zorv_qipc_shutdown(); }); // wakes the wait thread out of qipc_loop_wait
-    m_recvThread.StopAndJoin();
+    m_recvThread.StopAndJoin([this] { wakeReceiver(); });
+}
+
+void McuKRXThread::NoteArrival()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_arrivalMutex);
+        ++m_arrivals;
+    }
+    m_arrivalCv.notify_one();
+}
+
+// Taking the lock orders the stop flag before the receive thread's next look at it.
+void McuKRXThread::wakeReceiver()
+{
+    { std::lock_guard<std::mutex> lock(m_arrivalMutex); }
+    m_arrivalCv.notify_all();
+}
+
+void McuKRXThread::waitForArrival(uint64_t seen)
+{
+    std::unique_lock<std::mutex> lock(m_arrivalMutex);
+    m_receiverAsleep = true;
+    m_arrivalCv.wait(lock, [this, seen] { return m_arrivals != seen || m_recvThread.StopRequested(); });
+    m_receiverAsleep = false;
+}
+
+bool McuKRXThread::ReceiverAsleepForTest()
+{
+    std::lock_guard<std::mutex> lock(m_arrivalMutex);
+    return m_receiverAsleep;
 }
 
 void McuKRXThread::QipcMsg()
@@ -117,7 +136,7 @@ void McuKRXThread::QipcMsg()
     VNTC_LOG(kTraceDebug, "QipcMsg process thread exit.");
 }
 
-int ipc_event_deal(__qsess_st*, void*, void* message, unsigned int)
+int ipc_event_deal(__qsess_st*, void* context, void* message, unsigned int)
 {
     VNTC_LOG(kTraceInfo, "Qipc ipc_event_deal begin...");
     if (message == nullptr) {
@@ -129,6 +148,9 @@ int ipc_event_deal(__qsess_st*, void*, void* message, unsigned int)
         VNTC_LOG(kTraceError, "=== ipc_event_deal ===Qipc, Data into queue invalid, return.");
         return VNTC_E_INVALID_DATA;
     }
+    // The receive thread sleeps on the link until a message is queued.
+    if (context != nullptr)
+        static_cast<McuKRXThread*>(context)->NoteArrival();
     return result;
 }
 
@@ -147,11 +169,18 @@ int McuKRXThread::ipc_event_deal_th()
     VNTC_LOG(kTraceInfo, "Qipc ipc_event_deal_th begin...");
     for (;;) {
         void* message = nullptr;
-        // qipc_deq waits on the queue a few milliseconds itself before it reports nothing taken.
-        while (qipc_deq(&message) < 0) {
+        for (;;) {
+            // Counted before the look, so that a message queued after an empty look is not slept through.
+            uint64_t seen;
+            {
+                std::lock_guard<std::mutex> lock(m_arrivalMutex);
+                seen = m_arrivals;
+            }
+            if (qipc_deq(&message) >= 0)
+                break;
             if (m_recvThread.StopRequested())
                 return 0;
-            ::usleep(100);
+            waitForArrival(seen);
         }
         if (message == nullptr) {
             VNTC_LOG(kTraceError, "=== ipc_event_deal ===Recv, msg is invalid, return.");
@@ -236,18 +265,7 @@ int McuKRXThread::dealDataBlock(Fipc_msg_head* head, Fkrx_label* label, unsigned
     record.ipcHeader.smallLabel = static_cast<uint16_t>(label->lb.dtl.small);
     record.ipcHeader.payloadLength = 0;
 
-    {
-        CMutexGuardT<CMutexThreadRecursive> guard(m_uiidMutex);
-        if (std::find(m_vectorUIIDs.begin(), m_vectorUIIDs.end(), head->ui_id) == m_vectorUIIDs.end()) {
-            if (m_vectorUIIDs.size() < kMaxKnownApplications) {
-                m_vectorUIIDs.push_back(head->ui_id);
-                VNTC_LOG(kTraceInfo, "recv new uiid = " << CTrace::hex << head->ui_id << " size = "
-                                                        << static_cast<unsigned long>(m_vectorUIIDs.size()));
-            } else {
-                VNTC_LOG(kTraceWarning, "too many applications, not remembered: " << CTrace::hex << head->ui_id);
-            }
-        }
-    }
+    rememberSender(head->ui_id);
 
     StubUtil::getInstance()->onDataRecvFromKRX(&record);
 
@@ -272,6 +290,7 @@ int McuKRXThread::syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, uns
     const std::vector<uint32_t> ids = KnownApplications();
     std::vector<uint8_t> buffer(kEnvelope);
     buffer.insert(buffer.end(), payload, payload + size);
+    int outcome = VNTC_OK;
     for (uint32_t id : ids) {
         if (id == head->ui_id)
             continue;
@@ -287,17 +306,19 @@ int McuKRXThread::syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, uns
         zorv::encodeIpcHeader(envelope, buffer.data());
         VNTC_LOG(kTraceInfo, "syncWriteCmdToApps qipc_send begin.");
         int result = 0;
-        if (id == SlotTask(zorv::kTaskFpx) || id == SlotTask(zorv::kTaskApp120) || id == SlotTask(zorv::kTaskApp140))
-            result = linkSend(relayTask(), buffer.data(), buffer.size());
+        if (IsCopyReceiver(id))
+            result = Send(relayTask(), buffer.data(), buffer.size());
         VNTC_LOG(kTraceInfo, "syncWriteCmdToApps qipc_send end.");
+        // A receiver that has gone, or a send that failed, costs that receiver its copy, not the others theirs.
         if (result != 0) {
             VNTC_LOG(kTraceError, "McuKRXThread::syncWriteCmdToApps() send failed, iResult = " << result);
-            return VNTC_E_SEND;
+            outcome = VNTC_E_SEND;
+            continue;
         }
         VNTC_LOG(kTraceInfo, "McuKRXThread::syncWriteCmdToApps send to KRX ok.  iResult = "
                                  << result << " data length = " << static_cast<unsigned long>(buffer.size()));
     }
-    return VNTC_OK;
+    return outcome;
 }
 
 int McuKRXThread::ReplyMsg(KRX_proto3rd* record)
@@ -311,7 +332,7 @@ int McuKRXThread::ReplyMsg(KRX_proto3rd* record)
         return VNTC_E_ENCODE;
     }
     VNTC_LOG(kTraceInfo, "================================= Begin qipc send ==============================");
-    const int ret = linkSend(relayTask(), buffer, total);
+    const int ret = Send(relayTask(), buffer, total);
     VNTC_LOG(kTraceInfo, "================================= Finish qipc send =============================");
     if (ret != 0) {
         VNTC_LOG(kTraceError, "=== ReplyMsg ===ReplyMsg: reply message Failed! ret = " << ret);
@@ -336,7 +357,11 @@ int McuKRXThread::SendMsg(KRX_proto3rd* record)
         VNTC_LOG(kTraceError, "=== ReportMsg ===ReportMsg: Encode failed! return.");
         return VNTC_E_ENCODE;
     }
-    const int ret = linkSend(record->processID, buffer, total);
+    int ret = 0;
+    const bool tried = StartupReports::getInstance()->Send(record->processID, record->ipcHeader.uiid,
+                                                            record->proto.m_uiRegisterUnitAddress, buffer, total, ret);
+    if (!tried)
+        return VNTC_OK; // kept, sent after the start-up reports before it
     if (ret != 0) {
         VNTC_LOG(kTraceError, "===  ===SendMsg: Report message Failed! ret = " << ret);
         return VNTC_E_SEND;
@@ -346,6 +371,18 @@ int McuKRXThread::SendMsg(KRX_proto3rd* record)
     logSent("SendMsg: length <200. the data = ", "SendMsg: the data = ", buffer, total);
     VNTC_LOG(kTraceInfo, "================================ Finish Send Message ============================");
     return VNTC_OK;
+}
+
+int McuKRXThread::Send(uint32_t task, const uint8_t* bytes, size_t length)
+{
+    SendHook hook;
+    {
+        std::lock_guard<std::mutex> lock(g_sendHookMutex);
+        hook = g_sendHook;
+    }
+    if (hook)
+        return hook(task, bytes, length);
+    return qipc_send(task, bytes, static_cast<unsigned int>(length));
 }
 
 void McuKRXThread::SetSendHookForTest(SendHook hook)
@@ -358,6 +395,78 @@ std::vector<uint32_t> McuKRXThread::KnownApplications()
 {
     CMutexGuardT<CMutexThreadRecursive> guard(m_uiidMutex);
     return m_vectorUIIDs;
+}
+
+bool McuKRXThread::IsCopyReceiver(uint32_t task)
+{
+    return task == SlotTask(zorv::kTaskFpx) || task == SlotTask(zorv::kTaskApp120)
+           || task == SlotTask(zorv::kTaskApp140);
+}
+
+void McuKRXThread::SetConnectedCheckForTest(std::function<bool(uint32_t)> check)
+{
+    std::lock_guard<std::mutex> lock(m_connectedCheckMutex);
+    m_connectedCheckForTest = std::move(check);
+}
+
+bool McuKRXThread::taskConnected(uint32_t task)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_connectedCheckMutex);
+        if (m_connectedCheckForTest)
+            return m_connectedCheckForTest(task);
+    }
+    return qipc_connect_chk_task_by_taskid(task) == 0;
+}
+
+// The copy receivers not yet remembered keep a place free each.
+bool McuKRXThread::roomFor(uint32_t task) const
+{
+    if (IsCopyReceiver(task))
+        return true;
+    size_t reserved = 0;
+    for (uint32_t code : {zorv::kTaskFpx, zorv::kTaskApp120, zorv::kTaskApp140})
+        if (std::find(m_vectorUIIDs.begin(), m_vectorUIIDs.end(), SlotTask(code)) == m_vectorUIIDs.end())
+            ++reserved;
+    return m_vectorUIIDs.size() + reserved < kMaxKnownApplications;
+}
+
+// A sender is remembered on its first accepted frame. When the list is full, the senders that have left since
+// (short-lived PC programs) are forgotten first: the IPC library is asked which of them are still connected, only
+// then, so that a busy link pays nothing for it.
+void McuKRXThread::rememberSender(uint32_t task)
+{
+    const auto add = [this](uint32_t id) {
+        m_vectorUIIDs.push_back(id);
+        VNTC_LOG(kTraceInfo, "recv new uiid = " << CTrace::hex << id << " size = "
+                                                << static_cast<unsigned long>(m_vectorUIIDs.size()));
+    };
+    std::vector<uint32_t> others;
+    {
+        CMutexGuardT<CMutexThreadRecursive> guard(m_uiidMutex);
+        if (std::find(m_vectorUIIDs.begin(), m_vectorUIIDs.end(), task) != m_vectorUIIDs.end())
+            return;
+        if (roomFor(task)) {
+            add(task);
+            return;
+        }
+        for (uint32_t id : m_vectorUIIDs)
+            if (!IsCopyReceiver(id))
+                others.push_back(id);
+    }
+    std::vector<uint32_t> gone;
+    for (uint32_t id : others)
+        if (!taskConnected(id))
+            gone.push_back(id);
+    CMutexGuardT<CMutexThreadRecursive> guard(m_uiidMutex);
+    for (uint32_t id : gone) {
+        m_vectorUIIDs.erase(std::remove(m_vectorUIIDs.begin(), m_vectorUIIDs.end(), id), m_vectorUIIDs.end());
+        VNTC_LOG(kTraceInfo, "forget uiid = " << CTrace::hex << id << ", no longer connected");
+    }
+    if (roomFor(task))
+        add(task);
+    else
+        VNTC_LOG(kTraceWarning, "too many applications, not remembered: " << CTrace::hex << task);
 }
 
 } // namespace ZORV_VNTC

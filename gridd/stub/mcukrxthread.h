@@ -9,9 +9,12 @@
 #include "vntcmessagestruct.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct __qsess_st;
@@ -20,7 +23,8 @@ namespace ZORV_VNTC {
 
 class McuKRXThread : public std::enable_shared_from_this<McuKRXThread> {
 public:
-    // Senders remembered beyond the panel: enough for every application of the device and a few PCs.
+    // Senders remembered, the panel included: enough for every application of the device and a few PCs. The
+    // panel and the two further applications that get copies always have their places.
     static constexpr size_t kMaxKnownApplications = 32;
     // Answers, reports and forwards are assembled behind the envelope in buffers of this many payload bytes.
     static constexpr size_t kMaxPayload = 65536;
@@ -40,15 +44,29 @@ public:
     int dealDataBlock(Fipc_msg_head* head, Fkrx_label* label, unsigned char* payload);
     int syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, unsigned char* payload);
     int ReplyMsg(KRX_proto3rd* record);
+    // A report; one to the panel during the start-up is kept when it cannot be sent (StartupReports).
     static int SendMsg(KRX_proto3rd* record);
+    // Every send of the link passes here: the IPC library's qipc_send, or the test hook.
+    static int Send(uint32_t task, const uint8_t* bytes, size_t length);
 
     // One received message (envelope, then payload) as the receive thread handles it.
     void handleMessage(unsigned char* bytes);
 
-    // One drain pass of the receive thread: handles messages until the queue reports an error.
+    // One drain pass of the receive thread: handles messages until the queue reports an error; while the queue is
+    // empty it waits for the wait thread's next message (NoteArrival) or the stop request.
     int ipc_event_deal_th();
 
+    // The wait thread has queued a message: the receive thread takes it.
+    void NoteArrival();
+    // Tests: whether the receive thread sleeps for want of messages.
+    bool ReceiverAsleepForTest();
+
     std::vector<uint32_t> KnownApplications();
+    // The panel, 0x120000 and 0x140000 (with the slot): the applications that get copies of requests.
+    static bool IsCopyReceiver(uint32_t task);
+
+    // Tests: replace the check whether a task is connected (an empty function restores the IPC library's).
+    void SetConnectedCheckForTest(std::function<bool(uint32_t task)> check);
 
     // Tests: every send of the link (answers, forwards, reports) goes to `hook` instead of the IPC library; the
     // hook's result stands for the library's. An empty function restores the library.
@@ -58,12 +76,23 @@ public:
 private:
     void QipcMsg();
     void RecvMsg();
+    void waitForArrival(uint64_t seen);
+    void wakeReceiver();
+    void rememberSender(uint32_t task);
+    bool roomFor(uint32_t task) const;
+    bool taskConnected(uint32_t task);
 
     GriddThread m_qipcThread {"===  ===McuKRXThread: CreateThread()"};
     GriddThread m_recvThread {"===  ===McuKRXThread: CreateThread()"};
     std::list<VNTCDataBlock*> m_recvList;
-    CMutexThreadRecursive m_uiidMutex;
+    std::mutex m_arrivalMutex;
+    std::condition_variable m_arrivalCv;
+    uint64_t m_arrivals = 0; // messages queued by the wait thread so far
+    bool m_receiverAsleep = false;
+    mutable CMutexThreadRecursive m_uiidMutex;
     std::vector<uint32_t> m_vectorUIIDs;
+    std::mutex m_connectedCheckMutex;
+    std::function<bool(uint32_t)> m_connectedCheckForTest;
 };
 
 // The callback of the wait thread: queues each arriving message.

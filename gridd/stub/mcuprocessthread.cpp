@@ -1,5 +1,6 @@
 #include "mcuprocessthread.h"
 
+#include "mcuasyntask.h"
 #include "modellock.h"
 #include "tprocess_ctl.h"
 #include "vntcresult.h"
@@ -77,6 +78,8 @@ bool McuIProcessThread::handleOne(std::unique_lock<std::mutex>& lock)
     if (block)
         dispatch(block.get());
     block.reset();
+    // Handlers set fields that the periodic jobs watch (window switches, input-backup and no-signal requests).
+    McuAsynTask::instance()->Wake();
     lock.lock();
     m_busy = false;
     m_changed.notify_all();

@@ -6,6 +6,7 @@
 #include "mcukrxthread.h"
 #include "mcuprocessthread.h"
 #include "modellock.h"
+#include "startupreports.h"
 #include "tshl_ctl.h"
 #include "vntcresult.h"
 #include "vntctrace.h"
@@ -23,6 +24,7 @@ StubUtil::~StubUtil() { DriverUtil::getInstance()->unInitialize(); }
 
 void StubUtil::initialize()
 {
+    StartupReports::getInstance(); // made here, before any thread that reports starts
     VNTC_LOG(kTraceInfo, "initialize... enter InitParaTableFromFlash ");
     Data_Global::getInstance()->InitParaTableFromFlash();
     VNTC_LOG(kTraceInfo, "initialize. RK7P .. ");

@@ -9,14 +9,21 @@
 #include "inputSource.h"
 #include "mcuasyntask.h"
 #include "registermap.h"
+#include "mcukrxthread.h"
+#include "mcuprocessthread.h"
+#include "qipc.h"
+#include "startupreports.h"
 #include "stubutil.h"
+#include "tprocess_ctl.h"
 #include "temproot.h"
 #include "waitfor.h"
 #include "zorv_fpga.h"
 #include "zorv_sysconf.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -50,6 +57,7 @@ protected:
         Data_Screen::getInstance();
         Data_OSDBKGLOGO::getInstance();
         InputSource::getInstance();
+        StartupReports::getInstance();
         task()->SetPanelCheckForTest([this] { return m_panel.load(); });
     }
     void TearDown() override
@@ -234,6 +242,149 @@ TEST_F(PeriodicPowerUp, SettingsRepeatedUntilThePanelIsFoundAgain)
     EXPECT_EQ(0, countAt(decodeFrames(sent()), zorv::reg::kIpReport));
 }
 
+// Sends to the panel that the link cannot make: sends first to first + count - 1 fail (-1: every one from first).
+struct StartupFailureCase {
+    const char* name;
+    int first;
+    int count;
+};
+
+void PrintTo(const StartupFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class PeriodicStartupReports : public PeriodicPowerUp, public ::testing::WithParamInterface<StartupFailureCase> {
+protected:
+    void SetUp() override
+    {
+        PeriodicPowerUp::SetUp();
+        ZORV_VNTC::McuKRXThread::SetSendHookForTest([this](uint32_t task, const uint8_t* bytes, size_t length) {
+            SentMessage m;
+            m.task = task;
+            m.envelope = zorv::decodeIpcHeader(bytes);
+            m.payload.assign(bytes + 28, bytes + length);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m.envelope.uiid == kFpxTask) {
+                const int n = m_panelSends++;
+                if (n >= m_first && (m_count < 0 || n < m_first + m_count))
+                    return ZORV_QIPC_SEND_NO_LINK;
+            }
+            m_delivered.push_back(std::move(m));
+            return ZORV_QIPC_SEND_OK;
+        });
+    }
+
+    void failSends(int first, int count)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_first = first;
+        m_count = count;
+    }
+
+    // The registers that reached the panel, each at the place of its last arrival.
+    std::vector<uint32_t> lastOfEach()
+    {
+        std::vector<uint32_t> out;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Report& r : decodeFrames(m_delivered)) {
+            out.erase(std::remove(out.begin(), out.end(), r.reg), out.end());
+            out.push_back(r.reg);
+        }
+        return out;
+    }
+
+    std::vector<Report> delivered()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return decodeFrames(m_delivered);
+    }
+
+    // What the main thread does when it finds state 4.
+    static void readyReport()
+    {
+        uint8_t expected = kPowerUpPanelSent;
+        ASSERT_TRUE(Data_Global::getInstance()->fpga_load_finish.compare_exchange_strong(expected, kPowerUpReady));
+        const uint8_t one = 1;
+        Tprocess_ctl::SendParaToFpx(zorv::reg::kReadyReport, &one, 1);
+    }
+
+    std::mutex m_mutex;
+    std::vector<SentMessage> m_delivered;
+    int m_panelSends = 0;
+    int m_first = 0;
+    int m_count = 0;
+};
+
+TEST_P(PeriodicStartupReports, ThePanelGetsEveryStartupReportOnceTheLinkWorks)
+{
+    const StartupFailureCase& c = GetParam();
+    failSends(c.first, c.count);
+    ASSERT_TRUE(writeFile(m_root.at("/usr/zorv/etc/osd/3_osd_all.bmp"), "BM"));
+    poweredUpTo3(); // the one-time steps report the input status
+    task()->BeginLoop();
+    passesTo(kPanelLinkPeriod + 1);
+    ASSERT_EQ(kPowerUpPanelSent, state()) << "the power-up goes on whatever the panel got";
+    readyReport();
+    // One kept report is tried at each run of the panel link.
+    passesTo(static_cast<uint32_t>(c.count + 3) * (kPanelLinkPeriod + 1));
+
+    using namespace zorv::reg;
+    const std::vector<uint32_t> expected = {kScreenReport,           kOutputResolutionReport,
+                                            kInputMosaicReport,      inputStatusReport(0),
+                                            picturePresentReport(0), picturePresentReport(1),
+                                            picturePresentReport(2), picturePresentReport(3),
+                                            picturePresentReport(4), picturePresentReport(5),
+                                            picturePresentReport(6), picturePresentReport(7),
+                                            kIpReport,               kReadyReport};
+    EXPECT_EQ(expected, lastOfEach());
+    const std::vector<Report> got = delivered();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(kReadyReport, got.back().reg) << "the ready report comes last";
+    EXPECT_EQ(Bytes {1}, got.back().data);
+    for (const Report& r : got) {
+        if (r.reg == picturePresentReport(3)) {
+            EXPECT_EQ(Bytes {1}, r.data);
+        }
+    }
+    EXPECT_FALSE(StartupReports::getInstance()->Pending());
+
+    // After the start-up a failed report is only logged, as any other.
+    failSends(0, -1);
+    const size_t before = got.size();
+    const uint8_t absent = 0;
+    Tprocess_ctl::SendParaToFpx(picturePresentReport(5), &absent, 1);
+    EXPECT_FALSE(StartupReports::getInstance()->Pending());
+    failSends(0, 0);
+    passesTo(task()->Tim_GetSysTime() + 3 * (kPanelLinkPeriod + 1));
+    EXPECT_EQ(before, delivered().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, PeriodicStartupReports,
+                         ::testing::Values(StartupFailureCase {"None", 0, 0},
+                                           StartupFailureCase {"TheFirstSend", 0, 1},
+                                           StartupFailureCase {"ThirtyFromTheFirst", 0, 30},
+                                           StartupFailureCase {"ThirtyFromTheSettingsSet", 2, 30},
+                                           StartupFailureCase {"TheReadyReport", 15, 3}),
+                         [](const ::testing::TestParamInfo<StartupFailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PeriodicStartupReports, KeptReportsAreGivenUpWhenTheLinkNeverWorks)
+{
+    failSends(0, -1);
+    poweredUpTo3();
+    task()->BeginLoop();
+    passesTo(kPanelLinkPeriod + 1);
+    readyReport();
+    EXPECT_TRUE(StartupReports::getInstance()->Pending());
+    passesTo((StartupReports::kMaxStalledRuns + 2) * (kPanelLinkPeriod + 1));
+    EXPECT_FALSE(StartupReports::getInstance()->Pending());
+    EXPECT_TRUE(delivered().empty());
+
+    // The start-up is over: the link works again and nothing old comes back.
+    failSends(0, 0);
+    passesTo(task()->Tim_GetSysTime() + 3 * (kPanelLinkPeriod + 1));
+    EXPECT_TRUE(delivered().empty());
+}
+
 struct DelayCase {
     const char* label;
     const char* bootScreen; // seconds of power-up delay
@@ -313,6 +464,23 @@ TEST_F(PeriodicPowerUp, ThreadPowersUpTo4)
     task()->StopAndJoin();
     EXPECT_GE(countAt(decodeFrames(sent()), zorv::reg::kIpReport), 2);
     EXPECT_EQ(1, Data_Global::getInstance()->power_up_done_flg) << "no window on: outputs enabled at once";
+}
+
+// Between passes the thread sleeps: a report still reaches the change queue within its batch, and a stop ends
+// the sleep.
+TEST_F(PeriodicPowerUp, SleepingThreadTakesReportsAndStops)
+{
+    fpgaLoaded();
+    m_panel = true;
+    ASSERT_EQ(0, task()->Init());
+    ASSERT_TRUE(waitForState(kPowerUpPanelSent));
+    auto* r = new _input_para_t;
+    std::memset(r, 0, sizeof *r);
+    r->ch = 1;
+    r->fpga_reg.timing_state = 1;
+    task()->addMessageToList(r);
+    EXPECT_TRUE(waitFor([] { return McuIProcessThread::instance()->PendingCount() > 0; }, std::chrono::seconds(30)));
+    task()->StopAndJoin();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -46,6 +47,29 @@ std::string fieldOf(const std::string& output, const std::string& name)
     const size_t start = at + name.size() + 1;
     return output.substr(start, output.find_first_of(" \n", start) - start);
 }
+
+// The read of the mosaic record (48 bytes) with serial number 0x21, as PC software sends it.
+const std::vector<uint8_t> kMosaicRead = {0x55, 0xAA, 0x00, 0x21, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                          0x00, 0x00, 0x00, 0x00, 0x06, 0x13, 0x30, 0x00, 0xBF, 0x55};
+
+// The frame of the next message that reaches `party` and satisfies `wanted`; empty after `timeout`.
+template <typename F>
+std::vector<uint8_t> nextFrame(Party& party, F wanted, std::chrono::milliseconds timeout = 10s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::vector<uint8_t> m;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!party.receive(m, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())))
+            break;
+        std::vector<uint8_t> frame(m.begin() + kIpcHeaderSize, m.end());
+        if (wanted(frame))
+            return frame;
+    }
+    return {};
+}
+
+bool isAnswer(const std::vector<uint8_t>& f) { return f.size() >= 20 && f[0] == 0xAA && f[1] == 0x55; }
 
 class DaemonPowerUp : public ::testing::Test {
 protected:
@@ -100,6 +124,14 @@ protected:
         m_readySeen = std::chrono::steady_clock::now();
         EXPECT_TRUE(ready) << "no ready report reached the panel; panel log:\n" << readFile(m_sim.panelLog());
         return ready;
+    }
+
+    // `party` sends a read through the relay and waits for the answer.
+    bool readThrough(Party& party, const std::vector<uint8_t>& read = kMosaicRead)
+    {
+        if (party.send(fullTaskId(0, kTaskRelayFpx), ipcMessage(kGriddTask, read)) != 0)
+            return false;
+        return !nextFrame(party, isAnswer).empty();
     }
 
     // A read of the mosaic record as PC software sends it, with serial number 0x21.
@@ -224,6 +256,86 @@ TEST_F(DaemonPowerUp, AnInputSignalReachesTheStoredRecordAndThePanel)
         << readFile(m_sim.panelLog());
     // The stored input records of the working scene, group 0 first.
     EXPECT_TRUE(waitFor([&] { return fileBytes(m_sim.at("/var/flash.bin"), 0xF401, 32) == record; }, 10s));
+}
+
+TEST_F(DaemonPowerUp, CopiesReachTheFurtherApplicationsWhoeverLeftBefore)
+{
+    ASSERT_TRUE(powerUp());
+    // Many PC programs come, read once and go, as configuration software started from a script does.
+    for (uint32_t i = 0; i < 31; ++i) {
+        Party pc;
+        ASSERT_EQ(0, pc.start(0x000B3000 + i));
+        ASSERT_TRUE(readThrough(pc)) << "PC program " << i;
+    }
+    // Then both further applications talk to the daemon, and the first of them goes away again.
+    Party app120, app140;
+    ASSERT_EQ(0, app120.start(0x00120000));
+    ASSERT_TRUE(readThrough(app120));
+    ASSERT_EQ(0, app140.start(0x00140000));
+    ASSERT_TRUE(readThrough(app140));
+    app120.stop();
+    ASSERT_TRUE(waitFor([&] { return m_probe.client().isConnected(0x00120000) != 0; }, 10s));
+
+    // A PC read (serial number 0x22) is answered and copied to the panel and to the application still there.
+    std::vector<uint8_t> read = kMosaicRead;
+    read[3] = 0x22;
+    read[18] = 0xC0;
+    Party pc;
+    ASSERT_EQ(0, pc.start(0x000B3100));
+    ASSERT_TRUE(readThrough(pc, read));
+    EXPECT_EQ(read, nextFrame(app140, [&read](const std::vector<uint8_t>& f) { return f == read; }))
+        << "no copy reached 0x140000";
+    EXPECT_TRUE(waitFor(
+        [&] {
+            for (const LoggedMessage& m : panel())
+                if (m.from == kGriddTask && m.payload == read)
+                    return true;
+            return false;
+        },
+        10s));
+}
+
+// Each register the panel was told, with the data it got last.
+std::map<uint32_t, std::vector<uint8_t>> lastReports(const std::vector<LoggedMessage>& messages, uint32_t from)
+{
+    std::map<uint32_t, std::vector<uint8_t>> out;
+    for (const LoggedMessage& m : messages)
+        if (m.from == from && m.payload.size() >= 20 && m.payload[0] == 0xAA && m.payload[1] == 0x55)
+            out[m.registerAddress()] = m.data();
+    return out;
+}
+
+TEST_F(DaemonPowerUp, ThePanelGetsEveryStartupReportThoughTheFirstSendsFail)
+{
+    // A second device whose daemon cannot send its first 30 messages, beside the one of the fixture.
+    SimRoot faulty;
+    ASSERT_EQ(0, faulty.devsim({"prepare", "--flag-fpgaload"}).status);
+    ASSERT_TRUE(writeFile(faulty.at("/var/sim/faults.conf"), "ipc.send 30\n"));
+    ChildProcess relay, itsPanel, itsPlinthd, daemon;
+    ASSERT_TRUE(faulty.startRelay(relay));
+    ASSERT_TRUE(faulty.startRole(itsPlinthd, "plinthd"));
+    ASSERT_TRUE(faulty.startRole(itsPanel, "panel"));
+    ASSERT_TRUE(daemon.start(GRIDD_PATH, {"-debug"}, {"ZORV_ROOT=" + faulty.path()}));
+    ASSERT_TRUE(powerUp());
+    const auto faultyPanel = [&] { return loggedMessages(faulty.panelLog()); };
+    ASSERT_TRUE(waitFor([&] { return !framesAt(faultyPanel(), zorv::reg::kReadyReport).empty(); }, kPowerUpWait))
+        << readFile(faulty.panelLog());
+
+    // The same registers with the same data as the panel of the device without faults got, the ready report last.
+    const auto expected = lastReports(panel(), kGriddTask);
+    ASSERT_GE(expected.size(), 20u);
+    const auto got = lastReports(faultyPanel(), kGriddTask);
+    for (const auto& [reg, data] : expected) {
+        const auto it = got.find(reg);
+        ASSERT_NE(got.end(), it) << "register 0x" << std::hex << reg << " never reached the panel";
+        EXPECT_EQ(data, it->second) << "register 0x" << std::hex << reg;
+    }
+    EXPECT_EQ(expected.size(), got.size());
+    EXPECT_EQ(zorv::reg::kReadyReport, faultyPanel().back().registerAddress());
+    daemon.stop();
+    itsPanel.stop();
+    itsPlinthd.stop();
+    relay.stop();
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 #include "griddharness.h"
 #include "mcukrxthread.h"
 #include "mcuprocessthread.h"
+#include "qipc.h"
 #include "registermap.h"
 #include "tprocess_ctl.h"
 
+#include <algorithm>
 #include <cstring>
+#include <ostream>
 
 using namespace ZORV_VNTC;
 using namespace zorv::test;
@@ -150,25 +153,116 @@ TEST_F(MessageLink, ShortOversizedAndForeignMessagesAreDropped)
     EXPECT_TRUE(sent().empty());
 }
 
-TEST_F(MessageLink, KnownApplicationsAreBounded)
+// Which senders the link remembers when more talk to it than it has places for. PC programs 0x0B0000 + i talk
+// first; some of them may have left since.
+struct KnownCase {
+    const char* name;
+    uint32_t pcs;
+    bool pcsStayConnected;
+    std::vector<uint32_t> later; // senders that talk after the PC programs
+    size_t size;                 // places taken then
+    std::vector<uint32_t> remembered;
+    std::vector<uint32_t> forgotten;
+};
+
+void PrintTo(const KnownCase& c, std::ostream* os) { *os << c.name; }
+
+class KnownSenders : public MessageLink, public ::testing::WithParamInterface<KnownCase> {};
+
+TEST_P(KnownSenders, PlacesGoToConnectedSendersAndTheCopyReceivers)
 {
+    const KnownCase& c = GetParam();
+    std::vector<uint32_t> asked;
+    m_link->SetConnectedCheckForTest([&](uint32_t task) {
+        asked.push_back(task);
+        return c.pcsStayConnected || (task & 0xFFFF0000) != 0x0B0000;
+    });
     const Bytes read = requestFrame(1, 0, 0x13070000, {});
-    for (uint32_t i = 0; i < 3 * McuKRXThread::kMaxKnownApplications; ++i)
+    for (uint32_t i = 0; i < c.pcs; ++i)
         deliver(ipcMessage(0x0B0000 + i, read));
-    EXPECT_EQ(McuKRXThread::kMaxKnownApplications, m_link->KnownApplications().size());
+    for (uint32_t task : c.later)
+        deliver(ipcMessage(task, read));
+
+    const std::vector<uint32_t> known = m_link->KnownApplications();
+    EXPECT_EQ(c.size, known.size());
+    EXPECT_LE(known.size(), McuKRXThread::kMaxKnownApplications);
+    EXPECT_EQ(kFpxTask, known.front());
+    const auto has = [&known](uint32_t task) { return std::find(known.begin(), known.end(), task) != known.end(); };
+    for (uint32_t task : c.remembered)
+        EXPECT_TRUE(has(task)) << std::hex << task;
+    for (uint32_t task : c.forgotten)
+        EXPECT_FALSE(has(task)) << std::hex << task;
+    for (uint32_t task : asked)
+        EXPECT_FALSE(McuKRXThread::IsCopyReceiver(task)) << "a copy receiver is never in question: " << std::hex
+                                                          << task;
 }
 
-TEST_F(MessageLink, FailedCopyStopsTheCopying)
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KnownSenders,
+    ::testing::Values(
+        KnownCase {"PcsThatLeftMakeRoom", 31, false, {0x120000, 0x0C0001}, 5,
+                   {0x0B001D, 0x0B001E, 0x120000, 0x0C0001}, {0x0B0000, 0x0B001C}},
+        KnownCase {"ConnectedPcsKeepTheirPlacesAndTheCopyReceiversGetTheirs", 40, true, {0x120000, 0x140000}, 32,
+                   {0x0B0000, 0x0B001C, 0x120000, 0x140000}, {0x0B001D, 0x0B0027}},
+        KnownCase {"TheBoundHolds", 3 * 32, true, {}, 30, {0x0B0000, 0x0B001C}, {0x0B001D, 0x0B005F}}),
+    [](const ::testing::TestParamInfo<KnownCase>& info) { return std::string(info.param.name); });
+
+// The receivers of the copies of one request, in order.
+std::vector<uint32_t> copiesOf(const std::vector<SentMessage>& sent, uint32_t requester)
 {
-    deliver(ipcMessage(0x120000, requestFrame(1, 0, 0x13070000, {})));
-    int sends = 0;
-    McuKRXThread::SetSendHookForTest([&sends](uint32_t, const uint8_t*, size_t) {
-        ++sends;
-        return sends == 2 ? -1 : 0; // the first copy (to the panel) fails
-    });
-    deliver(ipcMessage(kPcTask, requestFrame(1, 0, 0x13070000, {})));
-    EXPECT_EQ(2, sends); // the answer, the failed copy; the copy to 0x120000 is not tried
+    std::vector<uint32_t> out;
+    for (const SentMessage& m : sent)
+        if (m.envelope.uiid != requester)
+            out.push_back(m.envelope.uiid);
+    return out;
 }
+
+TEST_F(MessageLink, ShortLivedPcsLeaveRoomForTheFurtherApplications)
+{
+    m_link->SetConnectedCheckForTest([](uint32_t task) { return task == kPcTask || task == 0x120000; });
+    const Bytes read = requestFrame(1, 0, 0x13070000, {});
+    for (uint32_t i = 0; i < 31; ++i)
+        deliver(ipcMessage(0x0B0000 + i, read)); // each one request, then gone
+    deliver(ipcMessage(0x120000, read));
+    clearSent();
+    deliver(ipcMessage(kPcTask, read));
+    EXPECT_EQ((std::vector<uint32_t> {kFpxTask, 0x120000}), copiesOf(sent(), kPcTask));
+}
+
+struct CopyFailureCase {
+    const char* name;
+    uint32_t failing; // the receiver whose copy cannot be sent
+    std::vector<uint32_t> copied;
+};
+
+void PrintTo(const CopyFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class CopyFailure : public MessageLink, public ::testing::WithParamInterface<CopyFailureCase> {};
+
+TEST_P(CopyFailure, TheOtherReceiversStillGetTheirCopies)
+{
+    const Bytes read = requestFrame(1, 0, 0x13070000, {});
+    deliver(ipcMessage(0x120000, read));
+    deliver(ipcMessage(0x140000, read));
+    std::vector<uint32_t> copied;
+    McuKRXThread::SetSendHookForTest([&](uint32_t, const uint8_t* bytes, size_t) {
+        const uint32_t uiid = zorv::decodeIpcHeader(bytes).uiid;
+        if (uiid == GetParam().failing)
+            return ZORV_QIPC_SEND_NO_RECEIVER;
+        if (uiid != kPcTask)
+            copied.push_back(uiid);
+        return ZORV_QIPC_SEND_OK;
+    });
+    deliver(ipcMessage(kPcTask, read));
+    EXPECT_EQ(GetParam().copied, copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, CopyFailure,
+    ::testing::Values(CopyFailureCase {"Panel", kFpxTask, {0x120000, 0x140000}},
+                      CopyFailureCase {"App120", 0x120000, {kFpxTask, 0x140000}},
+                      CopyFailureCase {"App140", 0x140000, {kFpxTask, 0x120000}}),
+    [](const ::testing::TestParamInfo<CopyFailureCase>& info) { return std::string(info.param.name); });
 
 struct ReportCase {
     const char* name;

@@ -1,0 +1,516 @@
+// What the daemon costs and how fast it answers, with its neighbours as real processes in a temporary root: the
+// relay, the simulated device (panel stand-in and plinthd) and gridd. Measured: the time from exec to the first
+// answered register read; the idle daemon's processor share and wake-ups (and the relay's); a PC register read
+// through the relay beside the bare two-hop relay round trip of a register-sized message, each with the scheduler
+// placing the processes and with all of them on one CPU. The echo party of the round trip is this program again,
+// started with "--party".
+
+#include "ipcheader.h"
+#include "qipc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <ftw.h>
+#include <map>
+#include <sched.h>
+#include <spawn.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr unsigned int kPcTask = 0x0B1700;    // this program as PC configuration software
+constexpr unsigned int kEchoTask = 0x0B2200;  // the echo party of the bare round trip
+constexpr size_t kFrameBytes = 30;            // a register-sized frame, as bench/qipc_bench sends
+constexpr uint32_t kMosaicRecord = 0x13060000; // a 48-byte record the daemon serves from its data model
+constexpr uint16_t kMosaicLength = 48;
+constexpr auto kIdleWindow = 10s;
+
+std::atomic<bool> g_stop {false};
+
+void onStop(int) { g_stop = true; }
+
+int queueMessage(__qsess_st*, void* context, void* message, unsigned int length)
+{
+    return qipc_enq(&message, context, message, length) >= 0 ? 0 : 3;
+}
+
+unsigned int relayTask(unsigned int code) { return qcard_bit_self() << 24 | code; }
+
+// The echo party: the programs' two receive threads (the library's wait loop, and a taker that retries every
+// 100 us), returning every message to its sender.
+int runParty()
+{
+    std::signal(SIGTERM, onStop);
+    if (qipc_init(kEchoTask, 0) != 0)
+        return 2;
+    std::thread waiter([] {
+        while (!g_stop && qipc_loop_wait(nullptr, queueMessage) != 0) {
+        }
+    });
+    while (!g_stop) {
+        void* handle = nullptr;
+        if (qipc_deq(&handle) < 0) {
+            std::this_thread::sleep_for(100us);
+            continue;
+        }
+        auto* bytes = static_cast<uint8_t*>(qipc_que_attach(handle));
+        if (bytes != nullptr) {
+            const uint32_t length = zorv::decodeIpcHeader(bytes).payloadLength;
+            qipc_send(relayTask(zorv::kTaskRelayGridd), bytes, static_cast<unsigned int>(zorv::kIpcHeaderSize + length));
+        }
+        qipc_que_detach(handle, bytes);
+    }
+    zorv_qipc_shutdown();
+    waiter.join();
+    return 0;
+}
+
+// Starts a program; `quiet` sends its standard output and error to /dev/null (the daemon prints its version, the
+// relay echoes its log there).
+pid_t spawn(const std::vector<std::string>& args, bool quiet = false)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (quiet) {
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    pid_t pid = -1;
+    const int r = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return r == 0 ? pid : -1;
+}
+
+void stopChild(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+int runToEnd(const std::vector<std::string>& args)
+{
+    const pid_t pid = spawn(args, true);
+    int status = 0;
+    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+bool relayAccepts(const std::string& path)
+{
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+template <typename F>
+bool waitUntil(F condition, Clock::duration timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!condition()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+// The threads of process `pid`.
+std::vector<pid_t> threadsOf(pid_t pid)
+{
+    std::vector<pid_t> tids;
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (e->d_name[0] != '.')
+                tids.push_back(static_cast<pid_t>(std::atoi(e->d_name)));
+        ::closedir(d);
+    }
+    return tids;
+}
+
+// What one thread has used so far: run time in nanoseconds (schedstat, which resolves far better than the clock
+// ticks of /proc/PID/stat) and context switches, voluntary and not (each a wake-up or a preemption).
+struct ThreadUse {
+    std::string name;
+    unsigned long long ns = 0;
+    unsigned long long switches = 0;
+};
+
+std::map<pid_t, ThreadUse> useOf(pid_t pid)
+{
+    std::map<pid_t, ThreadUse> out;
+    for (pid_t tid : threadsOf(pid)) {
+        const std::string base = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid);
+        ThreadUse u;
+        u.name = fileText(base + "/comm");
+        if (!u.name.empty() && u.name.back() == '\n')
+            u.name.pop_back();
+        std::sscanf(fileText(base + "/schedstat").c_str(), "%llu", &u.ns);
+        std::string status = fileText(base + "/status");
+        for (const char* key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
+            const size_t at = status.find(key);
+            if (at != std::string::npos)
+                u.switches += std::strtoull(status.c_str() + at + std::strlen(key), nullptr, 10);
+        }
+        out[tid] = u;
+    }
+    return out;
+}
+
+struct ProcessUse {
+    double cpuPercent = 0;
+    double wakeupsPerSecond = 0;
+};
+
+// The use between two samples of the same process; threads that came or went between them count for their part.
+ProcessUse useBetween(const std::map<pid_t, ThreadUse>& before, const std::map<pid_t, ThreadUse>& after,
+                      double seconds, const char* label)
+{
+    unsigned long long ns = 0, switches = 0;
+    for (const auto& [tid, a] : after) {
+        const auto b = before.find(tid);
+        const unsigned long long ns0 = b != before.end() ? b->second.ns : 0;
+        const unsigned long long sw0 = b != before.end() ? b->second.switches : 0;
+        ns += a.ns - ns0;
+        switches += a.switches - sw0;
+        if (label != nullptr)
+            std::fprintf(stderr, "  %s thread %-16s %8.1f wake-ups/s %7.3f %% CPU\n", label, a.name.c_str(),
+                         static_cast<double>(a.switches - sw0) / seconds,
+                         100.0 * static_cast<double>(a.ns - ns0) * 1e-9 / seconds);
+    }
+    return {100.0 * static_cast<double>(ns) * 1e-9 / seconds, static_cast<double>(switches) / seconds};
+}
+
+// Puts every thread of `pid` on `cpu` (-1: on every CPU).
+void placeProcess(pid_t pid, int cpu)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const long count = ::sysconf(_SC_NPROCESSORS_ONLN);
+    for (long c = 0; c < count; ++c)
+        if (cpu < 0 || c == cpu)
+            CPU_SET(static_cast<int>(c), &set);
+    for (pid_t tid : threadsOf(pid))
+        ::sched_setaffinity(tid, sizeof set, &set);
+}
+
+struct World {
+    std::string root;
+    pid_t relay = -1;
+    pid_t devsim = -1;
+    pid_t party = -1;
+    pid_t gridd = -1;
+    std::thread waiter;
+    bool ready = false;
+    uint8_t serial = 0;
+};
+
+World g_world;
+
+bool setUp()
+{
+    char pattern[] = "/tmp/zorv-gridd-bench-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        return false;
+    g_world.root = pattern;
+    ::setenv("ZORV_ROOT", pattern, 1);
+    if (runToEnd({ZORV_DEVSIM_PATH, "--root", g_world.root, "prepare", "--flag-fpgaload"}) != 0)
+        return false;
+    g_world.relay = spawn({ZORV_RELAY_PATH, "--root", g_world.root}, true);
+    if (!waitUntil([] { return relayAccepts(g_world.root + "/run/qipc.sock"); }, 10s))
+        return false;
+    g_world.devsim = spawn({ZORV_DEVSIM_PATH, "--root", g_world.root, "serve", "--role", "all", "--quiet"});
+    if (!waitUntil([] { return ::access((g_world.root + "/run/devsim-panel.ready").c_str(), F_OK) == 0; }, 10s))
+        return false;
+    if (qipc_init(relayTask(kPcTask), 0) != 0)
+        return false;
+    g_world.waiter = std::thread([] {
+        while (!g_stop && qipc_loop_wait(nullptr, queueMessage) != 0) {
+        }
+    });
+    g_world.party = spawn({"/proc/self/exe", "--party"});
+    g_world.ready = waitUntil([] { return qipc_connect_chk_task_by_taskid(kEchoTask) == 0; }, 10s);
+    return g_world.ready;
+}
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+
+void tearDown()
+{
+    stopChild(g_world.gridd);
+    stopChild(g_world.party);
+    g_stop = true;
+    zorv_qipc_shutdown();
+    if (g_world.waiter.joinable())
+        g_world.waiter.join();
+    stopChild(g_world.devsim);
+    stopChild(g_world.relay);
+    if (!g_world.root.empty())
+        ::nftw(g_world.root.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// Takes the next message off the queue (qipc_deq waits on an empty queue itself), or nothing by `deadline`.
+bool takeMessage(std::vector<uint8_t>& out, Clock::time_point deadline)
+{
+    for (;;) {
+        void* handle = nullptr;
+        if (qipc_deq(&handle) == 0) {
+            auto* bytes = static_cast<uint8_t*>(qipc_que_attach(handle));
+            if (bytes != nullptr)
+                out.assign(bytes, bytes + zorv::kIpcHeaderSize + zorv::decodeIpcHeader(bytes).payloadLength);
+            qipc_que_detach(handle, bytes);
+            return bytes != nullptr;
+        }
+        if (Clock::now() >= deadline)
+            return false;
+    }
+}
+
+void dropQueued()
+{
+    std::vector<uint8_t> scrap;
+    while (takeMessage(scrap, Clock::now())) {
+    }
+}
+
+// A read request as PC software sends it: to the relay task 0x070300, the daemon named in the envelope.
+std::vector<uint8_t> readRequest(uint8_t serial)
+{
+    std::vector<uint8_t> f = {0x55, 0xAA, 0x00, serial, 0, 0, 0, 0, 0, 0, 0x00, 0};
+    for (unsigned shift = 0; shift < 32; shift += 8)
+        f.push_back(static_cast<uint8_t>(kMosaicRecord >> shift));
+    f.push_back(static_cast<uint8_t>(kMosaicLength));
+    f.push_back(static_cast<uint8_t>(kMosaicLength >> 8));
+    unsigned sum = 0x5555;
+    for (size_t i = 2; i < f.size(); ++i)
+        sum += f[i];
+    f.push_back(static_cast<uint8_t>(sum));
+    f.push_back(static_cast<uint8_t>(sum >> 8));
+    std::vector<uint8_t> m(zorv::kIpcHeaderSize);
+    ipcHeaderInfo h;
+    h.uiid = relayTask(zorv::kTaskGridd);
+    h.labelCount = 1;
+    h.size = static_cast<uint32_t>(m.size() + f.size());
+    h.smallLabel = 1;
+    h.largeLabel = zorv::kLabelThirdProto;
+    h.payloadLength = static_cast<uint32_t>(f.size());
+    zorv::encodeIpcHeader(h, m.data());
+    m.insert(m.end(), f.begin(), f.end());
+    return m;
+}
+
+// Sends one read and waits for its answer (header AA 55, the same serial number) until `deadline`.
+bool readOnce(Clock::time_point deadline)
+{
+    const uint8_t serial = static_cast<uint8_t>(++g_world.serial == 0 ? ++g_world.serial : g_world.serial);
+    const std::vector<uint8_t> request = readRequest(serial);
+    if (qipc_send(relayTask(zorv::kTaskRelayFpx), request.data(), static_cast<unsigned int>(request.size())) != 0)
+        return false;
+    std::vector<uint8_t> m;
+    while (takeMessage(m, deadline)) {
+        const size_t f = zorv::kIpcHeaderSize;
+        if (m.size() >= f + 20 && m[f] == 0xAA && m[f + 1] == 0x55 && m[f + 3] == serial)
+            return true;
+    }
+    return false;
+}
+
+// A fresh daemon; the time from its exec to the first answered read, or a negative value when none came.
+double startDaemon()
+{
+    stopChild(g_world.gridd);
+    dropQueued();
+    const auto begin = Clock::now();
+    g_world.gridd = spawn({GRIDD_PATH}, true);
+    const auto deadline = begin + 20s;
+    while (Clock::now() < deadline) {
+        // Frames are not answered before the power-up reaches state 3, and are then dropped unanswered: ask again.
+        if (readOnce(Clock::now() + 2ms))
+            return std::chrono::duration<double>(Clock::now() - begin).count();
+        std::this_thread::sleep_for(200us);
+    }
+    return -1;
+}
+
+bool daemonReady()
+{
+    if (g_world.gridd <= 0 && startDaemon() < 0)
+        return false;
+    // The ready report reaches the panel within 5 s of the power-up.
+    return waitUntil([] { return fileText(g_world.root + "/var/sim/panel.log").find("register=0x14000000")
+                                     != std::string::npos; },
+                     15s);
+}
+
+void StartToFirstAnswer(benchmark::State& state)
+{
+    if (!g_world.ready) {
+        state.SkipWithError("relay, device simulation or echo party not running");
+        return;
+    }
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const double seconds = startDaemon();
+        if (seconds < 0) {
+            state.SkipWithError("no answer from the daemon within 20 s");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1e3);
+    }
+    std::sort(samples.begin(), samples.end());
+    if (!samples.empty()) {
+        state.counters["median_ms"] = samples[samples.size() / 2];
+        state.counters["min_ms"] = samples.front();
+        state.counters["max_ms"] = samples.back();
+    }
+}
+BENCHMARK(StartToFirstAnswer)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Nothing reaches the daemon for ten seconds after its ready report: what its threads and the relay cost at rest.
+void IdleDaemon(benchmark::State& state)
+{
+    if (!g_world.ready || !daemonReady()) {
+        state.SkipWithError("daemon not ready");
+        return;
+    }
+    std::this_thread::sleep_for(1s);
+    for (auto _ : state) {
+        const auto griddBefore = useOf(g_world.gridd);
+        const auto relayBefore = useOf(g_world.relay);
+        const auto begin = Clock::now();
+        std::this_thread::sleep_for(kIdleWindow);
+        const double wall = std::chrono::duration<double>(Clock::now() - begin).count();
+        const ProcessUse gridd = useBetween(griddBefore, useOf(g_world.gridd), wall, "gridd");
+        const ProcessUse relay = useBetween(relayBefore, useOf(g_world.relay), wall, nullptr);
+        state.counters["gridd_cpu_pct"] = gridd.cpuPercent;
+        state.counters["gridd_wakeups_per_s"] = gridd.wakeupsPerSecond;
+        state.counters["relay_cpu_pct"] = relay.cpuPercent;
+        state.counters["relay_wakeups_per_s"] = relay.wakeupsPerSecond;
+    }
+}
+BENCHMARK(IdleDaemon)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Round trips of one kind, with the scheduler placing the processes (arg 0) or all of them on CPU 0 (arg 1).
+template <typename RoundTrip>
+void measure(benchmark::State& state, RoundTrip roundTrip)
+{
+    const int cpu = state.range(0) == 1 ? 0 : -1;
+    const std::vector<pid_t> all = {g_world.relay, g_world.devsim, g_world.party, g_world.gridd, ::getpid()};
+    for (pid_t pid : all)
+        if (pid > 0)
+            placeProcess(pid, cpu);
+    std::vector<double> samples;
+    samples.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        if (!roundTrip(begin + 1s)) {
+            state.SkipWithError("round trip lost");
+            break;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1e6);
+    }
+    for (pid_t pid : all)
+        if (pid > 0)
+            placeProcess(pid, -1);
+    std::sort(samples.begin(), samples.end());
+    if (!samples.empty()) {
+        state.counters["median_us"] = samples[samples.size() / 2];
+        state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    }
+}
+
+// A register read of PC software: to the relay, to the daemon's receive thread, dispatch and answer, back to the
+// relay and here. The daemon also copies the request to the panel, as it does for every read.
+void PcRegisterRead(benchmark::State& state)
+{
+    if (!g_world.ready || !daemonReady()) {
+        state.SkipWithError("daemon not ready");
+        return;
+    }
+    dropQueued();
+    measure(state, [](Clock::time_point deadline) { return readOnce(deadline); });
+}
+BENCHMARK(PcRegisterRead)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+// The same two hops without the daemon: a register-sized message to the echo party and back.
+void RelayRoundTrip(benchmark::State& state)
+{
+    if (!g_world.ready) {
+        state.SkipWithError("relay or echo party not running");
+        return;
+    }
+    dropQueued();
+    std::vector<uint8_t> message(zorv::kIpcHeaderSize + kFrameBytes, 0x11);
+    ipcHeaderInfo h;
+    h.uiid = kEchoTask;
+    h.labelCount = 1;
+    h.size = static_cast<uint32_t>(message.size());
+    h.smallLabel = 1;
+    h.largeLabel = zorv::kLabelThirdProto;
+    h.payloadLength = kFrameBytes;
+    zorv::encodeIpcHeader(h, message.data());
+    measure(state, [&message](Clock::time_point deadline) {
+        std::vector<uint8_t> m;
+        return qipc_send(relayTask(zorv::kTaskRelayGridd), message.data(), static_cast<unsigned int>(message.size()))
+                   == 0
+               && takeMessage(m, deadline);
+    });
+}
+BENCHMARK(RelayRoundTrip)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--party") == 0)
+        return runParty();
+    benchmark::Initialize(&argc, argv);
+    if (!setUp())
+        std::fprintf(stderr, "gridd_bench: relay, device simulation or echo party did not come up\n");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    tearDown();
+    return 0;
+}
