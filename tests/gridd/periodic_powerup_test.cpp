@@ -327,7 +327,10 @@ TEST_P(PeriodicStartupReports, ThePanelGetsEveryStartupReportOnceTheLinkWorks)
     passesTo(static_cast<uint32_t>(c.count + 3) * (kPanelLinkPeriod + 1));
 
     using namespace zorv::reg;
-    const std::vector<uint32_t> expected = {kScreenReport,           kOutputResolutionReport,
+    // The working-scene load of the one-time steps reports the 3D emitter and the OSD record first.
+    const std::vector<uint32_t> expected = {k3DLauncherStateReport,  k3DLauncherDelayReport,
+                                            kOsdReport,              kScreenReport,
+                                            kOutputResolutionReport,
                                             kInputMosaicReport,      inputStatusReport(0),
                                             picturePresentReport(0), picturePresentReport(1),
                                             picturePresentReport(2), picturePresentReport(3),
