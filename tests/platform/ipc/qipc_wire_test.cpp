@@ -251,6 +251,10 @@ TEST_F(RelayWire, TheLibraryDropsAMessageThatClaimsMoreThanItCarries)
 
 TEST_F(RelayWire, StopsOnSignalRemovingItsSocket)
 {
+    // Serving a client first also keeps ThreadSanitizer's runtime from losing a signal that arrives during the
+    // process's first blocking call (it sets up its signal state there).
+    RawSocket client(socketPath());
+    ASSERT_EQ(kRegistered, registerRaw(client, packet(0x01, zorv::kTaskFpx)));
     const int status = m_relay.stop();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
