@@ -4,10 +4,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zorv::relay {
 
@@ -38,6 +41,17 @@ bool someoneListens(const sockaddr_un& addr)
     const bool live = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 || errno == EAGAIN;
     ::close(fd);
     return live;
+}
+
+// recv gives 0 for an empty packet and at the end of the connection alike: it is the end only when the peer has
+// shut down and nothing is left to read.
+bool connectionEnded(int fd)
+{
+    pollfd p {fd, POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) != 1 || (p.revents & (POLLRDHUP | POLLHUP)) == 0)
+        return false;
+    int waiting = 0;
+    return ::ioctl(fd, FIONREAD, &waiting) != 0 || waiting == 0;
 }
 
 } // namespace
@@ -132,9 +146,11 @@ int Relay::run(int stopFd)
         }
         closeMarked();
     }
-    m_log.line("stopped: %llu delivered, %llu dropped (queue full), %llu dropped (unknown receiver), %llu malformed",
+    m_log.line("stopped: %llu delivered, %llu dropped (queue full), %llu dropped (unknown receiver), %llu malformed, "
+               "%llu presence notices dropped (queue full)",
                static_cast<unsigned long long>(m_delivered), static_cast<unsigned long long>(m_droppedFull),
-               static_cast<unsigned long long>(m_droppedUnknown), static_cast<unsigned long long>(m_malformed));
+               static_cast<unsigned long long>(m_droppedUnknown), static_cast<unsigned long long>(m_malformed),
+               static_cast<unsigned long long>(m_noticesDropped));
     return 0;
 }
 
@@ -171,6 +187,10 @@ void Relay::readClient(Client& c)
         while (n < 0 && errno == EINTR);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
+        if (n == 0 && !connectionEnded(c.fd)) { // an empty packet: shorter than a header, the connection stays
+            ++m_malformed;
+            continue;
+        }
         if (n <= 0) { // gone, also when it died in the middle of its work: what it sent before is handled
             markClosing(c);
             return;
@@ -250,40 +270,61 @@ void Relay::handleSend(Client& c, uint8_t* packet, size_t length)
     // In place: the op 2 header becomes the op 4 header, and the envelope names the sender.
     putHeader(packet, kOpDeliver, c.task);
     put32(packet + kPacketHeaderSize, c.task);
-    sendTo(*it->second, packet, length, true);
+    sendTo(*it->second, packet, length, Kind::Delivery);
 }
 
-void Relay::sendTo(Client& c, const uint8_t* bytes, size_t length, bool delivery)
+// True when the packet went or waits in the queue.
+bool Relay::sendTo(Client& c, const uint8_t* bytes, size_t length, Kind kind)
 {
     if (c.closing)
-        return;
+        return false;
     if (c.out.empty()) {
         ssize_t n;
         do
             n = ::send(c.fd, bytes, length, MSG_DONTWAIT | MSG_NOSIGNAL);
         while (n < 0 && errno == EINTR);
         if (n == static_cast<ssize_t>(length)) {
-            if (delivery)
+            if (kind == Kind::Delivery)
                 ++m_delivered;
-            return;
+            return true;
         }
         if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
             markClosing(c);
-            return;
+            return false;
         }
     }
-    if (delivery && (c.queuedDeliveries >= kQueueLimit || c.queuedBytes + length > kQueueByteLimit)) {
-        ++m_droppedFull;
-        ++c.dropped;
-        if (c.droppedRun++ == 0)
-            m_log.line("task 0x%08X: queue full (%zu waiting), dropping deliveries", c.task, c.queuedDeliveries);
-        return;
+    if (kind != Kind::Always && !hasRoom(c, length)) {
+        countDrop(c, kind);
+        return false;
     }
-    c.out.push_back(Packet {std::vector<uint8_t>(bytes, bytes + length), delivery});
-    if (delivery)
-        ++c.queuedDeliveries;
+    c.out.push_back(Packet {std::vector<uint8_t>(bytes, bytes + length), kind});
+    if (kind != Kind::Always)
+        ++c.queued;
     c.queuedBytes += length;
     setWantOut(c, true);
+    return true;
+}
+
+bool Relay::hasRoom(const Client& c, size_t length)
+{
+    return c.queued < kQueueLimit && c.queuedBytes + length <= kQueueByteLimit;
+}
+
+void Relay::countDrop(Client& c, Kind kind)
+{
+    if (c.droppedRun + c.noticesDroppedRun == 0)
+        m_log.line("task 0x%08X: queue full (%zu waiting), dropping deliveries and presence notices", c.task,
+                   c.queued);
+    if (kind == Kind::Delivery) {
+        ++m_droppedFull;
+        ++c.dropped;
+        ++c.droppedRun;
+    } else {
+        ++m_noticesDropped;
+        ++c.noticesDropped;
+        ++c.noticesDroppedRun;
+        c.noticesLost = true;
+    }
 }
 
 void Relay::flush(Client& c)
@@ -295,23 +336,33 @@ void Relay::flush(Client& c)
             n = ::send(c.fd, p.bytes.data(), p.bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         while (n < 0 && errno == EINTR);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return;
+            break;
         if (n != static_cast<ssize_t>(p.bytes.size())) {
             markClosing(c);
             return;
         }
-        if (p.delivery) {
-            --c.queuedDeliveries;
+        if (p.kind != Kind::Always)
+            --c.queued;
+        if (p.kind == Kind::Delivery)
             ++m_delivered;
-        }
         c.queuedBytes -= p.bytes.size();
         c.out.pop_front();
     }
+    if (c.noticesLost && hasRoom(c, kPresenceSize)) // what it missed goes before anything newer
+        tellMissed(c, Kind::Notice);
+    if (!c.out.empty() || c.closing)
+        return;
     setWantOut(c, false);
     if (c.droppedRun != 0) {
         m_log.line("task 0x%08X: queue drained; %llu deliveries dropped while it was full (%llu in all)", c.task,
                    static_cast<unsigned long long>(c.droppedRun), static_cast<unsigned long long>(c.dropped));
         c.droppedRun = 0;
+    }
+    if (c.noticesDroppedRun != 0) {
+        m_log.line("task 0x%08X: queue drained; %llu presence notices dropped while it was full (%llu in all)",
+                   c.task, static_cast<unsigned long long>(c.noticesDroppedRun),
+                   static_cast<unsigned long long>(c.noticesDropped));
+        c.noticesDroppedRun = 0;
     }
 }
 
@@ -328,17 +379,46 @@ void Relay::setWantOut(Client& c, bool want)
 
 void Relay::answer(Client& c, uint32_t op, uint32_t value)
 {
+    // An answer is read after the notices before it: none of them may be missing then.
+    if (c.noticesLost)
+        tellMissed(c, Kind::Always);
     uint8_t packet[kPacketHeaderSize];
     putHeader(packet, op, value);
-    sendTo(c, packet, sizeof packet, false);
+    sendTo(c, packet, sizeof packet, Kind::Always);
 }
 
-void Relay::presence(Client& c, uint32_t task, bool connected)
+void Relay::presence(Client& c, uint32_t task, bool connected, Kind kind)
 {
+    if ((c.known.count(task) != 0) == connected)
+        return; // it knows: a task it never heard of needs no notice that it went
     uint8_t packet[kPresenceSize];
     putHeader(packet, kOpPresence, task);
     put32(packet + kPacketHeaderSize, connected ? 1 : 0);
-    sendTo(c, packet, sizeof packet, false);
+    if (!sendTo(c, packet, sizeof packet, kind))
+        return;
+    if (connected)
+        c.known.insert(task);
+    else
+        c.known.erase(task);
+}
+
+// After dropped notices: every change since, so that its list of tasks is right again. At most one notice per
+// task it knows or that is registered.
+void Relay::tellMissed(Client& c, Kind kind)
+{
+    c.noticesLost = false;
+    std::vector<std::pair<uint32_t, bool>> changes;
+    for (uint32_t task : c.known)
+        if (m_tasks.count(task) == 0)
+            changes.emplace_back(task, false);
+    for (auto& entry : m_tasks)
+        if (c.known.count(entry.first) == 0)
+            changes.emplace_back(entry.first, true);
+    for (const auto& change : changes) {
+        presence(c, change.first, change.second, kind);
+        if (c.noticesLost)
+            return; // full again: the rest when there is room
+    }
 }
 
 // Closing waits for the end of the epoll round, so that no event of this round meets a freed client.
@@ -358,8 +438,8 @@ void Relay::unregister(Client& c)
     auto it = m_tasks.find(c.task);
     if (it != m_tasks.end() && it->second == &c)
         m_tasks.erase(it);
-    m_log.line("task 0x%08X disconnected (%llu deliveries dropped for it)", c.task,
-               static_cast<unsigned long long>(c.dropped));
+    m_log.line("task 0x%08X disconnected (%llu deliveries, %llu presence notices dropped for it)", c.task,
+               static_cast<unsigned long long>(c.dropped), static_cast<unsigned long long>(c.noticesDropped));
     for (auto& entry : m_tasks)
         presence(*entry.second, c.task, false);
 }

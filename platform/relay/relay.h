@@ -11,13 +11,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace zorv::relay {
 
 class Relay {
 public:
-    static constexpr size_t kQueueLimit = 1024;          // deliveries waiting for one client
+    static constexpr size_t kQueueLimit = 1024;          // deliveries and presence notices waiting for one client
     static constexpr size_t kQueueByteLimit = 4u << 20;  // bytes waiting for one client
 
     Relay(std::string socketPath, RelayLog& log);
@@ -31,9 +32,12 @@ public:
     int run(int stopFd);
 
 private:
+    // Deliveries and notices count against the queue limits; answers always go (one per request the client made),
+    // and so do the notices of what it missed that must come before an answer.
+    enum class Kind { Delivery, Notice, Always };
     struct Packet {
         std::vector<uint8_t> bytes;
-        bool delivery; // only deliveries count against the queue limits: answers and presence always go
+        Kind kind;
     };
     struct Client {
         int fd = -1;
@@ -42,10 +46,14 @@ private:
         bool closing = false;
         bool wantOut = false;
         std::deque<Packet> out;
-        size_t queuedDeliveries = 0;
+        size_t queued = 0;        // deliveries and notices in `out`
         size_t queuedBytes = 0;
         uint64_t dropped = 0;     // deliveries lost to a full queue, over the connection's life
         uint64_t droppedRun = 0;  // of them, since the queue was last empty
+        uint64_t noticesDropped = 0;
+        uint64_t noticesDroppedRun = 0;
+        std::unordered_set<uint32_t> known; // tasks it has been told are connected (notices sent or queued)
+        bool noticesLost = false;           // it must hear what it missed before anything newer
     };
 
     void acceptClients();
@@ -53,11 +61,14 @@ private:
     void handlePacket(Client& c, uint8_t* packet, size_t length);
     void handleRegister(Client& c, uint32_t task);
     void handleSend(Client& c, uint8_t* packet, size_t length);
-    void sendTo(Client& c, const uint8_t* bytes, size_t length, bool delivery);
+    bool sendTo(Client& c, const uint8_t* bytes, size_t length, Kind kind);
+    static bool hasRoom(const Client& c, size_t length);
+    void countDrop(Client& c, Kind kind);
     void flush(Client& c);
     void setWantOut(Client& c, bool want);
     void answer(Client& c, uint32_t op, uint32_t value);
-    void presence(Client& c, uint32_t task, bool connected);
+    void presence(Client& c, uint32_t task, bool connected, Kind kind = Kind::Notice);
+    void tellMissed(Client& c, Kind kind);
     void markClosing(Client& c);
     void closeMarked();
     void unregister(Client& c);
@@ -75,6 +86,7 @@ private:
     uint64_t m_droppedFull = 0;
     uint64_t m_droppedUnknown = 0;
     uint64_t m_malformed = 0;
+    uint64_t m_noticesDropped = 0;
 };
 
 } // namespace zorv::relay

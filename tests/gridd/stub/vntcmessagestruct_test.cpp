@@ -54,14 +54,12 @@ TEST(ThirdProtoFrame, DecodesTheScreenReadRequest)
 
 TEST(ThirdProtoFrame, AnyChangedByteAfterTheHeaderFailsTheCheck)
 {
-    for (size_t i = 2; i < kReadScreen.size() - 2; ++i) {
+    // The check's own two bytes too.
+    for (size_t i = 2; i < kReadScreen.size(); ++i) {
         Bytes changed = kReadScreen;
         changed[i] ^= 0x01;
         EXPECT_FALSE(VNTCMsg::Checkout(changed.data(), static_cast<int>(changed.size()))) << "byte " << i;
     }
-    Bytes badCheck = kReadScreen;
-    badCheck.back() = 0x56;
-    EXPECT_FALSE(VNTCMsg::Checkout(badCheck.data(), static_cast<int>(badCheck.size())));
 }
 
 TEST(ThirdProtoFrame, AnswerOfTheScreenReadCarriesSwappedHeaderAndData)

@@ -14,6 +14,7 @@
 #include "zorv_flash.h"
 #include "zorv_fpga.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace zorv::test {
@@ -51,13 +52,14 @@ Bytes ipcMessage(uint32_t uiid, const Bytes& payload, uint16_t largeLabel, uint1
 {
     ipcHeaderInfo h;
     h.uiid = uiid;
-    h.size = static_cast<uint32_t>(28 + payload.size());
+    h.size = static_cast<uint32_t>(kIpcHeaderSize + payload.size());
     h.largeLabel = largeLabel;
     h.smallLabel = smallLabel;
     h.payloadLength = static_cast<uint32_t>(payload.size());
-    Bytes message(28);
+    // Sized whole first: the header and the payload are written into place, nothing grows the buffer.
+    Bytes message(kIpcHeaderSize + payload.size());
     encodeIpcHeader(h, message.data());
-    message.insert(message.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), message.begin() + kIpcHeaderSize);
     return message;
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <regex>
 #include <set>
 #include <sys/wait.h>
 
@@ -12,6 +14,19 @@ namespace zorv::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+const Bytes kRegistered {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+Bytes packet(uint32_t op, uint32_t task, const Bytes& rest = {})
+{
+    Bytes p(8 + rest.size());
+    for (int b = 0; b < 4; ++b) {
+        p[static_cast<size_t>(b)] = static_cast<uint8_t>(op >> (8 * b));
+        p[static_cast<size_t>(4 + b)] = static_cast<uint8_t>(task >> (8 * b));
+    }
+    std::copy(rest.begin(), rest.end(), p.begin() + 8);
+    return p;
+}
 
 class RelayWire : public RelayTest {
 protected:
@@ -26,6 +41,12 @@ protected:
             if (notices != nullptr)
                 notices->insert(p);
         }
+    }
+    // The relay's answer to an is-connected query (0 yes, 1 no), past the notices before it; -1 without one.
+    int64_t query(RawSocket& s, uint32_t task)
+    {
+        const Bytes answer = registerRaw(s, packet(0x03, task));
+        return answer.size() == 8 && answer[0] == 0x03 ? le32(answer.data() + 4) : -1;
     }
 };
 
@@ -91,15 +112,120 @@ TEST_F(RelayWire, MalformedPacketsAreDroppedAndTheConnectionGoesOn)
                                     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                                     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     ASSERT_TRUE(panel.send(sendBeforeRegister));
+    ASSERT_TRUE(panel.send({}));                                                      // empty
     ASSERT_TRUE(panel.send({0x02, 0x00, 0x00}));                                      // shorter than a header
     ASSERT_TRUE(panel.send({0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));      // no such op
-    registerRaw(panel, {0x01, 0x00, 0x00, 0x00, 0x00, 0x39, 0x0A, 0x00});
+    EXPECT_EQ(kRegistered, registerRaw(panel, {0x01, 0x00, 0x00, 0x00, 0x00, 0x39, 0x0A, 0x00}));
     gridd.receive(); // the panel's presence
     ASSERT_TRUE(panel.send({0x02, 0x00, 0x00, 0x00, 0x00, 0x3A, 0x0A, 0x00, 0x00, 0x3A, 0x0A}));  // envelope cut short
+    ASSERT_TRUE(panel.send({}));                                                      // empty, registered
     ASSERT_TRUE(panel.send({0x03, 0x00, 0x00, 0x00, 0x00, 0x3A, 0x0A, 0x00}));
     EXPECT_EQ((Bytes {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}), panel.receive());
     EXPECT_TRUE(gridd.receive(200ms).empty()) << "nothing of it was delivered";
+    m_relay.stop();
+    EXPECT_NE(std::string::npos, relayLog().find(", 6 malformed, ")) << relayLog();
 }
+
+TEST_F(RelayWire, WhatFollowsAnEmptyPacketIsRoutedAlsoWhenItsSenderHasGone)
+{
+    RawSocket gridd(socketPath());
+    ASSERT_EQ(kRegistered, registerRaw(gridd, packet(0x01, zorv::kTaskGridd)));
+    const Bytes message = ipcMessage(zorv::kTaskGridd, {0xAB, 0xCD});
+    {
+        RawSocket panel(socketPath());
+        ASSERT_EQ(kRegistered, registerRaw(panel, packet(0x01, zorv::kTaskFpx)));
+        ASSERT_TRUE(panel.send({}));
+        ASSERT_TRUE(panel.send(packet(0x02, zorv::kTaskGridd, message)));
+    } // gone at once, perhaps before the relay has read either
+    EXPECT_EQ(packet(0x05, zorv::kTaskFpx, {0x01, 0x00, 0x00, 0x00}), gridd.receive());
+    EXPECT_EQ(packet(0x04, zorv::kTaskFpx, ipcMessage(zorv::kTaskFpx, {0xAB, 0xCD})), gridd.receive())
+        << "the envelope names the sender";
+    EXPECT_EQ(packet(0x05, zorv::kTaskFpx, {0x00, 0x00, 0x00, 0x00}), gridd.receive());
+}
+
+// A task that reads nothing while others come and go: the presence notices it cannot take share its queue's bound
+// with deliveries and are dropped and counted when it is full; once it reads again (or before the answer to a
+// question it asked), it hears what changed meanwhile, and nothing of tasks that came and went unseen.
+struct SlowReaderCase {
+    const char* name;
+    bool asksFirst; // it asks about a task before it reads again
+};
+
+class SlowReader : public RelayWire, public ::testing::WithParamInterface<SlowReaderCase> {};
+
+TEST_P(SlowReader, PresenceNoticesShareTheQueueBoundAndWhatItMissedFollows)
+{
+    constexpr uint32_t kSlow = 0x000A4200, kSender = 0x000A3A00, kLeaves = 0x000A4300, kComesLater = 0x000A4400;
+    constexpr uint32_t kPassing = 0x00B00000; // the first of the tasks that come and go
+    constexpr uint32_t kPassingCount = 50;
+    constexpr uint32_t kFlood = 5000;
+
+    RawSocket slow(socketPath()), sender(socketPath());
+    auto leaves = std::make_unique<RawSocket>(socketPath());
+    std::set<Bytes> notices;
+    ASSERT_EQ(kRegistered, registerRaw(slow, packet(0x01, kSlow), &notices));
+    ASSERT_EQ((std::set<Bytes> {packet(0x05, kSlow, {0x01, 0x00, 0x00, 0x00})}), notices);
+    ASSERT_EQ(kRegistered, registerRaw(sender, packet(0x01, kSender)));
+    ASSERT_EQ(kRegistered, registerRaw(*leaves, packet(0x01, kLeaves)));
+
+    for (uint32_t s = 0; s < kFlood; ++s)
+        ASSERT_TRUE(sender.send(packet(0x02, kSlow, ipcMessage(kSlow, seqPayload(s)))));
+    ASSERT_EQ(0, query(sender, kSlow)); // after every send before it
+    ASSERT_NE(std::string::npos, relayLog().find("task 0x000A4200: queue full")) << "the flood fills the queue";
+
+    for (uint32_t i = 0; i < kPassingCount; ++i) {
+        RawSocket passing(socketPath());
+        ASSERT_EQ(kRegistered, registerRaw(passing, packet(0x01, kPassing + i)));
+    }
+    RawSocket comesLater(socketPath());
+    ASSERT_EQ(kRegistered, registerRaw(comesLater, packet(0x01, kComesLater)));
+    leaves.reset();
+    ASSERT_TRUE(eventually([&] { return query(sender, kLeaves) == 1; }));
+    for (uint32_t i = 0; i < kPassingCount; ++i)
+        ASSERT_TRUE(eventually([&] { return query(sender, kPassing + i) == 1; }));
+    if (GetParam().asksFirst) {
+        ASSERT_TRUE(slow.send(packet(0x03, kComesLater)));
+    }
+
+    std::set<uint32_t> view {kSlow}; // the tasks it has heard are connected
+    uint32_t deliveries = 0, passingNotices = 0, answers = 0;
+    for (Bytes p = slow.receive(); !p.empty(); p = slow.receive(1000ms)) {
+        if (p[0] == 0x04) {
+            ++deliveries;
+        } else if (p[0] == 0x03) {
+            ++answers;
+            EXPECT_EQ(packet(0x03, 0), p);
+            EXPECT_EQ((std::set<uint32_t> {kSlow, kSender, kComesLater}), view) << "what it missed comes first";
+        } else {
+            ASSERT_EQ(12u, p.size());
+            ASSERT_EQ(0x05, p[0]);
+            const uint32_t task = le32(p.data() + 4);
+            passingNotices += task >= kPassing && task < kPassing + kPassingCount;
+            if (le32(p.data() + 8) != 0)
+                view.insert(task);
+            else
+                view.erase(task);
+        }
+    }
+    EXPECT_EQ(GetParam().asksFirst ? 1u : 0u, answers);
+    EXPECT_EQ(0u, passingNotices) << "nothing of tasks that came and went while its queue was full";
+    EXPECT_EQ((std::set<uint32_t> {kSlow, kSender, kComesLater}), view);
+
+    // 50 passing tasks and the one that came later registered unseen, and one it knew left.
+    std::smatch match;
+    std::string log;
+    const std::regex drained("task 0x000A4200: queue drained; ([0-9]+) deliveries dropped");
+    ASSERT_TRUE(eventually([&] {
+        log = relayLog();
+        return std::regex_search(log, match, drained)
+               && log.find("task 0x000A4200: queue drained; 52 presence notices dropped") != std::string::npos;
+    })) << log;
+    EXPECT_EQ(kFlood, deliveries + std::stoul(match[1].str())) << "every delivery is either made or counted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlowReader,
+                         ::testing::Values(SlowReaderCase {"ReadsAgain", false}, SlowReaderCase {"AsksFirst", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RelayWire, TheLibraryDropsAMessageThatClaimsMoreThanItCarries)
 {
@@ -125,6 +251,10 @@ TEST_F(RelayWire, TheLibraryDropsAMessageThatClaimsMoreThanItCarries)
 
 TEST_F(RelayWire, StopsOnSignalRemovingItsSocket)
 {
+    // Serving a client first also keeps ThreadSanitizer's runtime from losing a signal that arrives during the
+    // process's first blocking call (it sets up its signal state there).
+    RawSocket client(socketPath());
+    ASSERT_EQ(kRegistered, registerRaw(client, packet(0x01, zorv::kTaskFpx)));
     const int status = m_relay.stop();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
