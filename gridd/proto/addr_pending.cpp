@@ -3,7 +3,6 @@
 #include "addr_cmdregister.h"
 #include "addr_entries.h"
 #include "addr_featureregister.h"
-#include "addr_global.h"
 #include "pending.h"
 
 namespace ZORV_VNTC {
@@ -22,7 +21,6 @@ JSHL_Type_e refuse(KRX_proto3rd* frame, const char* block)
     JSHL_Type_e Ssh_cmd##name(KRX_proto3rd* frame, Fshl_cmd*, int) { return refuse(frame, #name); }              \
     JSHL_Type_e Ssh_print##name(KRX_proto3rd*) { return JSHL_OK; }
 
-VNTC_PENDING_BLOCK(Global)
 VNTC_PENDING_BLOCK(Inputinterface)
 VNTC_PENDING_BLOCK(Screen)
 VNTC_PENDING_BLOCK(Outputinterface)
@@ -47,7 +45,5 @@ JSHL_Type_e Addr_FeatureRegister::Ssh_cmd(KRX_proto3rd* frame, Fshl_cmd*, int)
     return refuse(frame, "FeatureRegister");
 }
 JSHL_Type_e Addr_FeatureRegister::Ssh_print(KRX_proto3rd*) { return JSHL_OK; }
-
-JSHL_Type_e Addr_GlobalData::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return refuse(msg, "GlobalData"); }
 
 } // namespace ZORV_VNTC
