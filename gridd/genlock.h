@@ -5,6 +5,7 @@
 
 #include "vntcutil.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -56,7 +57,7 @@ public:
     uint8_t genlock_get_feq() const;
 
     // True while a restart waits for its measurement: reports that arrive meanwhile measured the old timing.
-    bool OpenPending() const { return m_openPending; }
+    bool OpenPending() const { return m_openPending.load(); }
 
     uint32_t g_ref_vs_cnt_at_sysclk = 0; // reference frame period in 5 ns ticks
     uint8_t g_genlock_src = kGenlockNoSource;
@@ -75,7 +76,7 @@ private:
     void openAndSettle(uint64_t ticket);
 
     uint64_t m_restarts = 0; // counts genlock_set_adj and genlock_set_rst calls
-    bool m_openPending = false;
+    std::atomic<bool> m_openPending {false};
 
     static Genlock* m_pInstance;
     static std::mutex m_lock;
