@@ -371,12 +371,12 @@ TEST_P(InputRepair, StoredInputSettingsLoadInRange)
     Data_Global::getInstance()->UpdateInputPara();
 
     const InputSetPara_T& loaded = InputSource::getInstance()->InSetPara;
-    EXPECT_EQ(c.loadedHor, loaded.InRes[5].InResHor);
-    EXPECT_EQ(c.loadedVer, loaded.InRes[5].InResVer);
-    EXPECT_EQ(c.loadedFrame, loaded.InRes[5].InResFrame);
+    EXPECT_EQ(c.loadedHor, +loaded.InRes[5].InResHor);
+    EXPECT_EQ(c.loadedVer, +loaded.InRes[5].InResVer);
+    EXPECT_EQ(c.loadedFrame, +loaded.InRes[5].InResFrame);
     EXPECT_EQ(c.loadedHdcpOff, loaded.InPlus[5].HdcpOff);
     EXPECT_EQ(c.loadedAudio, loaded.InPlus[5].AudioSet);
-    EXPECT_EQ(1920, loaded.InRes[4].InResHor) << "the other groups as stored";
+    EXPECT_EQ(1920, +loaded.InRes[4].InResHor) << "the other groups as stored";
     EXPECT_EQ(bytesOf(stored), flash(zorv::kFlashInputSetRecord, sizeof stored)) << "not written back";
 }
 
