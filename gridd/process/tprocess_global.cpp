@@ -22,7 +22,8 @@ using namespace zorv;
 
 namespace {
 
-constexpr uint8_t kDhcpOn = 0xA8; // DhcpEn: the address comes from DHCP
+constexpr uint8_t kDhcpOn = 0xA8;     // DhcpEn: the address comes from DHCP
+constexpr uint16_t kFtbTimeMax = 200; // fade-to-black time, units of 10 ms
 
 Data_Global* global() { return Data_Global::getInstance(); }
 GeneralVal_T& generalRecord() { return Data_Global::getInstance()->VR_State; }
@@ -86,7 +87,13 @@ void Tprocess::Sprocess_GenlockParaChanged(ipcHeaderInfo* ipcHeader, int, char* 
 void Tprocess::Sprocess_FtbTimeChanged(ipcHeaderInfo*, int, char* data)
 {
     Banner banner("Ftb Time Para");
-    generalRecord().FtbTime = PayloadAs<uint16_t>(data);
+    const uint16_t time = PayloadAs<uint16_t>(data);
+    // The record holds up to 2 s; a longer fade would hold the change worker for as long as 11 minutes.
+    if (time > kFtbTimeMax) {
+        VNTC_LOG(kTraceError, "fade-to-black time out of range, not stored: " << time);
+        return;
+    }
+    generalRecord().FtbTime = time;
     storeGeneralRecord();
 }
 

@@ -571,6 +571,7 @@ TEST_F(GenlockFixture, TheWaitHoldsTheGenlockLockAgainstNobody)
         global()->genlock_state = 3;
         global()->VR_State.SyncModeState = 1;
     }
+    genlock(); // created before the threads, as at power-up
     std::atomic<bool> done {false};
     std::thread worker([&] {
         ModelGuard model;
@@ -597,6 +598,7 @@ TEST_F(GenlockFixture, TheWaitHoldsTheGenlockLockAgainstNobody)
 TEST_F(GenlockFixture, ASettingMadeDuringTheWaitIsNotUndoneByIt)
 {
     measure(k60HzCycle);
+    genlock(); // created before the threads, as at power-up
     std::atomic<bool> done {false};
     std::thread worker([&] {
         ModelGuard model;

@@ -155,9 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GlobalHandlers, FadeTimeAndSourceEffectAreStored)
 {
-    change(FtbTimeKey, uint16_t {0x0123});
-    EXPECT_EQ(0x0123, +global()->VR_State.FtbTime);
-    EXPECT_EQ(0x0123, +storedGeneral().FtbTime);
+    change(FtbTimeKey, uint16_t {200});
+    EXPECT_EQ(200, +storedGeneral().FtbTime);
+    change(FtbTimeKey, uint16_t {0x0096});
+    EXPECT_EQ(150, +global()->VR_State.FtbTime);
+    EXPECT_EQ(150, +storedGeneral().FtbTime);
+    // Longer than the record holds: the fade would hold the change worker for minutes.
+    change(FtbTimeKey, uint16_t {201});
+    EXPECT_EQ(150, +global()->VR_State.FtbTime);
+    EXPECT_EQ(150, +storedGeneral().FtbTime);
 
     change(SourceEffectKey, _SourceEffect_t {1, 150});
     EXPECT_EQ(1, storedGeneral().SourceEffect);
