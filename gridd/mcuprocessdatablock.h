@@ -4,6 +4,7 @@
 #include "ipcheader.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace ZORV_VNTC {
 
@@ -22,6 +23,9 @@ public:
     int32_t m_dataLen = 0;
     int32_t m_key = 0;
     uint32_t m_result = 0;
+    // Work of the daemon's own that must wait for the answer and run on the change worker in queue order (the
+    // factory defaults); a block with a task carries no change.
+    std::function<void()> m_task;
 };
 
 } // namespace ZORV_VNTC

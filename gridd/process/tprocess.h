@@ -20,6 +20,9 @@ public:
     VNTC_CHANGE_KEYS(VNTC_DECLARE_HANDLER)
 #undef VNTC_DECLARE_HANDLER
 
+    // The display mode the display-mode handler applied last.
+    uint8_t OldDispMode = NormalDisp;
+
 private:
     Tprocess() = default;
 

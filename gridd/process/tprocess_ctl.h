@@ -30,7 +30,13 @@ struct Fprocess_cmdMap {
 int ChangeKeyRecordLength(int32_t key);
 
 // States of the genlock report.
-enum _en_genlock_status : uint8_t { EN_GENLOCK_LOCK = 2, EN_GENLOCK_ADJ = 3, EN_GENLOCK_ERR = 4 };
+enum _en_genlock_status : uint8_t {
+    EN_GENLOCK_RESERVE = 0,
+    EN_GENLOCK_CLOSE = 1, // genlock off
+    EN_GENLOCK_LOCK = 2,
+    EN_GENLOCK_ADJ = 3,
+    EN_GENLOCK_ERR = 4,
+};
 
 class Tprocess_ctl {
 public:

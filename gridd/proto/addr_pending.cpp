@@ -4,7 +4,6 @@
 #include "addr_cmdregister.h"
 #include "addr_entries.h"
 #include "addr_featureregister.h"
-#include "addr_global.h"
 #include "addr_selfchecking.h"
 #include "pending.h"
 #include "singleton.h"
@@ -25,7 +24,6 @@ JSHL_Type_e refuse(KRX_proto3rd* frame, const char* block)
     JSHL_Type_e Ssh_cmd##name(KRX_proto3rd* frame, Fshl_cmd*, int) { return refuse(frame, #name); }              \
     JSHL_Type_e Ssh_print##name(KRX_proto3rd*) { return JSHL_OK; }
 
-VNTC_PENDING_BLOCK(Global)
 VNTC_PENDING_BLOCK(Inputinterface)
 VNTC_PENDING_BLOCK(Inputbackup)
 VNTC_PENDING_BLOCK(Picture)
@@ -43,8 +41,6 @@ JSHL_Type_e Addr_FeatureRegister::Ssh_cmd(KRX_proto3rd* frame, Fshl_cmd*, int)
     return refuse(frame, "FeatureRegister");
 }
 JSHL_Type_e Addr_FeatureRegister::Ssh_print(KRX_proto3rd*) { return JSHL_OK; }
-
-JSHL_Type_e Addr_GlobalData::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return refuse(msg, "GlobalData"); }
 
 VNTC_SINGLETON(addr_selfchecking)
 

@@ -31,6 +31,19 @@ constexpr uint8_t kPowerUpLinked = 3;
 constexpr uint8_t kPowerUpPanelSent = 4;
 constexpr uint8_t kPowerUpReady = 5;
 
+// Layer and freeze arguments of Data_Basic::Freeze_FPGA as the display modes use them.
+constexpr uint8_t FPGA_LAYER_ALL = 3;
+constexpr uint8_t FPGA_FREEZE = 1;
+constexpr uint8_t FPGA_DEFREEZE = 0;
+
+// The test-pattern setting that Data_Global::TestPattenDisp writes.
+enum _DISP_MODE_TEST : uint8_t {
+    TEST_TestMode = 0,
+    TEST_TestPatternBri = 1,
+    TEST_TestPatternSpace = 2,
+    TEST_TestPatternSpd = 3,
+};
+
 // Fixed defaults the general record starts with.
 GeneralVal_T DefaultGeneralRecord();
 // The record's address as "%d.%d.%d.%d", for the trace.
@@ -76,6 +89,17 @@ public:
     void DhcpHandle();
     void SendSyncStatustoFPX();
     void ResetGenlockState();
+    // Display mode, test pattern and splicing of the general record.
+    void SplicingParaChangedHandle();
+    void DispModeChangedHandler();
+    void FPGA_DisplayMode(uint8_t DispMode);
+    void FPGA_RvCardBlank(uint8_t blank);
+    void FPGA_RvCardLock(uint8_t lock);
+    void TestPattenChangedHandler();
+    void TestPattenDisp(uint8_t type, uint8_t value);
+    void Sys_Delay(unsigned int ms);
+    // The network settings and the 3D record of the general-setting handlers.
+    void IpChangedHandler();
 
     uint8_t LocalAddr = 0;
     uint32_t FreezeDisp_flag = 0;
@@ -105,6 +129,7 @@ public:
     uint8_t HwVersion[2] = {};
     uint8_t OsdDisplayEnable = 0;
     bool dhcp_flg = false;
+    uint32_t config_filter = 0; // passes every second genlock report of the FPGA
 
 private:
     Data_Global();

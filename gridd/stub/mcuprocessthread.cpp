@@ -62,6 +62,8 @@ void McuIProcessThread::dispatch(MCUProcessDataBlock* block)
     ModelGuard model;
     if (m_dispatchForTest)
         m_dispatchForTest(block);
+    else if (block->m_task)
+        block->m_task();
     else
         Tprocess_ctl::getInstance()->onProcessDealwith(block);
 }

@@ -159,7 +159,7 @@ TEST_F(InputStatus, PowerUpRefreshReportsEveryGroupAndTheGenlockReference)
     EXPECT_EQ(3, Data_Global::getInstance()->genlock_state);
 
     const std::vector<Report> out = decodeFrames(sent());
-    ASSERT_EQ(9u, out.size());
+    ASSERT_EQ(10u, out.size());
     for (int g = 0; g < 8; ++g) {
         EXPECT_EQ(zorv::reg::inputStatusReport(0) + 32u * g, out[g].reg);
         EXPECT_EQ(recordBytes(stored(g)), out[g].data);
@@ -169,6 +169,9 @@ TEST_F(InputStatus, PowerUpRefreshReportsEveryGroupAndTheGenlockReference)
     EXPECT_EQ(hexBytes("FE 00 03 00 00 00 00 20 4E 00 00 00 00 00 00 00 "
                        "00 00 00 00 00 08 00 00 00 00 00 00 00 00 00 00"),
               out[8].data);
+    // Genlock runs again last; it is off, so the panel hears "off".
+    EXPECT_EQ(zorv::reg::kGenlockStatusReport, out[9].reg);
+    EXPECT_EQ(Bytes {1}, out[9].data);
 
     Bytes all(256);
     std::memcpy(all.data(), Data_Layer::getInstance()->InputSolutionSaveAllTimes, all.size());
@@ -197,7 +200,7 @@ TEST_F(InputStatus, TableWithFewerSourcesMarksTheRestAbsent)
         EXPECT_EQ(g, +stored(g).GroupNo);
     }
     const std::vector<Report> out = decodeFrames(sent());
-    ASSERT_EQ(5u, out.size()) << "four sources and the reference";
+    ASSERT_EQ(6u, out.size()) << "four sources, the reference and the genlock status";
     EXPECT_EQ(zorv::reg::inputStatusReport(0) + 32u * 4, out[4].reg);
     EXPECT_EQ(0xFE, out[4].data[0]);
     EXPECT_EQ(4, out[4].data[21]);

@@ -327,11 +327,13 @@ TEST_P(PeriodicStartupReports, ThePanelGetsEveryStartupReportOnceTheLinkWorks)
     passesTo(static_cast<uint32_t>(c.count + 3) * (kPanelLinkPeriod + 1));
 
     using namespace zorv::reg;
-    // The working-scene load of the one-time steps reports the 3D emitter and the OSD record first.
-    const std::vector<uint32_t> expected = {k3DLauncherStateReport,  k3DLauncherDelayReport,
-                                            kOsdReport,              kScreenReport,
-                                            kOutputResolutionReport,
+    // The one-time steps report the preview flag (output resolutions), the 3D emitter and the OSD record (the
+    // working-scene load), and the genlock status after the inputs.
+    const std::vector<uint32_t> expected = {kPreviewOutputFlagReport, k3DLauncherStateReport,
+                                            k3DLauncherDelayReport,  kOsdReport,
+                                            kScreenReport,           kOutputResolutionReport,
                                             kInputMosaicReport,      inputStatusReport(0),
+                                            kGenlockStatusReport,
                                             picturePresentReport(0), picturePresentReport(1),
                                             picturePresentReport(2), picturePresentReport(3),
                                             picturePresentReport(4), picturePresentReport(5),

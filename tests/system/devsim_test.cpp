@@ -182,7 +182,7 @@ struct SignalCase {
     const char* boards;                // board file, empty: the default fit
     std::vector<std::string> args;     // after "signal"
     uint32_t blockAddress;             // where the input block lies and what the packet names
-    std::vector<uint8_t> block;        // the 14 register bytes (sequence number 1 on fresh registers)
+    std::vector<uint8_t> block;        // the register bytes (an input's sequence number 1 on fresh registers)
 };
 
 void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
@@ -207,7 +207,7 @@ TEST_P(DevsimSignal, WritesTheInputBlockAndReportsIt)
 
     // The registers are written before the first send.
     const std::string dev0 = sim.at("/var/fpga/dev0.bin");
-    ASSERT_TRUE(waitFor([&] { return fileBytes(dev0, c.blockAddress, 14) == c.block; }, 20s))
+    ASSERT_TRUE(waitFor([&] { return fileBytes(dev0, c.blockAddress, c.block.size()) == c.block; }, 20s))
         << "registers at 0x" << std::hex << c.blockAddress;
 
     ReportReceiver receiver;
@@ -244,6 +244,18 @@ INSTANTIATE_TEST_SUITE_P(
                     0x11000,
                     {0x01, 0x01, 0x01, 0xD0, 0x02, 0x20, 0x01, 0x20, 0x4E, 0x00, 0x00, 0x00, 0x00, 0x00}},
         SignalCase {"Off", "", {"g2", "off"}, 0x12000, {0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // The genlock block: source, stable, en, cycle 3333333 (60 Hz), num 300, phase 2.
+        SignalCase {"GenlockOnTheReferenceInput",
+                    "",
+                    {"ch10", "genlock", "3333333", "300", "2"},
+                    0x2000,
+                    {0x00, 0x01, 0x01, 0xD5, 0xDC, 0x32, 0x00, 0x2C, 0x01, 0x00, 0x00, 0x02}},
+        // Group 2 is channel 2, reference code 3; a 59.94 Hz reference not stable.
+        SignalCase {"GenlockOnAGroup",
+                    "",
+                    {"g2", "genlock", "3336670", "0", "0", "--stable", "0"},
+                    0x2000,
+                    {0x03, 0x00, 0x01, 0xDE, 0xE9, 0x32, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
         // A board that never answers gets no group; the next one takes it.
         SignalCase {"OwnFitLateBoardSkipped",
                     "input 0x0002 SDI3G\ninput 0x0300 DVI late=5\ninput 0x0100 HDMI14\n",
@@ -277,6 +289,9 @@ TEST(DevsimSignalFailures, GroupsBeyondTheTableAndBadArgumentsAreRefused)
     EXPECT_EQ(2, sim.devsim({"signal", "ch11", "1920", "1080", "16666"}).status);
     EXPECT_EQ(2, sim.devsim({"signal", "g0", "1920", "70000", "16666"}).status);
     EXPECT_EQ(2, sim.devsim({"signal", "g0", "1920"}).status);
+    EXPECT_EQ(2, sim.devsim({"signal", "ch10", "genlock", "3333333", "300"}).status);
+    EXPECT_EQ(2, sim.devsim({"signal", "ch10", "genlock", "3333333", "300", "256"}).status);
+    EXPECT_EQ(2, sim.devsim({"signal", "ch10", "genlock", "1", "2", "3", "--state", "3"}).status);
     EXPECT_FALSE(fileExists(sim.at("/var/fpga/dev0.bin"))); // nothing got as far as the registers
 }
 

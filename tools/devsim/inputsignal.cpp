@@ -100,6 +100,66 @@ bool channelOfGroup(uint32_t group, uint32_t& channel, std::string& error)
     return true;
 }
 
+namespace {
+
+// Sends the report packet of the register block at `addr`: kind 0x10, the address and the 64 register bytes from
+// there, retried until the daemon's report thread receives or `wait` has passed.
+int sendBlockReport(uint32_t addr, std::chrono::milliseconds wait, std::string& error)
+{
+    uint8_t packet[ZORV_FPGA_REPORT_SIZE] = {};
+    packet[0] = kReportPackType;
+    put16(&packet[1], 0);
+    put32(&packet[3], addr);
+    put16(&packet[7], static_cast<uint16_t>(kReportDataSize));
+    if (ReadFPGABlock(kVideoFpga, addr, kReportDataSize, &packet[9]) != 0) {
+        error = "cannot read the register block back";
+        return 2;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (zorv_fpga_send_report(packet, sizeof packet) != 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            error = "the registers are set, but nobody received the report packet within "
+                    + std::to_string(wait.count()) + " ms";
+            return 1;
+        }
+        std::this_thread::sleep_for(kReportRetry);
+    }
+    return 0;
+}
+
+} // namespace
+
+std::array<uint8_t, kGenlockBlockSize> encodeGenlockMeasure(const GenlockMeasure& m)
+{
+    std::array<uint8_t, kGenlockBlockSize> b {};
+    b[0] = m.source;
+    b[1] = m.stable;
+    b[2] = m.en;
+    put32(&b[3], m.cycle);
+    put32(&b[7], m.num);
+    b[11] = m.phase;
+    return b;
+}
+
+uint8_t genlockSourceOf(uint32_t channel)
+{
+    return channel == kInputChannelMax ? kGenlockReferenceInput : static_cast<uint8_t>(channel + 1);
+}
+
+int setGenlockMeasure(const GenlockMeasure& measure, bool report, std::chrono::milliseconds wait, std::string& error)
+{
+    if (FPGA_UDP_Init() != 0) {
+        error = "cannot open the FPGA register spaces";
+        return 2;
+    }
+    const auto block = encodeGenlockMeasure(measure);
+    if (WriteFPGABlock(kVideoFpga, kGenlockBlock, kGenlockBlockSize, block.data()) != 0) {
+        error = "cannot write the genlock block";
+        return 2;
+    }
+    return report ? sendBlockReport(kGenlockBlock, wait, error) : 0;
+}
+
 int setInputSignal(uint32_t channel, InputTiming timing, bool report, std::chrono::milliseconds wait,
                    std::string& error)
 {
@@ -123,28 +183,7 @@ int setInputSignal(uint32_t channel, InputTiming timing, bool report, std::chron
         error = "cannot write the input block";
         return 2;
     }
-    if (!report)
-        return 0;
-
-    uint8_t packet[ZORV_FPGA_REPORT_SIZE] = {};
-    packet[0] = kReportPackType;
-    put16(&packet[1], 0);
-    put32(&packet[3], addr);
-    put16(&packet[7], static_cast<uint16_t>(kReportDataSize));
-    if (ReadFPGABlock(kVideoFpga, addr, kReportDataSize, &packet[9]) != 0) {
-        error = "cannot read the input block back";
-        return 2;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (zorv_fpga_send_report(packet, sizeof packet) != 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            error = "the registers are set, but nobody received the report packet within "
-                    + std::to_string(wait.count()) + " ms";
-            return 1;
-        }
-        std::this_thread::sleep_for(kReportRetry);
-    }
-    return 0;
+    return report ? sendBlockReport(addr, wait, error) : 0;
 }
 
 } // namespace zorv::devsim

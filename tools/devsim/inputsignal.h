@@ -50,4 +50,28 @@ bool channelOfGroup(uint32_t group, uint32_t& channel, std::string& error);
 int setInputSignal(uint32_t channel, InputTiming timing, bool report, std::chrono::milliseconds wait,
                    std::string& error);
 
+// What the genlock phase comparator of the video FPGA measures against its reference: the 12-byte block at 0x2000
+// (little-endian), which the FPGA also reports when it changes.
+constexpr uint32_t kGenlockBlock = 0x2000;
+constexpr size_t kGenlockBlockSize = 12;
+constexpr uint8_t kGenlockReferenceInput = 0; // the reference code of channel 10; channel c is c + 1
+
+struct GenlockMeasure {
+    uint8_t source = kGenlockReferenceInput; // the reference measured
+    uint8_t stable = 1;
+    uint8_t en = 1;      // the phase calculation runs
+    uint32_t cycle = 0;  // reference frame period in 5 ns ticks
+    uint32_t num = 0;    // phase difference between reference and output frame in 5 ns ticks
+    uint8_t phase = 0;   // the sign of the difference: 2 one way, anything else the other
+};
+
+std::array<uint8_t, kGenlockBlockSize> encodeGenlockMeasure(const GenlockMeasure& m);
+
+// The reference code of FPGA input channel `channel` as the genlock block names it.
+uint8_t genlockSourceOf(uint32_t channel);
+
+// Writes `measure` into the genlock block and, unless `report` is false, sends the report packet of the block;
+// results and retries as setInputSignal.
+int setGenlockMeasure(const GenlockMeasure& measure, bool report, std::chrono::milliseconds wait, std::string& error);
+
 } // namespace zorv::devsim

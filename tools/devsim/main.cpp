@@ -37,7 +37,9 @@ const char* const kUsage =
     "  flag-fpgaload [--remove]         create (remove) /etc/init.d/flag_fpgaload\n"
     "  signal INPUT WIDTH HEIGHT PERIOD_US [--state N] [--interlaced] [--no-report] [--wait MS]\n"
     "  signal INPUT off [--no-report] [--wait MS]\n"
-    "                                   set what the FPGA measures on INPUT (gN input group, chN channel)\n"
+    "  signal INPUT genlock CYCLE NUM PHASE [--stable N] [--en N] [--no-report] [--wait MS]\n"
+    "                                   set what the FPGA measures on INPUT (gN input group, chN channel),\n"
+    "                                   or what genlock measures with INPUT as its reference\n"
     "  board-report ID [NAME=VALUE ...] [--task ID] [--wait MS]\n"
     "                                   send the input-board status report of board input ID to the daemon\n"
     "  serve [--role panel|plinthd|all] [--wait MS] [--quiet]\n"
@@ -88,7 +90,7 @@ struct Args {
 bool takesValue(const std::string& option)
 {
     return option == "--state" || option == "--wait" || option == "--task" || option == "--role"
-           || option == "--speed";
+           || option == "--speed" || option == "--stable" || option == "--en";
 }
 
 bool splitArgs(int argc, char** argv, int first, Args& args, std::string& error)
@@ -165,8 +167,53 @@ bool parseInput(const std::string& text, bool& isGroup, uint32_t& number)
     return text.size() > 2 && text.compare(0, 2, "ch") == 0 && parseNumber(text.substr(2), kInputChannelMax, number);
 }
 
+// The exit status of a register write and its report: 0, 3 when nobody took the report, 1 otherwise.
+int reportStatus(int result, const std::string& error)
+{
+    if (result == 1) {
+        std::fprintf(stderr, "zorv-devsim: %s\n", error.c_str());
+        return kExitReportNotTaken;
+    }
+    return result != 0 ? failed(error) : kExitOk;
+}
+
+// signal INPUT genlock CYCLE NUM PHASE: the genlock block with INPUT as the reference.
+int cmdGenlockSignal(const Args& args)
+{
+    std::string error;
+    if (!onlyOptions(args, {"--stable", "--en", "--no-report", "--wait"}, error))
+        return usage(error);
+    if (args.words.size() != 5)
+        return usage("signal INPUT genlock takes CYCLE NUM PHASE");
+    std::chrono::milliseconds wait {};
+    if (!waitOption(args, 5000, wait, error))
+        return usage(error);
+    GenlockMeasure m;
+    uint32_t phase = 0;
+    uint32_t stable = 1;
+    uint32_t en = 1;
+    if (!parseNumber(args.words[2], 0xFFFFFFFFu, m.cycle) || !parseNumber(args.words[3], 0xFFFFFFFFu, m.num)
+        || !parseNumber(args.words[4], 255, phase))
+        return usage("CYCLE and NUM are 32-bit numbers of 5 ns ticks, PHASE a number 0 to 255");
+    if (!parseNumber(args.value("--stable", "1"), 255, stable) || !parseNumber(args.value("--en", "1"), 255, en))
+        return usage("--stable and --en take a number 0 to 255");
+    m.phase = static_cast<uint8_t>(phase);
+    m.stable = static_cast<uint8_t>(stable);
+    m.en = static_cast<uint8_t>(en);
+    bool isGroup = false;
+    uint32_t channel = 0;
+    if (!parseInput(args.words[0], isGroup, channel))
+        return usage("INPUT is gN (input group) or chN (FPGA channel 0 to 10), not " + args.words[0]);
+    if (isGroup && !channelOfGroup(channel, channel, error))
+        return failed(error);
+    m.source = genlockSourceOf(channel);
+    return reportStatus(setGenlockMeasure(m, !args.has("--no-report"), wait, error), error);
+}
+
 int cmdSignal(const Args& args)
 {
+    if (args.words.size() >= 2 && args.words[1] == "genlock")
+        return cmdGenlockSignal(args);
     std::string error;
     if (!onlyOptions(args, {"--state", "--interlaced", "--no-report", "--wait"}, error))
         return usage(error);
@@ -204,14 +251,7 @@ int cmdSignal(const Args& args)
         return usage("INPUT is gN (input group) or chN (FPGA channel 0 to 10), not " + args.words[0]);
     if (isGroup && !channelOfGroup(channel, channel, error))
         return failed(error);
-    const int r = setInputSignal(channel, timing, !args.has("--no-report"), wait, error);
-    if (r == 1) {
-        std::fprintf(stderr, "zorv-devsim: %s\n", error.c_str());
-        return kExitReportNotTaken;
-    }
-    if (r != 0)
-        return failed(error);
-    return kExitOk;
+    return reportStatus(setInputSignal(channel, timing, !args.has("--no-report"), wait, error), error);
 }
 
 int cmdBoardReport(const Args& args)
