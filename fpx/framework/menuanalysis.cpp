@@ -30,7 +30,8 @@ QString now() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zz
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a failed write is seen at the write itself, not lost in a flush at commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
@@ -80,6 +81,76 @@ bool wellFormed(const QByteArray& bytes, QString& why)
         why = QStringLiteral("no root element");
         return false;
     }
+    return true;
+}
+
+// The document of an item file. Built from a stream reader rather than by QDomDocument::setContent, which drops
+// text nodes of white space only: a value of one blank must read back as one blank. White space between
+// elements (the indentation) is not kept.
+bool parseDocument(const QByteArray& bytes, QDomDocument& doc, QString& error, int& line, int& column)
+{
+    QXmlStreamReader reader(bytes);
+    QDomDocument built;
+    QDomNode parent; // null at the top: the document itself (a new document has no node to copy yet)
+    QString pendingBlank;   // white space met inside the current element
+    bool hadChild = false;  // the current element holds elements
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            if (!reader.documentVersion().isEmpty()) {
+                QString data = QStringLiteral("version='%1'").arg(reader.documentVersion().toString());
+                if (!reader.documentEncoding().isEmpty())
+                    data += QStringLiteral(" encoding='%1'").arg(reader.documentEncoding().toString());
+                built.appendChild(built.createProcessingInstruction(QStringLiteral("xml"), data));
+            }
+            break;
+        case QXmlStreamReader::StartElement: {
+            QDomElement e = built.createElement(reader.name().toString());
+            for (const QXmlStreamAttribute& a : reader.attributes())
+                e.setAttribute(a.name().toString(), a.value().toString());
+            if (parent.isNull())
+                built.appendChild(e);
+            else
+                parent.appendChild(e);
+            parent = e;
+            pendingBlank.clear();
+            hadChild = false;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (!hadChild && !pendingBlank.isEmpty() && parent.childNodes().isEmpty())
+                parent.appendChild(built.createTextNode(pendingBlank));
+            pendingBlank.clear();
+            parent = parent.parentNode();
+            hadChild = true;
+            break;
+        case QXmlStreamReader::Characters: {
+            if (reader.isWhitespace()) {
+                pendingBlank += reader.text();
+                break;
+            }
+            const QString text = pendingBlank + reader.text().toString();
+            if (parent.isElement())
+                parent.appendChild(reader.isCDATA() ? QDomNode(built.createCDATASection(text))
+                                                    : QDomNode(built.createTextNode(text)));
+            pendingBlank.clear();
+            break;
+        }
+        case QXmlStreamReader::ProcessingInstruction:
+            built.appendChild(built.createProcessingInstruction(reader.processingInstructionTarget().toString(),
+                                                                reader.processingInstructionData().toString()));
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        error = reader.errorString();
+        line = static_cast<int>(reader.lineNumber());
+        column = static_cast<int>(reader.columnNumber());
+        return false;
+    }
+    doc = built;
     return true;
 }
 
@@ -395,7 +466,9 @@ bool MenuAnalysis::CheckXmlfileIsVaild(QString path)
     file.close();
     QString why;
     QDomDocument doc;
-    if (!wellFormed(bytes, why) || !doc.setContent(bytes)) {
+    int line = 0;
+    int column = 0;
+    if (!wellFormed(bytes, why) || !parseDocument(bytes, doc, why, line, column)) {
         qDebug().noquote() << "setContent config file failed" << path << why;
         return false;
     }
@@ -499,11 +572,12 @@ bool MenuAnalysis::LoadXmlFile(QString path)
         qDebug().noquote() << "open file fail!" << path;
         return false;
     }
+    const QByteArray bytes = file.readAll();
     QDomDocument doc;
     QString errorStr;
     int errorLine = 0;
     int errorCol = 0;
-    if (!doc.setContent(&file, &errorStr, &errorLine, &errorCol)) {
+    if (!parseDocument(bytes, doc, errorStr, errorLine, errorCol)) {
         qDebug().noquote() << "m_xmldoc open fail!" << path << "errorStr:" << errorStr << ",errorLine" << errorLine
                            << "errorCol" << errorCol;
         return false;
@@ -538,7 +612,11 @@ void MenuAnalysis::recoverMissingItems()
         const QString path = fullPath(file);
         QFile f(path);
         QDomDocument doc;
-        if (!CheckXmlfileIsVaild(path) || !f.open(QIODevice::ReadOnly) || !doc.setContent(&f))
+        QString error;
+        int line = 0;
+        int column = 0;
+        if (!CheckXmlfileIsVaild(path) || !f.open(QIODevice::ReadOnly)
+            || !parseDocument(f.readAll(), doc, error, line, column))
             return items;
         const QDomNodeList elements = doc.documentElement().elementsByTagName(name(XML_ITEMS));
         for (int i = 0; i < elements.count(); ++i) {
