@@ -72,7 +72,7 @@ void ParaProcess::ChangeLayerSrc()
         emit signal_Layer_state(layer, stable ? 0 : 1);
     }
     if (m_pMainWindow != nullptr) {
-        const QString style = QStringLiteral("*{font-family: \"Arial\";font-size: 15px;font-weight: bold;"
+        const QString style = QStringLiteral("*{font-family:\"Arial\";font-size:15px;font-weight:bold;"
                                              "color: #2d91aa;}#WinState[switch=true]{color: #2d91aa;}"
                                              "#WinState[switch=false]{color: #1c4a55;}");
         m_pMainWindow->SetWindowColor(1, style);
