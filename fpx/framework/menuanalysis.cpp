@@ -156,7 +156,23 @@ bool parseDocument(const QByteArray& bytes, QDomDocument& doc, QString& error, i
 
 } // namespace
 
-MenuAnalysis::MenuAnalysis(ENUM_ObjectIndex index, QWidget* parent) : ZorvObject(index, parent) {}
+MenuAnalysis::MenuAnalysis(ENUM_ObjectIndex index, QWidget* parent) : ZorvObject(index, parent)
+{
+    fillNameTable(); // also here, so that a file can be read before the start-up ran
+}
+
+void MenuAnalysis::fillNameTable()
+{
+    m_mapXmlElement = {
+        {XML_ITEMS, "Items"},       {XML_INDEX, "Index"},       {XML_ICON, "Icon"},
+        {XML_TAG, "Tag"},           {XML_VALUE, "Value"},       {XML_ICONEX, "IconEx"},
+        {XML_ROW, "Row"},           {XML_COL, "Col"},           {XML_MAX, "Max"},
+        {XML_MIN, "Min"},           {XML_PERBASE, "PerBase"},   {XML_PIXVALUE, "PixValue"},
+        {XML_STEP, "Step"},         {XML_UNIT, "Unit"},         {XML_CHOICE, "Choice"},
+        {XML_ENABLE, "Enable"},     {XML_ENABLESELECT, "EnableSelect"}, {XML_PARAMS, "Params"},
+        {XML_PARAMS1, "Params1"},   {XML_PARAM, "param"},       {XML_PARAMNAME, "paramName"},
+    };
+}
 
 bool MenuAnalysis::BuildHandshake(const ZorvObject*, QMap<QString, QString>) { return true; }
 
@@ -654,15 +670,7 @@ void MenuAnalysis::recoverMissingItems()
 
 bool MenuAnalysis::initlize()
 {
-    m_mapXmlElement = {
-        {XML_ITEMS, "Items"},       {XML_INDEX, "Index"},       {XML_ICON, "Icon"},
-        {XML_TAG, "Tag"},           {XML_VALUE, "Value"},       {XML_ICONEX, "IconEx"},
-        {XML_ROW, "Row"},           {XML_COL, "Col"},           {XML_MAX, "Max"},
-        {XML_MIN, "Min"},           {XML_PERBASE, "PerBase"},   {XML_PIXVALUE, "PixValue"},
-        {XML_STEP, "Step"},         {XML_UNIT, "Unit"},         {XML_CHOICE, "Choice"},
-        {XML_ENABLE, "Enable"},     {XML_ENABLESELECT, "EnableSelect"}, {XML_PARAMS, "Params"},
-        {XML_PARAMS1, "Params1"},   {XML_PARAM, "param"},       {XML_PARAMNAME, "paramName"},
-    };
+    fillNameTable();
     m_strPath = QString::fromStdString(zorv::devicePath("/usr/zorv/etc/fpx/config/"));
     const QString config = fullPath(m_strConfigFile);
     qDebug().noquote() << "xml path:" << config;

@@ -90,6 +90,7 @@ public slots:
     void slot_updateXml();
 
 private:
+    void fillNameTable();
     bool present(ENUM_MenuIndex index) const;
     QString name(XMLELEMENT element) const { return m_mapXmlElement.value(element); }
     ST_ItemInfo readItemElement(const QDomElement& element);

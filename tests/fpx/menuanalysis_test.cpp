@@ -334,13 +334,14 @@ TEST_F(StoreTest, ARewriteAppendsAdditionsInIndexOrderThenRewritesChangesInTheOr
             order << (line.contains("saveFile") ? QStringLiteral("save") : line);
     }
     EXPECT_EQ((QStringList {"slot_updateXml updateCacheList", "MenuAnalysis::updateCacheList:cacheList: 7",
-                            "MenuAnalysis::updateCacheList:cacheList: 9", "save", "slot_updateXml m_activityElementList",
-                            "save"}),
+                            "MenuAnalysis::updateCacheList:cacheList: 9", "save",
+                            "slot_updateXml m_activityElementList", "save"}),
               order);
 
     const QString text = QString::fromStdString(readFile(file("config.xml")));
     const int at1 = text.indexOf("Index=\"1\""), at1021 = text.indexOf("Index=\"1021\"");
-    const int at3077 = text.indexOf("Index=\"3077\""), at7 = text.indexOf("Index=\"7\""), at9 = text.indexOf("Index=\"9\"");
+    const int at3077 = text.indexOf("Index=\"3077\"");
+    const int at7 = text.indexOf("Index=\"7\""), at9 = text.indexOf("Index=\"9\"");
     EXPECT_TRUE(at1 < at1021 && at1021 < at3077 && at3077 < at7 && at7 < at9) << text.toStdString();
     EXPECT_EQ(readFile(file("config.xml")), readFile(file("config_backup.xml")));
 

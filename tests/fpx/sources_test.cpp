@@ -36,7 +36,8 @@ protected:
     }
     void slot(int k, unsigned char code, const char* state, const char* period)
     {
-        ZORV::Proto3rdReceiveParse::inputSourceCode.insert(static_cast<unsigned char>(k), {static_cast<uint8_t>(k), code});
+        const auto key = static_cast<unsigned char>(k);
+        ZORV::Proto3rdReceiveParse::inputSourceCode.insert(key, {key, code});
         set(3247 + 7 * k, QString::number(code));
         set(3249 + 7 * k, state);
         set(3252 + 7 * k, period);
@@ -83,7 +84,8 @@ TEST_F(Sources, BothPanelsTakeTheirLayoutAndSignalStates)
     EXPECT_TRUE(style.contains("\"Arial\"") && style.contains("15px") && style.contains("bold"));
     EXPECT_TRUE(style.contains("#WinState[switch=true]{color: #2d91aa;}"));
     EXPECT_TRUE(style.contains("#WinState[switch=false]{color: #1c4a55;}"));
-    EXPECT_EQ(calls[4].mid(QStringLiteral("SetWindowColor(1,").size()), calls[5].mid(QStringLiteral("SetWindowColor(2,").size()));
+    const int prefix = QStringLiteral("SetWindowColor(1,").size();
+    EXPECT_EQ(calls[4].mid(prefix), calls[5].mid(prefix));
     EXPECT_EQ("SetDotDisplay(true)", calls[6]);
     EXPECT_EQ((QStringList {"slot_SetLayerState(1,0)", "slot_SetLayerState(2,1)"}), delivered());
 }

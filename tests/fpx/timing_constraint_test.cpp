@@ -60,8 +60,10 @@ TEST_P(DimensionSearch, MatchesAScanOfEveryValue)
         ASSERT_LT(largest, kScanEnd - 1) << "the scan must reach past the largest value";
         const auto w = static_cast<unsigned short>(c.fixed);
         const auto r = static_cast<unsigned short>(c.rate);
-        const unsigned maxFound = searchWidth ? _CVT_GetWidthMaxValue(c.limit, w, r) : _CVT_GetHeightMaxValue(c.limit, w, r);
-        const unsigned minFound = searchWidth ? _CVT_GetWidthMinValue(c.limit, w, r) : _CVT_GetHeightMinValue(c.limit, w, r);
+        const unsigned maxFound =
+            searchWidth ? _CVT_GetWidthMaxValue(c.limit, w, r) : _CVT_GetHeightMaxValue(c.limit, w, r);
+        const unsigned minFound =
+            searchWidth ? _CVT_GetWidthMinValue(c.limit, w, r) : _CVT_GetHeightMinValue(c.limit, w, r);
         EXPECT_EQ(static_cast<unsigned>(std::max(largest, 0)), maxFound) << (searchWidth ? "width" : "height");
         EXPECT_EQ(static_cast<unsigned>(smallest), minFound) << (searchWidth ? "width" : "height");
     }
