@@ -4,8 +4,8 @@
 #include "storeharness.h"
 
 #include "cvt.h"
+#include "hosttool.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -158,14 +158,12 @@ struct Modeline {
 
 Modeline cvtReduced(int width, int height, int hz)
 {
-    QProcess p;
-    p.start(QStringLiteral("cvt"),
-            {QStringLiteral("-r"), QString::number(width), QString::number(height), QString::number(hz)});
+    std::string out;
     Modeline m;
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+    if (runTool("cvt", {"-r", std::to_string(width), std::to_string(height), std::to_string(hz)}, &out) != 0)
         return m;
     const QRegularExpression line(QStringLiteral("Modeline\\s+\"[^\"]*\"\\s+([0-9.]+)"));
-    const QRegularExpressionMatch match = line.match(QString::fromLatin1(p.readAllStandardOutput()));
+    const QRegularExpressionMatch match = line.match(QString::fromStdString(out));
     m.ok = match.hasMatch();
     m.clockMHz = m.ok ? match.captured(1).toDouble() : 0;
     return m;

@@ -3,13 +3,13 @@
 
 #include "fakes.h"
 #include "fpxtest.h"
+#include "hosttool.h"
 #include "menuanalysis.h"
 #include "devicepath.h"
 #include "temproot.h"
 
 #include <QDir>
 #include <QDomDocument>
-#include <QProcess>
 
 #include <csignal>
 #include <memory>
@@ -169,14 +169,7 @@ const char kGoldenSmall[] = R"(<?xml version='1.0' encoding='UTF-8'?>
 )";
 
 // xmllint's verdict on a file: 0 well-formed.
-int xmllint(const std::string& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QString::fromStdString(path)});
-    if (!p.waitForFinished(20000))
-        return -1;
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
+int xmllint(const std::string& path) { return runTool("xmllint", {"--noout", path}); }
 
 class StoreTest : public FpxTest {
 protected:

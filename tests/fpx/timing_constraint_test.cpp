@@ -4,8 +4,8 @@
 #include "timing_constraint.h"
 
 #include "cvt.h"
+#include "hosttool.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 namespace {
 
 using namespace ZORV;
+using zorv::fpxtest::runTool;
 
 // The pixel rate of a timing, counted here on its own: total pixels x total lines x frequency.
 uint32_t rateAt(int width, int height, double hz, bool singlePrecision)
@@ -133,16 +134,14 @@ struct Modeline {
 
 Modeline cvtReduced(int width, int height, int hz)
 {
-    QProcess p;
-    p.start(QStringLiteral("cvt"), {QStringLiteral("-r"), QString::number(width), QString::number(height),
-                                    QString::number(hz)});
+    std::string out;
     Modeline m;
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+    if (runTool("cvt", {"-r", std::to_string(width), std::to_string(height), std::to_string(hz)}, &out) != 0)
         return m;
     // Modeline "1920x1080R"  138.50  1920 1968 2000 2080  1080 1083 1088 1111 +hsync -vsync
     const QRegularExpression line(QStringLiteral("Modeline\\s+\"[^\"]*\"\\s+([0-9.]+)\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)"
                                                  "\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)"));
-    const QRegularExpressionMatch match = line.match(QString::fromLatin1(p.readAllStandardOutput()));
+    const QRegularExpressionMatch match = line.match(QString::fromStdString(out));
     if (!match.hasMatch())
         return m;
     m.ok = true;
