@@ -10,6 +10,7 @@ ZORV_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libtinyxml-dev edid-decode
   qtbase5-dev qttools5-dev-tools python3
+  libxml2-utils xcvt
 )
 
 # The fuzz targets: clang with its libFuzzer runtime.

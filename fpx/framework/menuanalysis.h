@@ -1,8 +1,14 @@
 #pragma once
-// The item store (object 4): every menu item's current record, in memory and in the item file. Its operations
-// are virtual so that tests put a store of their own in its place.
+// The item store (object 4): every menu item's current record, in memory and in the item file. Reads come from
+// memory; changes are queued and written to "config.xml" by a 1000 ms timer, so a burst of changes costs one
+// write. Its operations are virtual so that tests put a store of their own in its place.
 
 #include "zorvobject.h"
+
+#include <QDomDocument>
+#include <QList>
+#include <QMutex>
+#include <QTimer>
 
 namespace ZORV {
 
@@ -10,19 +16,100 @@ class MenuAnalysis : public ZorvObject {
     Q_OBJECT
 
 public:
+    // Element and attribute names of the item file, in the order of the name table.
+    enum XMLELEMENT {
+        XML_ITEMS,
+        XML_INDEX,
+        XML_ICON,
+        XML_TAG,
+        XML_VALUE,
+        XML_ICONEX,
+        XML_ROW,
+        XML_COL,
+        XML_MAX,
+        XML_MIN,
+        XML_PERBASE,
+        XML_PIXVALUE,
+        XML_STEP,
+        XML_UNIT,
+        XML_CHOICE,
+        XML_ENABLE,
+        XML_ENABLESELECT,
+        XML_PARAMS,
+        XML_PARAMS1,
+        XML_PARAM,
+        XML_PARAMNAME,
+    };
+
     MenuAnalysis(ENUM_ObjectIndex index, QWidget* parent);
 
     bool BuildHandshake(const ZorvObject* peer, QMap<QString, QString> params) override;
 
-    // Loads (or recovers, or creates) the item file and starts its rewrite timer.
+    // Loads (or recovers, or creates) the item file and starts its rewrite timer; always true.
     virtual bool initlize();
+
+    // Reads. An index is in range below 3433; an item is present when the store holds its record.
+    virtual bool IsEixstItemFromXMLFile(ENUM_MenuIndex index);
     // Copies the item's record into `record`; false, `record` untouched, when the store holds none.
     virtual bool GetMenuItem(ENUM_MenuIndex index, ST_ItemInfo& record);
-    // Stores a changed record; the next rewrite writes it to the file.
+    virtual bool GetItemCurValue(ENUM_MenuIndex index, QString& value);
+    virtual bool GetItemCurChoice(ENUM_MenuIndex index, QString& choice);
+    virtual bool GetItemEnable(ENUM_MenuIndex index, bool& enable);
+
+    // Changes. The empty text is refused (as a value, except for item 3077, which may be emptied).
+    virtual bool UpdataItemCurValue(ENUM_MenuIndex index, QString value);
+    virtual bool UpdataItemCurChoice(ENUM_MenuIndex index, QString choice);
+    virtual bool UpdataItemEnable(ENUM_MenuIndex index, bool enable);
+    // Stores a changed record; the next rewrite writes it to the file. A record equal to the stored one changes
+    // nothing.
     virtual void updataMenuItem(ENUM_MenuIndex index, ST_ItemInfo& record);
-    virtual bool IsEixstItemFromXMLFile(ENUM_MenuIndex index);
     // Adds the record when the store lacks the item; false for an index of 3433 or more.
     virtual bool AddMenuItem(ENUM_MenuIndex index, ST_ItemInfo record);
+
+    // The three passes of a rewrite: items added, items changed, items removed; each that has work saves the file.
+    void updateCacheList();
+    void updateActivittyItem();
+    void updateDeleteItem();
+
+    // The item file.
+    bool LoadXmlFile(QString path);
+    bool CheckXmlfileIsVaild(QString path);
+    bool IsEixstFile();
+    bool CreateMeunFile();
+    QDomElement CreateMenuItemConfig(ENUM_MenuIndex index, ST_ItemInfo item);
+    bool saveFile();
+    void createXmlFileHead(QString data);
+    void createRootNode(QString name);
+    void createElement(QString name, QString text, QDomElement& parent);
+    static bool conditionCheckMenuIndex(ENUM_MenuIndex index);
+    static bool conditionCheckString(const QString& text);
+
+    QTimer* m_pUpdateTimer = nullptr; // the rewrite timer; the menu pages restart it on every key
+
+public slots:
+    void slot_updateXml();
+
+private:
+    void fillNameTable();
+    bool present(ENUM_MenuIndex index) const;
+    QString name(XMLELEMENT element) const { return m_mapXmlElement.value(element); }
+    ST_ItemInfo readItemElement(const QDomElement& element);
+    QString fullPath(const QString& file) const { return m_strPath + file; }
+    // Items of the built-in table that the loaded file lacked, taken from the backup, then the factory file, then
+    // the table, each logged with where it came from.
+    void recoverMissingItems();
+
+    QString m_strConfigFile = QStringLiteral("config.xml");
+    QString m_strBackupFile = QStringLiteral("config_backup.xml");
+    QString m_strFactoryFile = QStringLiteral("config_factory.xml");
+    QString m_strPath;
+    QDomDocument m_xmldoc;
+    QMap<ENUM_MenuIndex, ST_ItemInfo> m_mapMenuItem;
+    QMap<ENUM_MenuIndex, ST_ItemInfo> cacheList;
+    QList<ENUM_MenuIndex> m_activityElementList;
+    QList<ENUM_MenuIndex> m_deleteItemList;
+    QMap<XMLELEMENT, QString> m_mapXmlElement;
+    QMutex m_mutex;
 };
 
 } // namespace ZORV

@@ -1,50 +1,63 @@
+// What the parameter processor does not do yet: each logs and changes nothing.
+
 #include "paraprocess.h"
 
 #include "pending.h"
 
 namespace ZORV {
 
-ParaProcess::ParaProcess(ENUM_ObjectIndex index) : ZorvObject(index, nullptr) {}
+namespace {
 
-bool ParaProcess::BuildHandshake(const ZorvObject*, QMap<QString, QString>) { return false; }
-
-bool ParaProcess::Initialize()
+QString bodyOf(const char* body, const ParaProcess::BodyCall& call)
 {
-    FPX_NOT_BUILT("ParaProcess::Initialize");
-    return false;
+    return QStringLiteral("ParaProcess::%1 of item %2").arg(QLatin1String(body)).arg(call.index);
 }
 
-void ParaProcess::InitReadParaFrom20M() { FPX_NOT_BUILT("ParaProcess::InitReadParaFrom20M"); }
+} // namespace
+
 void ParaProcess::InitializeMainWindow() { FPX_NOT_BUILT("ParaProcess::InitializeMainWindow"); }
-void ParaProcess::InitdefaultValue() { FPX_NOT_BUILT("ParaProcess::InitdefaultValue"); }
+void ParaProcess::InitParaFrom20M() { FPX_NOT_BUILT("ParaProcess::InitParaFrom20M"); }
+void ParaProcess::DeviceStartComplateHandle() { FPX_NOT_BUILT("ParaProcess::DeviceStartComplateHandle"); }
+void ParaProcess::DhcpInit() { FPX_NOT_BUILT("ParaProcess::DhcpInit"); }
+void ParaProcess::UpdataDispMode(unsigned char) { FPX_NOT_BUILT("ParaProcess::UpdataDispMode"); }
 
-bool ParaProcess::GetInfoFromIndex(ENUM_MenuIndex, ST_ItemInfo&)
+// Value-change bodies of the families not built yet.
+void ParaProcess::BrightnessQuickConfigBody(BodyCall& call)
 {
-    FPX_NOT_BUILT("ParaProcess::GetInfoFromIndex");
-    return true;
+    FPX_NOT_BUILT(bodyOf("BrightnessQuickConfigBody", call));
 }
-
-QString ParaProcess::GetParaFromIndex(ENUM_MenuIndex)
+void ParaProcess::LayoutTemplateBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LayoutTemplateBody", call)); }
+void ParaProcess::DisplayModeBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("DisplayModeBody", call)); }
+void ParaProcess::PresetBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("PresetBody", call)); }
+void ParaProcess::MosaicScreenBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("MosaicScreenBody", call)); }
+void ParaProcess::DeviceSettingBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("DeviceSettingBody", call)); }
+void ParaProcess::FactoryResetBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("FactoryResetBody", call)); }
+void ParaProcess::WorkingModeBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("WorkingModeBody", call)); }
+void ParaProcess::LanguageBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LanguageBody", call)); }
+void ParaProcess::CabinetScreenBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("CabinetScreenBody", call)); }
+void ParaProcess::LayerEnableBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LayerEnableBody", call)); }
+void ParaProcess::LayerScalingBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LayerScalingBody", call)); }
+void ParaProcess::LayerPriorityBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LayerPriorityBody", call)); }
+void ParaProcess::TestPatternBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("TestPatternBody", call)); }
+void ParaProcess::HotBackupFnBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("HotBackupFnBody", call)); }
+void ParaProcess::SyncHdmiBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("SyncHdmiBody", call)); }
+void ParaProcess::Audio3DBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("Audio3DBody", call)); }
+void ParaProcess::NetworkBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("NetworkBody", call)); }
+void ParaProcess::AdvancedScreenBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("AdvancedScreenBody", call)); }
+void ParaProcess::LedColourBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LedColourBody", call)); }
+void ParaProcess::WindowCropBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("WindowCropBody", call)); }
+void ParaProcess::EdidBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("EdidBody", call)); }
+void ParaProcess::ImageQualityBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("ImageQualityBody", call)); }
+void ParaProcess::InputMosaicBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("InputMosaicBody", call)); }
+void ParaProcess::Emitter3DBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("Emitter3DBody", call)); }
+void ParaProcess::HiddenMenuBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("HiddenMenuBody", call)); }
+void ParaProcess::PortWiringBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("PortWiringBody", call)); }
+void ParaProcess::OutputResolutionReportBody(BodyCall& call)
 {
-    FPX_NOT_BUILT("ParaProcess::GetParaFromIndex");
-    return QString();
+    FPX_NOT_BUILT(bodyOf("OutputResolutionReportBody", call));
 }
-
-void ParaProcess::SetParaToXml(QString, ENUM_MenuIndex, ENUM_MODE_SET_XML)
-{
-    FPX_NOT_BUILT("ParaProcess::SetParaToXml");
-}
-
-QString ParaProcess::CalParaLimit(QString value, ENUM_MenuIndex)
-{
-    FPX_NOT_BUILT("ParaProcess::CalParaLimit");
-    return value;
-}
-
-dialog_msgBox* ParaProcess::CreateDialog(ENUM_MenuIndex, const QString&)
-{
-    FPX_NOT_BUILT("ParaProcess::CreateDialog");
-    return nullptr;
-}
+void ParaProcess::InputSlotReportBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("InputSlotReportBody", call)); }
+void ParaProcess::PortReportBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("PortReportBody", call)); }
+void ParaProcess::DeviceReportBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("DeviceReportBody", call)); }
 
 } // namespace ZORV

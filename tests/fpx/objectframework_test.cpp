@@ -262,9 +262,11 @@ TEST_F(MenuXml, WithoutAnItemStoreAnEmptyOneIsCreatedAndRegisteredFirst)
     EXPECT_EQ(nullptr, dynamic_cast<FakeMenuAnalysis*>(store));
     EXPECT_EQ(nullptr, store->parentWidget());
     EXPECT_EQ(ZORV::ENUM_MENUANALYSIS, store->objectIndex());
-    // The new store was asked for the record (it is not initialised: nothing of its file is read).
-    EXPECT_TRUE(log.contains("MenuAnalysis::AddMenuItem not built yet"));
-    EXPECT_FALSE(log.contains("MenuAnalysis::initlize"));
+    // The new store holds the table's record (it is not initialised: nothing of its file is read).
+    ZORV::ST_ItemInfo record;
+    EXPECT_TRUE(store->GetMenuItem(item(1), record));
+    EXPECT_EQ(ZORV::g_MenuXmlConfig.value(item(1)), record);
+    EXPECT_FALSE(log.contains("xml path:"));
     EXPECT_TRUE(ObjectPool::getInstance()->DeleteObject(ZORV::ENUM_MENUANALYSIS));
 }
 

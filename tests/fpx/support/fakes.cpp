@@ -199,3 +199,113 @@ bool FakeHttpService::SendMsg(const QByteArray& message)
 }
 
 } // namespace zorv::fpxtest
+
+#include "paraprocess.h"
+
+namespace zorv::fpxtest {
+
+namespace {
+QString cat(const char* name, std::initializer_list<QString> args) { return call(name, QStringList(args)); }
+QString flag(bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); }
+} // namespace
+
+FakeRow::FakeRow(int objectIndex) : ZorvUiObject(static_cast<ZORV::ENUM_ObjectIndex>(objectIndex)) {}
+
+void FakeRow::SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM_MODE_SET_XML mode)
+{
+    log.add(cat("SetParaEntry", {num(index), value, num(mode)}));
+}
+
+void FakeRow::UpdateALLUI(ZORV::ENUM_MenuIndex index) { log.add(cat("UpdateALLUI", {num(index)})); }
+
+FakeMainWindow::FakeMainWindow() : ZorvUiObject(ZORV::ENUM_MAINWINDOW) {}
+void FakeMainWindow::SetTestMode(int mode) { log.add(cat("SetTestMode", {num(mode)})); }
+void FakeMainWindow::SetNetState(int port, int state) { log.add(cat("SetNetState", {num(port), num(state)})); }
+void FakeMainWindow::SetSynModeState(int state) { log.add(cat("SetSynModeState", {num(state)})); }
+void FakeMainWindow::SetConnectState(int state) { log.add(cat("SetConnectState", {num(state)})); }
+void FakeMainWindow::SetLayerVisible(int layer, bool visible)
+{
+    log.add(cat("SetLayerVisible", {num(layer), flag(visible)}));
+}
+void FakeMainWindow::SetLayerName(int layer, QString name) { log.add(cat("SetLayerName", {num(layer), name})); }
+void FakeMainWindow::SetLayerAlignmentCenter(int layer) { log.add(cat("SetLayerAlignmentCenter", {num(layer)})); }
+void FakeMainWindow::SetLayerColor(int layer, QString style) { log.add(cat("SetLayerColor", {num(layer), style})); }
+void FakeMainWindow::SetWindowColor(int window, QString style)
+{
+    log.add(cat("SetWindowColor", {num(window), style}));
+}
+void FakeMainWindow::SetDotDisplay(bool on) { log.add(cat("SetDotDisplay", {flag(on)})); }
+void FakeMainWindow::SetDeviceRename(QString name) { log.add(cat("SetDeviceRename", {name})); }
+void FakeMainWindow::SetIp(QString text) { log.add(cat("SetIp", {text})); }
+void FakeMainWindow::slot_SetSynModeState(qint8 state, QString text)
+{
+    log.add(cat("slot_SetSynModeState", {num(state), text}));
+}
+void FakeMainWindow::slot_SetSynModeState(qint32 state) { log.add(cat("slot_SetSynModeState", {num(state)})); }
+void FakeMainWindow::slot_SetWinodwState(qint32 window, qint32 state)
+{
+    log.add(cat("slot_SetWinodwState", {num(window), num(state)}));
+}
+void FakeMainWindow::slot_FactoryRest() { log.add(cat("slot_FactoryRest", {})); }
+void FakeMainWindow::slot_soft_calibrate(quint8 state) { log.add(cat("slot_soft_calibrate", {num(state)})); }
+void FakeMainWindow::slot_CreateDialog() { log.add(cat("slot_CreateDialog", {})); }
+void FakeMainWindow::slot_popup_window(quint32 dialog)
+{
+    log.add(cat("slot_popup_window", {num(static_cast<int>(dialog))}));
+}
+void FakeMainWindow::slot_ReturnToMainSoft(bool taken) { log.add(cat("slot_ReturnToMainSoft", {flag(taken)})); }
+void FakeMainWindow::UpdateSourceLedStatus() { log.add(cat("UpdateSourceLedStatus", {})); }
+void FakeMainWindow::slot_SetLayerState(qint32 layer, qint32 state)
+{
+    log.add(cat("slot_SetLayerState", {num(layer), num(state)}));
+}
+void FakeMainWindow::slot_SetResState(qint32 layer, QString text)
+{
+    log.add(cat("slot_SetResState", {num(layer), text}));
+}
+
+FakeMainWindow2::FakeMainWindow2() : ZorvUiObject(ZORV::ENUM_MAINWINDOW2) {}
+void FakeMainWindow2::SetNetState(int port, int state) { log.add(cat("SetNetState", {num(port), num(state)})); }
+void FakeMainWindow2::SetLightState(int port, int state) { log.add(cat("SetLightState", {num(port), num(state)})); }
+void FakeMainWindow2::SetPortName(QString name) { log.add(cat("SetPortName", {name})); }
+void FakeMainWindow2::SetOPTLinkState(int port, int state)
+{
+    log.add(cat("SetOPTLinkState", {num(port), num(state)}));
+}
+
+FakeMainWindowFiber::FakeMainWindowFiber() : ZorvUiObject(ZORV::ENUM_MAINWINDOW_FIBER) {}
+int FakeMainWindowFiber::SetOPTLinkState(int port, int state)
+{
+    log.add(cat("SetOPTLinkState", {num(port), num(state)}));
+    return 1;
+}
+
+ScriptedDialogs::ScriptedDialogs() { ZORV::ParaProcess::SetDialogRunner(this); }
+
+ScriptedDialogs::~ScriptedDialogs() { ZORV::ParaProcess::SetDialogRunner(nullptr); }
+
+dialog_msgBox* ScriptedDialogs::Create(QWidget*, const ZORV::ST_DialogInfo& info, const QString&)
+{
+    log.add(cat("Create", {info.text}));
+    m_boxes.push_back(info.text);
+    const void* token = &m_boxes.back();
+    m_open.emplace(token, info.text);
+    // Only ever handed back to this runner, never used as a box.
+    return reinterpret_cast<dialog_msgBox*>(const_cast<void*>(token));
+}
+
+int ScriptedDialogs::Exec(dialog_msgBox* box)
+{
+    const QString text = m_open.count(box) != 0 ? m_open.at(box) : QStringLiteral("?");
+    log.add(cat("Exec", {text}));
+    return answers.value(text, 1);
+}
+
+void ScriptedDialogs::Dispose(dialog_msgBox* box, bool later)
+{
+    const QString text = m_open.count(box) != 0 ? m_open.at(box) : QStringLiteral("?");
+    log.add(cat("Dispose", {text, later ? QStringLiteral("later") : QStringLiteral("now")}));
+    m_open.erase(box);
+}
+
+} // namespace zorv::fpxtest

@@ -132,3 +132,102 @@ public:
 };
 
 } // namespace zorv::fpxtest
+
+#include "homewindowaccess.h"
+#include "zorvuiobject.h"
+
+#include <deque>
+#include <map>
+
+namespace zorv::fpxtest {
+
+// A row widget: what the processor asks of it, recorded ("SetParaEntry(2375,,2)", "UpdateALLUI(1027)").
+class FakeRow : public ZORV::ZorvUiObject {
+public:
+    explicit FakeRow(int objectIndex);
+    void SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM_MODE_SET_XML mode) override;
+    void UpdateALLUI(ZORV::ENUM_MenuIndex index) override;
+
+    CallLog log;
+};
+
+// The home windows as the processor reaches them: every call recorded ("SetNetState(3,1)"), and the slots that
+// the processor's signals reach by name.
+class FakeMainWindow : public ZORV::ZorvUiObject, public ZORV::MainWindowAccess {
+    Q_OBJECT
+
+public:
+    FakeMainWindow();
+    void SetTestMode(int mode) override;
+    void SetNetState(int port, int state) override;
+    void SetSynModeState(int state) override;
+    void SetConnectState(int state) override;
+    void SetLayerVisible(int layer, bool visible) override;
+    void SetLayerName(int layer, QString name) override;
+    void SetLayerAlignmentCenter(int layer) override;
+    void SetLayerColor(int layer, QString style) override;
+    void SetWindowColor(int window, QString style) override;
+    void SetDotDisplay(bool on) override;
+    void SetDeviceRename(QString name) override;
+    void SetIp(QString text) override;
+    QString LastIpText() const override { return lastIp; }
+
+    QString lastIp = QStringLiteral("192.168.0.10");
+    CallLog log;
+
+public slots:
+    void slot_SetSynModeState(qint8 state, QString text);
+    void slot_SetSynModeState(qint32 state);
+    void slot_SetWinodwState(qint32 window, qint32 state);
+    void slot_FactoryRest();
+    void slot_soft_calibrate(quint8 state);
+    void slot_CreateDialog();
+    void slot_popup_window(quint32 dialog);
+    void slot_ReturnToMainSoft(bool taken);
+    void UpdateSourceLedStatus();
+    void slot_SetLayerState(qint32 layer, qint32 state);
+    void slot_SetResState(qint32 layer, QString text);
+};
+
+class FakeMainWindow2 : public ZORV::ZorvUiObject, public ZORV::MainWindow2Access {
+public:
+    FakeMainWindow2();
+    void SetNetState(int port, int state) override;
+    void SetLightState(int port, int state) override;
+    void SetPortName(QString name) override;
+    void SetOPTLinkState(int port, int state) override;
+
+    CallLog log;
+};
+
+class FakeMainWindowFiber : public ZORV::ZorvUiObject, public ZORV::MainWindowFiberAccess {
+public:
+    FakeMainWindowFiber();
+    int SetOPTLinkState(int port, int state) override;
+
+    CallLog log;
+};
+
+// Message boxes with scripted answers: each box shown is recorded ("3110:PresetLoadNullFaild"), its answer taken
+// from `answers` (1 when the test gave none). The boxes are tokens; nothing is drawn.
+class ScriptedDialogs : public ZORV::DialogRunner {
+public:
+    ScriptedDialogs();  // installs itself
+    ~ScriptedDialogs() override;
+
+    dialog_msgBox* Create(QWidget* parent, const ZORV::ST_DialogInfo& info, const QString& text) override;
+    int Exec(dialog_msgBox* box) override;
+    void Dispose(dialog_msgBox* box, bool later) override;
+    bool ProductionTestRunning() const override { return productionTest; }
+
+    QMap<QString, int> answers; // by text key
+    bool productionTest = false;
+    CallLog log;     // "Create(OverLoad)", "Exec(OverLoad)", "Dispose(OverLoad,later)"
+    int alive() const { return static_cast<int>(m_open.size()); }
+
+private:
+    std::deque<QString> m_boxes;                      // one entry per box made; its address is the token
+    std::map<const void*, QString> m_open;            // boxes not yet disposed
+};
+
+} // namespace zorv::fpxtest

@@ -1,0 +1,71 @@
+#pragma once
+// What the parameter processor does to the three home windows (objects 0, 1 and 2) and how it shows a message
+// box. The windows and the message box are widgets of their own; the processor reaches them only through these
+// operations, so that each side is built and tested on its own. A home window takes part by deriving from its
+// access class as well; the numbers are the windows' enumerations.
+
+#include "menuconfig.h"
+
+#include <QString>
+
+class QWidget;
+class dialog_msgBox;
+
+namespace ZORV {
+
+// MainWindow (object 0): the home window of the video-controller and sending-card modes.
+class MainWindowAccess {
+public:
+    virtual ~MainWindowAccess() = default;
+
+    virtual void SetTestMode(int mode) = 0;                // 0 normal, 1 test, 2 freeze, 3 black
+    virtual void SetNetState(int port, int state) = 0;     // port 0 to 9; 0 disabled, 1 enabled, 2 and 3 backup
+    virtual void SetSynModeState(int state) = 0;           // 0 on, 1 off, 2 waiting, 3 failed
+    virtual void SetConnectState(int state) = 0;           // 2 none
+    virtual void SetLayerVisible(int layer, bool visible) = 0;
+    virtual void SetLayerName(int layer, QString name) = 0;
+    virtual void SetLayerAlignmentCenter(int layer) = 0;
+    virtual void SetLayerColor(int layer, QString style) = 0;
+    virtual void SetWindowColor(int window, QString style) = 0;
+    virtual void SetDotDisplay(bool on) = 0;
+    virtual void SetDeviceRename(QString name) = 0;        // empty: no name, the address is shown
+    virtual void SetIp(QString text) = 0;
+    virtual QString LastIpText() const = 0;                // MainWindow::m_strIp: the address text last shown
+};
+
+// MainWindow2 (object 1): the second home page with the port and optical-output indicators.
+class MainWindow2Access {
+public:
+    virtual ~MainWindow2Access() = default;
+
+    virtual void SetNetState(int port, int state) = 0;
+    virtual void SetLightState(int port, int state) = 0;
+    virtual void SetPortName(QString name) = 0;            // "Port": the ten sending ports; else the optical view
+    virtual void SetOPTLinkState(int port, int state) = 0; // optical output 0 or 1; non-zero shows the link
+};
+
+// MainWindowFiber (object 2): the home window of the fiber-converter mode.
+class MainWindowFiberAccess {
+public:
+    virtual ~MainWindowFiberAccess() = default;
+
+    virtual int SetOPTLinkState(int port, int state) = 0;
+};
+
+// Makes, runs and disposes of the message boxes the processor shows (dialog_msgBox). The screens install theirs
+// at start-up; tests install one that scripts the answers. Without one no dialog is shown.
+class DialogRunner {
+public:
+    virtual ~DialogRunner() = default;
+
+    // A new, not yet shown box for `info` with `text`, parented to `parent`; null when none can be made.
+    virtual dialog_msgBox* Create(QWidget* parent, const ST_DialogInfo& info, const QString& text) = 0;
+    // Runs the box modally; its answer (0 refused).
+    virtual int Exec(dialog_msgBox* box) = 0;
+    // Deletes the box, at once or (`later`) when control returns to the event loop.
+    virtual void Dispose(dialog_msgBox* box, bool later) = 0;
+    // A production-test step is running (Factory::m_cur_step not 0): dialogs are held back.
+    virtual bool ProductionTestRunning() const = 0;
+};
+
+} // namespace ZORV
