@@ -44,6 +44,8 @@ constexpr uint32_t kSyncReport = 0x1300002A;        // 2 bytes: genlock on, grou
 constexpr uint32_t kSysModeReport = 0x1300002C;
 constexpr uint32_t kGenlockStatusReport = 0x1300009D; // 1 byte: 2 locked, 3 adjusting, 4 error
 constexpr uint32_t kAudioOutputReport = 0x1300009E;   // 2 bytes: output, volume
+// 1 byte 0: PC software polled the change flags; the panel stays in its PC-connected state.
+constexpr uint32_t kHeartbeatReport = 0x13001004;
 
 // The input record of input n (the n-th source of the table; the genlock reference behind the real sources).
 constexpr uint32_t inputStatusReport(uint32_t n) { return 0x13010001u + 32u * n; }

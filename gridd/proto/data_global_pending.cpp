@@ -15,7 +15,6 @@ void Data_Global::InputMosaicHandler() { VNTC_NOT_BUILT("InputMosaicHandler"); }
 void Data_Global::OutputNovsHandler() { VNTC_NOT_BUILT("OutputNovsHandler"); }
 void Data_Global::AudioOutputSetHandler() { VNTC_NOT_BUILT("AudioOutputSetHandler"); }
 void Data_Global::GenlockChangeHandler() { VNTC_NOT_BUILT("GenlockChangeHandler"); }
-void Data_Global::_OSDChangeHandler() { VNTC_NOT_BUILT("_OSDChangeHandler"); }
 void Data_Global::GenlockFpgaChangeHandler() { VNTC_NOT_BUILT("GenlockFpgaChangeHandler"); }
 void Data_Global::SaveWinParaToCpy() { VNTC_NOT_BUILT("SaveWinParaToCpy"); }
 void Data_Global::GetCpyWinPara(uint8_t*) { VNTC_NOT_BUILT("GetCpyWinPara"); }

@@ -24,6 +24,7 @@ TEST(RegisterMap, ReportRegistersAreTheDevicesNumbers)
         {"system mode", kSysModeReport, 0x1300002C},
         {"genlock status", kGenlockStatusReport, 0x1300009D},
         {"audio output", kAudioOutputReport, 0x1300009E},
+        {"heartbeat", kHeartbeatReport, 0x13001004},
         {"input 0", inputStatusReport(0), 0x13010001},
         {"input 4", inputStatusReport(4), 0x13010081},
         {"audio of input 2", inputAudioReport(2), 0x13019035},
