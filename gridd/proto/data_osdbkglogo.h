@@ -7,7 +7,7 @@
 // its 4 MiB slot of the FPGA's picture memory: a 16-byte transfer head, then the rows padded to 64 bytes for the
 // FPGA's DDR access, in pieces, all to one data port. Two loads must never interleave their heads and pieces, so
 // every load, and every write of the OSD layer's parameters beside them, holds the picture lock (taken after the
-// model lock, nothing taken under it).
+// model lock; only the trace is taken under it).
 
 #include "data_basic.h"
 #include "flashrecords.h"
