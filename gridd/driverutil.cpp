@@ -9,6 +9,7 @@
 #include "zorv_fpga.h"
 #include "zorv_sysconf.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,15 +31,15 @@ constexpr unsigned long kClockChipRequest = 0xC10065A0UL;
 constexpr uint32_t kOutClk[4] = {0x21, 0x31, 0x41, 0x51};
 constexpr size_t kPictureHeadSize = 256;
 
-std::string picturePath(bool wholeFile, uint32_t No)
+} // namespace
+
+std::string DriverUtil::PicturePath(uint32_t type, uint32_t No)
 {
     char path[64];
-    std::snprintf(path, sizeof path, wholeFile ? "/usr/zorv/etc/osd/%u_osd_all.bmp" : "/usr/zorv/etc/osd/%u_osd.bmp",
+    std::snprintf(path, sizeof path, type == 0 ? "/usr/zorv/etc/osd/%u_osd_all.bmp" : "/usr/zorv/etc/osd/%u_osd.bmp",
                   No);
     return zorv::devicePath(path);
 }
-
-} // namespace
 
 DriverUtil* DriverUtil::getInstance()
 {
@@ -306,7 +307,7 @@ void DriverUtil::WriteWeekday(uint8_t day)
 
 int DriverUtil::WritePicture(uint32_t type, uint32_t No, uint16_t width, uint16_t height, const uint8_t* data)
 {
-    const std::string path = picturePath(type == 0, No);
+    const std::string path = PicturePath(type, No);
     size_t slash = path.rfind('/');
     zorv::makeDirs(path.substr(0, slash), 0755);
     FILE* f = std::fopen(path.c_str(), "w+");
@@ -325,7 +326,7 @@ int DriverUtil::WritePicture(uint32_t type, uint32_t No, uint16_t width, uint16_
 
 int DriverUtil::ReadPicture(uint32_t, uint32_t No, uint32_t offset, uint32_t length, uint8_t* data)
 {
-    const std::string path = picturePath(true, No);
+    const std::string path = PicturePath(0, No);
     FILE* f = std::fopen(path.c_str(), "r");
     if (f == nullptr) {
         VNTC_LOG(kTraceInfo, "open picfile fail: " << path);
@@ -349,6 +350,20 @@ int DriverUtil::ReadPicture(uint32_t, uint32_t No, uint32_t offset, uint32_t len
         }
     }
     std::fclose(f);
+    return result;
+}
+
+int DriverUtil::DeletePicture(uint32_t No)
+{
+    int result = 0;
+    for (uint32_t type = 0; type < 2; ++type) {
+        // A library call: the picture number never reaches a shell.
+        const std::string path = PicturePath(type, No);
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            VNTC_LOG(kTraceError, "remove picfile fail: " << path << " errno=" << errno);
+            result = -1;
+        }
+    }
     return result;
 }
 

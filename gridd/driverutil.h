@@ -66,6 +66,10 @@ public:
 
     int WritePicture(uint32_t type, uint32_t No, uint16_t width, uint16_t height, const uint8_t* data);
     int ReadPicture(uint32_t type, uint32_t No, uint32_t offset, uint32_t length, uint8_t* data);
+    // Removes both files of picture `No`; a file that is not there is no failure. 0, or -1 (traced).
+    int DeletePicture(uint32_t No);
+    // The file of picture `No` under the device root: the complete file for kind 0, else the pixels alone.
+    static std::string PicturePath(uint32_t type, uint32_t No);
 
     // Programs a clock-chip output to `fre` Hz; 0 on success, 255 on failure.
     uint8_t SetClock(uint8_t output, uint32_t fre);

@@ -26,8 +26,6 @@ JSHL_Type_e refuse(KRX_proto3rd* frame, const char* block)
 
 VNTC_PENDING_BLOCK(Inputinterface)
 VNTC_PENDING_BLOCK(Inputbackup)
-VNTC_PENDING_BLOCK(Picture)
-VNTC_PENDING_BLOCK(PictureCtrl)
 VNTC_PENDING_BLOCK(Selfchecking)
 VNTC_PENDING_BLOCK(AutoTestReadBack)
 

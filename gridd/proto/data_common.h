@@ -14,6 +14,9 @@
 #include <mutex>
 #include <string>
 
+struct PictureBasicPara_T;
+struct OSD_FPAG_PARA;
+
 namespace ZORV_VNTC {
 
 // The last genlock report of the FPGA.
@@ -73,6 +76,8 @@ public:
     void AudioOutputSetHandler();
     void GenlockChangeHandler();
     void _OSDChangeHandler();
+    // The OSD layer's parameters for `PicPara`, the head of the picture shown, clipped to the output.
+    void CalculateParaOsd(PictureBasicPara_T PicPara, OSD_FPAG_PARA& osd_Fpga_Para);
     void GenlockFpgaChangeHandler();
     void SaveWinParaToCpy();
     // The window-record copy: read into `para_ptr` (160 bytes); the default windows written as the copy.

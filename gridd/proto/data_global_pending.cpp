@@ -13,7 +13,6 @@ void Data_Global::UpdateInputBackupPara(uint8_t, uint8_t) { VNTC_NOT_BUILT("Upda
 void Data_Global::InputMosaicHandler() { VNTC_NOT_BUILT("InputMosaicHandler"); }
 void Data_Global::OutputNovsHandler() { VNTC_NOT_BUILT("OutputNovsHandler"); }
 void Data_Global::AudioOutputSetHandler() { VNTC_NOT_BUILT("AudioOutputSetHandler"); }
-void Data_Global::_OSDChangeHandler() { VNTC_NOT_BUILT("_OSDChangeHandler"); }
 void Data_Global::SaveWinParaToCpy() { VNTC_NOT_BUILT("SaveWinParaToCpy"); }
 void Data_Global::GetCpyWinPara(uint8_t*) { VNTC_NOT_BUILT("GetCpyWinPara"); }
 void Data_Global::SaveDefaultWinParaToCpy(const uint8_t*) { VNTC_NOT_BUILT("SaveDefaultWinParaToCpy"); }

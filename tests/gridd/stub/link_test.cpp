@@ -89,10 +89,17 @@ TEST_F(MessageLink, PictureControlWritesAreAnsweredButNotCopied)
 {
     deliver(ipcMessage(kPcTask, requestFrame(3, 1, 0x13411000, {1, 0})));
     deliver(ipcMessage(kPcTask, requestFrame(4, 1, 0x13400000, {0})));
-    const std::vector<SentMessage> out = sent();
-    ASSERT_EQ(2u, out.size());
-    EXPECT_EQ(kPcTask, out[0].envelope.uiid);
-    EXPECT_EQ(kPcTask, out[1].envelope.uiid);
+    // Both answered; the panel hears only that PC software is there, never the requests themselves.
+    int answers = 0;
+    for (const SentMessage& m : sent()) {
+        ASSERT_GE(m.payload.size(), 2u);
+        EXPECT_EQ(0xAA, m.payload[0]) << "a request was copied";
+        if (m.envelope.uiid == kPcTask)
+            ++answers;
+        else
+            EXPECT_EQ(zorv::reg::kHeartbeatReport, decodeAnswer(m).m_uiRegisterUnitAddress);
+    }
+    EXPECT_EQ(2, answers);
 }
 
 TEST_F(MessageLink, WrongCheckValueGetsAck2NoDispatchAndIsStillCopied)

@@ -1,6 +1,7 @@
 #include "griddharness.h"
 
 #include "data_common.h"
+#include "data_osdbkglogo.h"
 #include "inputSource.h"
 #include "mcukrxthread.h"
 #include "mcuprocessthread.h"
@@ -125,6 +126,7 @@ void GriddHarness::SetUp()
 
 void GriddHarness::TearDown()
 {
+    Data_OSDBKGLOGO::StopSendPicThreadForTest();
     McuIProcessThread::instance()->ProcessPending();
     StubUtil::getInstance()->UseLinkForTest(nullptr);
     McuKRXThread::SetSendHookForTest(nullptr);
