@@ -23,6 +23,8 @@ public:
     virtual bool IsEixstItemFromXMLFile(ENUM_MenuIndex index);
     // Adds the record when the store lacks the item; false for an index of 3433 or more.
     virtual bool AddMenuItem(ENUM_MenuIndex index, ST_ItemInfo record);
+    // Starts the rewrite timer again with `ms`: the file is written that long after the last call.
+    virtual void RestartUpdateXmlTimer(int ms);
 };
 
 } // namespace ZORV

@@ -34,4 +34,6 @@ bool MenuAnalysis::AddMenuItem(ENUM_MenuIndex, ST_ItemInfo)
     return false;
 }
 
+void MenuAnalysis::RestartUpdateXmlTimer(int) { FPX_NOT_BUILT("MenuAnalysis::RestartUpdateXmlTimer"); }
+
 } // namespace ZORV

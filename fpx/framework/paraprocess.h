@@ -2,6 +2,7 @@
 // The parameter processor (object 3011): the door every value change passes through. Its operations are virtual
 // so that tests put a processor of their own in its place.
 
+#include "factoryitems.h"
 #include "zorvobject.h"
 
 class dialog_msgBox;
@@ -40,6 +41,8 @@ signals:
     void signal_Layer_state(qint32 layer, qint32 state);
     void signal_SetRes_state(qint32 layer, QString text);
     void signal_Source_Stable();
+    // A port-test cell decided by a device report (production test).
+    void signal_update_menuitem(en_inout_test_index index, en_item_state state);
 };
 
 } // namespace ZORV
