@@ -73,6 +73,17 @@ int GlobalTimer::ResetReturnToMain()
     return 1;
 }
 
+int GlobalTimer::remainingTime() const { return m_timer == nullptr ? -1 : m_timer->remainingTime(); }
+
+void GlobalTimer::ResetForTest()
+{
+    delete m_timer;
+    m_timer = nullptr;
+    m_home = nullptr;
+    m_process = nullptr;
+    m_interval = 60;
+}
+
 int GlobalTimer::ChangeMainWindow(MainWindow* home)
 {
     m_home = home;

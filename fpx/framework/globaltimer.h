@@ -29,6 +29,10 @@ public:
     int ChangeMainWindow(MainWindow* home);
 
     int interval() const { return m_interval; }
+    // Milliseconds left until the next return; -1 without a running timer.
+    int remainingTime() const;
+    // Tests: the timer stopped and no home window, as before Initialize.
+    void ResetForTest();
     MainWindow* homeWindow() const { return m_home; }
 
 public slots:

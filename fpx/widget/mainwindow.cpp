@@ -81,7 +81,10 @@ void MainWindow::ResetForTest()
     lock_mode = false;
     tran = nullptr;
     m_pMainMenu = m_pUserHideMenu = m_pProductHideMenu = nullptr;
+    delete m_pTwinkledisplayTimer;
     m_pTwinkledisplayTimer = nullptr;
+    delete MainWindowFiber::m_pNetActWinkTimer;
+    MainWindowFiber::m_pNetActWinkTimer = nullptr;
     CalibratingDialog = nullptr;
     m_deviceStartComplate = true;
 }
@@ -238,9 +241,12 @@ bool MainWindow::Init()
         return false;
     }
 
-    m_pTwinkledisplayTimer = new QTimer;
+    // One timer for all home windows, made by the first Init.
+    if (m_pTwinkledisplayTimer == nullptr) {
+        m_pTwinkledisplayTimer = new QTimer;
+        m_pTwinkledisplayTimer->start(static_cast<int>(m_TwinkledisplayTimer));
+    }
     connect(m_pTwinkledisplayTimer, &QTimer::timeout, this, &MainWindow::slot_Twinkledisplay);
-    m_pTwinkledisplayTimer->start(static_cast<int>(m_TwinkledisplayTimer));
     return true;
 }
 
@@ -536,10 +542,7 @@ bool MainWindow::SetNetState(ENUM_MainWindowNetIndex index, ENUM_MainWindowNetSt
         qDebug() << "Index is invalid:" << index;
         return false;
     }
-    if (m_listNetState[index] == state)
-        return true;
-    qDebug() << "enum_MainWindowNetIndex:" << index << ",enum_MainWindowNetState" << state;
-    qDebug() << "pNetLabel" << m_listNetLabel[index];
+    // Checked before the stored state: 4 is only what a port holds before it is first drawn.
     QString path;
     switch (state) {
     case MAINWINDOW_NET_NO_LINK:
@@ -556,6 +559,10 @@ bool MainWindow::SetNetState(ENUM_MainWindowNetIndex index, ENUM_MainWindowNetSt
         qDebug() << "State is invalid:" << state;
         return false;
     }
+    if (m_listNetState[index] == state)
+        return true;
+    qDebug() << "enum_MainWindowNetIndex:" << index << ",enum_MainWindowNetState" << state;
+    qDebug() << "pNetLabel" << m_listNetLabel[index];
     qDebug() << "netStateStr" << path;
     if (!SetBackGroundImg(path, m_listNetLabel[index])) {
         qDebug() << "set net State faild,path:" << path;

@@ -178,7 +178,7 @@ public:
     static bool m_deviceStartComplate;
     static QMutex m_mutex;
 
-    // Tests: back to the state of a fresh start (nothing is deleted).
+    // Tests: back to the state of a fresh start; the shared timers are deleted, nothing else.
     static void ResetForTest();
 
 public slots:

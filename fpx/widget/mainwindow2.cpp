@@ -176,6 +176,10 @@ bool MainWindow2::setPortState(bool lower, int port, ENUM_MainWindowNetState sta
         qDebug() << "Index is invalid:" << port;
         return false;
     }
+    if (state < MAINWINDOW_NET_NO_LINK || state > MAINWINDOW_NET_HOT_BACKUP_BLINK) {
+        qDebug() << "State is invalid:" << state;
+        return false;
+    }
     if (states[port] == state)
         return true;
     if (lower)
@@ -191,13 +195,9 @@ bool MainWindow2::setPortState(bool lower, int port, ENUM_MainWindowNetState sta
     case MAINWINDOW_NET_LINK:
         path = portImage("port%d_enable.png", port + 1);
         break;
-    case MAINWINDOW_NET_HOT_BACKUP:
-    case MAINWINDOW_NET_HOT_BACKUP_BLINK:
+    default:
         path = portImage("hotbackupport%d_enable.png", port + 1);
         break;
-    default:
-        qDebug() << "State is invalid:" << state;
-        return false;
     }
     qDebug() << "netStateStr" << path;
     if (!SetBackGroundImg(path, labels[port])) {

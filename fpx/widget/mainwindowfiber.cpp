@@ -53,9 +53,11 @@ bool MainWindowFiber::Init()
     ui->labIp->setStyleSheet(topStyle);
     if (m_pTwinkledisplayTimer != nullptr)
         connect(m_pTwinkledisplayTimer, &QTimer::timeout, this, &MainWindowFiber::slot_Twinkledisplay);
-    m_pNetActWinkTimer = new QTimer;
+    if (m_pNetActWinkTimer == nullptr) {
+        m_pNetActWinkTimer = new QTimer;
+        m_pNetActWinkTimer->start(kActivityBlinkMs);
+    }
     connect(m_pNetActWinkTimer, &QTimer::timeout, this, &MainWindowFiber::slot_NetActWink);
-    m_pNetActWinkTimer->start(kActivityBlinkMs);
     return true;
 }
 
@@ -153,6 +155,10 @@ bool MainWindowFiber::SetOPTLinkState(ENUM_Optical_Port_Index port, ENUM_Optical
         qDebug() << "Index is invalid:" << port;
         return false;
     }
+    if (state != OPTICAL_PORT_NO_LINK && state != OPTICAL_PORT_LINK) {
+        qDebug() << "State is invalid:" << state;
+        return false;
+    }
     if (m_listOptState[port] == state)
         return true;
     QString style;
@@ -160,12 +166,9 @@ bool MainWindowFiber::SetOPTLinkState(ENUM_Optical_Port_Index port, ENUM_Optical
     if (state == OPTICAL_PORT_LINK) {
         style = QStringLiteral("color: #2d91aa;");
         path = image(port == OPTICAL_PORT_OPT1 ? QStringLiteral("OPT1_Link.png") : QStringLiteral("OPT2_Link.png"));
-    } else if (state == OPTICAL_PORT_NO_LINK) {
+    } else {
         style = QStringLiteral("color: #1c4a55;");
         path = image(port == OPTICAL_PORT_OPT1 ? QStringLiteral("OPT1_Unlink.png") : QStringLiteral("OPT2_Unlink.png"));
-    } else {
-        qDebug() << "State is invalid:" << state;
-        return false;
     }
     m_listOptLabel[port]->setStyleSheet(style);
     SetQLabelIcon(path, m_listOptIcon[port]);

@@ -28,7 +28,9 @@ int MenuDirectory::UpdateLayerLedStatus(unsigned char)
 void MenuDirectory::SetCurrentRow(unsigned char row)
 {
     m_currentRow = row;
-    m_tableWidget->setCurrentCell(row, 0);
+    // The table itself would take a row it lacks as no current cell at all.
+    if (row < m_tableWidget->rowCount())
+        m_tableWidget->setCurrentCell(row, 0);
 }
 
 } // namespace ZORV
