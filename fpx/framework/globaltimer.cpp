@@ -17,7 +17,6 @@ namespace {
 
 constexpr auto kIdleItem = static_cast<ENUM_MenuIndex>(1058);
 constexpr auto kSaveToCardsItem = static_cast<ENUM_MenuIndex>(1002);
-constexpr auto kBrightnessRow = static_cast<ENUM_ObjectIndex>(45);
 
 } // namespace
 
@@ -113,8 +112,8 @@ void GlobalTimer::slot_ReturnToMain()
             now->hide();
     }
     if (MenuDirectory::bSetScreenBrightness) {
-        if (auto* row = dynamic_cast<ZorvUiObject*>(GetObjectFromPool(kBrightnessRow)))
-            row->CallProtocol(QString(), kSaveToCardsItem);
+        // The brightness row's item goes to its protocol whether or not the row is built.
+        ZorvUiObject::CallProtocol(QString(), kSaveToCardsItem);
         MenuDirectory::bSetScreenBrightness = false;
     }
     qDebug() << "m_pmainwindow:" << m_home;
