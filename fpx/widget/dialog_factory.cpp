@@ -493,7 +493,7 @@ bool Factory::portCellsPassed() const
 
 void Factory::slot_InOutTestDone()
 {
-    if (!portCellsPassed() || m_inputTestTimer != nullptr)
+    if (m_completed || !portCellsPassed() || m_inputTestTimer != nullptr)
         return;
     ZORV::ParaProcess* process = paraProcess();
     if (process == nullptr)
