@@ -39,7 +39,8 @@ constexpr long long kMaxCount = 2147483647; // what a reader of the decimal coun
 
 const QString kBackground = QStringLiteral(":/resource/image/mainMenu/menu_bg.png");
 const QString kScrollBarStyle = QStringLiteral(":/resource/qss/VerticalBar.qss");
-const QString kCellStyle = QStringLiteral("#ItemState[state=false]{color:#F2F2F2;}#ItemState[state=true]{color:#17BC1E;}");
+const QString kCellStyle =
+    QStringLiteral("#ItemState[state=false]{color:#F2F2F2;}#ItemState[state=true]{color:#17BC1E;}");
 const QString kPassedStyle = QStringLiteral("*{color:#17BC1E;}");
 const QString kFailedStyle = QStringLiteral("*{color:#C40F0F;}");
 const int kCellWidths[Factory::kColumns] = {100, 76, 128};
@@ -307,7 +308,8 @@ void Factory::InitDisp(_en_factory_step step)
     m_cur_step = step;
     m_table->show();
     m_selfTestLabel->hide();
-    m_titleLabel->setText(step == FACTORY_STEP_KEY_TEST ? QStringLiteral("生产测试（2）") : QStringLiteral("生产测试（3）"));
+    m_titleLabel->setText(step == FACTORY_STEP_KEY_TEST ? QStringLiteral("生产测试（2）")
+                                                        : QStringLiteral("生产测试（3）"));
     for (unsigned char& s : m_itemState)
         s = ITEM_UNTESTED;
     UpdateMenuItemAll();

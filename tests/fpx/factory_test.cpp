@@ -131,9 +131,12 @@ TEST_P(SelfCheckTools, DecideTheLastThreeRows)
     fillReport();
     DevCheckWin window(nullptr);
     window.InitDefaultItems(false);
-    EXPECT_EQ(QString("FPGA_STATUS=") + c.fpga + (QString(c.fpga) == "normal" ? " green" : " red"), rowText(window, 27));
-    EXPECT_EQ(QString("FPGA_DDR=") + c.ddr + (QString(c.ddr) == "normal" ? " green" : " red"), rowText(window, 28));
-    EXPECT_EQ(QString("MCU_STATUS=") + c.mcu + (QString(c.mcu) == "normal" ? " green" : " red"), rowText(window, 29));
+    auto shown = [](const char* name, const char* verdict) {
+        return QString(name) + "=" + verdict + (QString(verdict) == "normal" ? " green" : " red");
+    };
+    EXPECT_EQ(shown("FPGA_STATUS", c.fpga), rowText(window, 27));
+    EXPECT_EQ(shown("FPGA_DDR", c.ddr), rowText(window, 28));
+    EXPECT_EQ(shown("MCU_STATUS", c.mcu), rowText(window, 29));
     const std::string commands = zorv::test::readFile(m_world->root.at("/var/sim/commands.log"));
     EXPECT_EQ(c.ddrAsked, commands.find("fpga r v 0x101f 1") != std::string::npos) << commands;
 }

@@ -315,7 +315,8 @@ TEST_P(Notice, ShowsItsDialogsInOrder)
 
 const NoticeCase kNoticeCases[] = {
     {"BackupRunning", [](MainWindow& w) { w.slot_softDeviceBackup(1); }, {3400}, {"BackupInProgress"}},
-    {"BackupFinished", [](MainWindow& w) { w.slot_softDeviceBackup(2); }, {3401, 3402}, {"BackupOver", "BackupSucceed"}},
+    {"BackupFinished", [](MainWindow& w) { w.slot_softDeviceBackup(2); }, {3401, 3402},
+     {"BackupOver", "BackupSucceed"}},
     {"BackupFailed", [](MainWindow& w) { w.slot_softDeviceBackup(3); }, {3403}, {"BackupFaild"}},
     {"BackupReport7ShowsNothing", [](MainWindow& w) { w.slot_softDeviceBackup(7); }, {}, {}},
     {"RestoreRunning", [](MainWindow& w) { w.slot_softDeviceRestore(1); }, {3404}, {"BackupFileInLoading"}},

@@ -121,13 +121,15 @@ const SetterCase kSetterCases[] = {
      false, [](Ui_MainWindow& u) { return text(u.labLayerSrc1_Res); }, "1920x1080@29.99"},
     {"LayerColourOfPip1", [](MainWindow& w) { return w.SetLayerColor(MAINWINDOW_LAYER_PIP1, "color: #54535c;"); },
      true, [](Ui_MainWindow& u) { return u.labLayerSrc2_Name->styleSheet(); }, "color: #54535c;"},
-    {"LayerVisibleHidesThePip1Resolution", [](MainWindow& w) { return w.SetLayerVisible(MAINWINDOW_LAYER_PIP1, false); },
-     true, [](Ui_MainWindow& u) { return shownOrHidden(u.labLayerSrc2_Res); }, "hidden"},
+    {"LayerVisibleHidesThePip1Resolution",
+     [](MainWindow& w) { return w.SetLayerVisible(MAINWINDOW_LAYER_PIP1, false); }, true,
+     [](Ui_MainWindow& u) { return shownOrHidden(u.labLayerSrc2_Res); }, "hidden"},
     {"LayerVisibleOfTheMainLayerDoesNothing",
      [](MainWindow& w) { return w.SetLayerVisible(MAINWINDOW_LAYER_MAIN, false); }, true,
      [](Ui_MainWindow& u) { return shownOrHidden(u.labLayerSrc1_Res); }, "shown"},
-    {"LayerVisibleOfIndex3IsRefused", [](MainWindow& w) { return w.SetLayerVisible(ENUM_MainWindowLayerIndex(3), false); },
-     false, [](Ui_MainWindow& u) { return shownOrHidden(u.labLayerSrc3_Res); }, "shown"},
+    {"LayerVisibleOfIndex3IsRefused",
+     [](MainWindow& w) { return w.SetLayerVisible(ENUM_MainWindowLayerIndex(3), false); }, false,
+     [](Ui_MainWindow& u) { return shownOrHidden(u.labLayerSrc3_Res); }, "shown"},
     {"LayerWithoutSignalShowsNoSignalAndTheDarkIcon",
      [](MainWindow& w) { return w.SetLayerState(MAINWINDOW_LAYER_PIP1, MAINWINDOW_LAYER_NO_SIGNAL); }, true,
      [](Ui_MainWindow& u) { return text(u.labLayerSrc2_Res) + " " + backgroundOf(u.labLayerSrc2_Name); },
@@ -135,8 +137,9 @@ const SetterCase kSetterCases[] = {
     {"LayerWithSignalShowsTheLitIcon",
      [](MainWindow& w) { return w.SetLayerState(MAINWINDOW_LAYER_PIP2, MAINWINDOW_LAYER_SIGNAL); }, true,
      [](Ui_MainWindow& u) { return backgroundOf(u.labLayerSrc3_Name); }, "mainWindow/layer_on.png"},
-    {"LayerState2IsRefused", [](MainWindow& w) { return w.SetLayerState(MAINWINDOW_LAYER_MAIN, ENUM_MainWindowLayerState(2)); },
-     false, [](Ui_MainWindow& u) { return text(u.labLayerSrc1_Res) + " " + backgroundOf(u.labLayerSrc1_Name); },
+    {"LayerState2IsRefused",
+     [](MainWindow& w) { return w.SetLayerState(MAINWINDOW_LAYER_MAIN, ENUM_MainWindowLayerState(2)); }, false,
+     [](Ui_MainWindow& u) { return text(u.labLayerSrc1_Res) + " " + backgroundOf(u.labLayerSrc1_Name); },
      "1920x1080@29.99 mainWindow/layer_on.png"},
     {"TestModeNormal", [](MainWindow& w) { return w.SetTestMode(MAINWINDOW_TEST_NORMAL); }, true,
      [](Ui_MainWindow& u) { return pixmapOf(u.labTestMode); }, "mainWindow/RW7300-Test_Normal.png"},
@@ -509,7 +512,8 @@ class FibreOptical : public HomeWindows, public ::testing::WithParamInterface<Fi
 TEST_P(FibreOptical, ShowsTheLinkOfOnePort)
 {
     const FibreOpticalCase& c = GetParam();
-    EXPECT_EQ(c.result, m_world->fibre->SetOPTLinkState(ENUM_Optical_Port_Index(c.port), ENUM_Optical_Port_State(c.state)));
+    EXPECT_EQ(c.result,
+              m_world->fibre->SetOPTLinkState(ENUM_Optical_Port_Index(c.port), ENUM_Optical_Port_State(c.state)));
     EXPECT_EQ(QString("mainWindow/") + c.icon1, pixmapOf(uif().labOPT1));
     EXPECT_EQ(QString("mainWindow/") + c.icon2, pixmapOf(uif().labOPT2));
     EXPECT_EQ(c.style2, uif().label_OPT2->styleSheet());

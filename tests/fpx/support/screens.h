@@ -102,7 +102,10 @@ public:
     // Registers a page or a row of `index` (page: with `rows` table rows).
     FakeMenuDirectory* addPage(int index, int rows = 8);
     FakeRow* addRow(int index);
-    void setItem(int index, const QString& value) { process.values.insert(static_cast<ZORV::ENUM_MenuIndex>(index), value); }
+    void setItem(int index, const QString& value)
+    {
+        process.values.insert(static_cast<ZORV::ENUM_MenuIndex>(index), value);
+    }
     // The processor's Choice of item 1070: English or Chinese.
     void setEnglish(bool english);
 
