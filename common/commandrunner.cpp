@@ -1,6 +1,7 @@
 #include "commandrunner.h"
 
 #include "devicepath.h"
+#include "simtools.h"
 
 #include <cerrno>
 #include <csignal>
@@ -68,6 +69,8 @@ CommandResult runCommandDirect(const std::vector<std::string>& argv)
         result.status = 0;
         return result;
     }
+    if (isSimTool(argv[0]))
+        return playSimTool(argv);
 #endif
     int pipefd[2];
     if (::pipe2(pipefd, O_CLOEXEC) != 0)

@@ -2,7 +2,8 @@
 // The one way the programs run a device tool or shell command ("sync", "reboot -f", "sysconfig ...", "fpga",
 // "stm32", "cp", "rm"). Commands are argv vectors started without a shell, so no text taken from data can change
 // what runs. On the host, commands that would change the machine ("reboot", "sysconfig set") are recorded in
-// $ZORV_ROOT/var/sim/commands.log and not run.
+// $ZORV_ROOT/var/sim/commands.log and not run, and the device tools "fpga" and "stm32" are played from
+// $ZORV_ROOT/etc/sim/tools.conf (simtools.h).
 
 #include <functional>
 #include <string>

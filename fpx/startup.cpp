@@ -4,7 +4,11 @@
 #include <QTime>
 #include <QtGlobal>
 
-void initResources() { Q_INIT_RESOURCE(fpx_images); }
+void initResources()
+{
+    Q_INIT_RESOURCE(fpx_images);
+    Q_INIT_RESOURCE(fpx_qss);
+}
 
 void startupMark(const char* text, int line)
 {

@@ -697,4 +697,10 @@ bool MenuAnalysis::initlize()
     return true;
 }
 
+void MenuAnalysis::RestartUpdateXmlTimer(int ms)
+{
+    if (m_pUpdateTimer != nullptr)
+        m_pUpdateTimer->start(ms);
+}
+
 } // namespace ZORV

@@ -66,6 +66,9 @@ public:
     // Adds the record when the store lacks the item; false for an index of 3433 or more.
     virtual bool AddMenuItem(ENUM_MenuIndex index, ST_ItemInfo record);
 
+    // Starts the rewrite timer again with `ms`: the file is written that long after the last call.
+    virtual void RestartUpdateXmlTimer(int ms);
+
     // The three passes of a rewrite: items added, items changed, items removed; each that has work saves the file.
     void updateCacheList();
     void updateActivittyItem();

@@ -13,6 +13,7 @@
 #include "flashlayout.h"
 #include "flashrecords.h"
 #include "homewindowaccess.h"
+#include "factoryitems.h"
 #include "zorvobject.h"
 
 #include <array>
@@ -178,6 +179,8 @@ signals:
     void signal_Layer_state(qint32 layer, qint32 state);
     void signal_SetRes_state(qint32 layer, QString text);
     void signal_Source_Stable();
+    // A port-test cell decided by a device report (production test).
+    void signal_update_menuitem(en_inout_test_index index, en_item_state state);
 
 private:
     MenuAnalysis* store() const;

@@ -89,6 +89,26 @@ def draw(shape, width, height, colour, label):
     elif shape == "frame":
         for x0, y0, x1, y1 in ((0, 3, w, 3), (0, h - 3, w, h - 3), (0, 3, 0, h - 3), (w, 3, w, h - 3)):
             c.line(x0, y0, x1, y1, colour)
+    elif shape in ("right", "left"):
+        # A triangle pointing right or left, as tall as the picture.
+        for y in range(height):
+            reach = (min(y, h - y) * 2 * width + h // 2) // max(h, 1)
+            if shape == "right":
+                c.rect(0, y, min(reach, width), y + 1, colour)
+            else:
+                c.rect(width - min(reach, width), y, width, y + 1, colour)
+    elif shape in ("lock", "unlock"):
+        # A padlock, closed or with its shackle swung open; a large picture keeps its lower third for a text.
+        top = height if height < 40 else height * 2 // 3
+        bw, bh = max(width * 2 // 5, 6), max(top // 2, 4)
+        bx, by = (width - bw) // 2, top - bh - max(top // 12, 1)
+        c.rect(bx, by, bx + bw, by + bh, colour)
+        sw, sy = max(bw * 2 // 3, 4), max(top // 10, 0)
+        sx = (width - sw) // 2 if shape == "lock" else (width - sw) // 2 + sw // 2
+        thick = max(bw // 8, 1)
+        c.rect(sx, sy, sx + sw, sy + thick, colour)
+        c.rect(sx, sy, sx + thick, by if shape == "lock" else by - bh // 3, colour)
+        c.rect(sx + sw - thick, sy, sx + sw, by, colour)
     elif shape == "dot":
         r = min(width, height) / 2 - 1
         for y in range(height):

@@ -66,6 +66,10 @@ protected:
                                                                  {0x0200, EN_IF_T_DVI},
                                                                  {0x0300, EN_IF_T_DVI},
                                                                  {0x0002, EN_IF_T_SDI3G}};
+        // The answers of a sound device's tools.
+        const std::string tools = readFile(m_sim.at("/etc/sim/tools.conf"));
+        for (const char* section : {"[fpga -v]\n", "[fpga r v 0x101f 1]\n0x101f : 0x01\n", "[stm32 -v]\n"})
+            EXPECT_NE(std::string::npos, tools.find(section)) << section;
         // The keypad FIFO and the panel's translations, as built.
         struct stat keypad {};
         EXPECT_EQ(0, ::stat(m_sim.at("/dev/keypad0").c_str(), &keypad));

@@ -3,6 +3,7 @@
 #include "devicepath.h"
 #include "embeddedfiles.h"
 #include "keypad.h"
+#include "simtools.h"
 #include "zorv_board.h"
 #include "zorv_flash.h"
 #include "zorv_netinfo.h"
@@ -130,6 +131,10 @@ bool prepareRoot(bool flagFpgaLoad, std::string& error)
     }
     if (zorv_netinfo_write_defaults() != 0) {
         error = "cannot write the network description " + devicePath("/etc/sim/net.conf");
+        return false;
+    }
+    if (!writeDefaultSimTools()) {
+        error = "cannot write the tools file " + devicePath("/etc/sim/tools.conf");
         return false;
     }
     if (!makeKeypadFifo(error) || !installEmbeddedFiles(error))

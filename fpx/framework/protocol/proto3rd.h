@@ -1,6 +1,7 @@
 #pragma once
 // The third protocol (object 3000): panel changes to the daemon as register writes, its reports back.
 
+#include "factoryitems.h"
 #include "protocolinterface.h"
 
 namespace ZORV {
@@ -20,6 +21,8 @@ public slots:
 signals:
     void signal_return_main(bool released);
     void signal_soft_calibrate(quint8 state);
+    // The USB or Ethernet link of the PC connection came up (production test).
+    void signal_update_menuitem(en_inout_test_index index, en_item_state state);
 };
 
 } // namespace ZORV

@@ -63,5 +63,171 @@
         <source>Language</source>
         <translation>Language</translation>
     </message>
+    <message>
+        <source>Locked</source>
+        <translation>Locked</translation>
+    </message>
+    <message>
+        <source>Unlocked</source>
+        <translation>Unlocked</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>SelfTest</source>
+        <translation>Self Test</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Please wait...</translation>
+    </message>
+    <message>
+        <source>SyncNoSignalTip</source>
+        <translation>The sync source has no signal.</translation>
+    </message>
+    <message>
+        <source>SyncMismatchTip</source>
+        <translation>The sync source does not match the output.</translation>
+    </message>
+    <message>
+        <source>IsResting</source>
+        <translation>Restoring factory settings...</translation>
+    </message>
+    <message>
+        <source>ResetSucceed</source>
+        <translation>Factory settings restored, restarting.</translation>
+    </message>
+    <message>
+        <source>UpdateStart</source>
+        <translation>Upgrading</translation>
+    </message>
+    <message>
+        <source>UpdateEnd</source>
+        <translation>Upgrade complete, restarting.</translation>
+    </message>
+    <message>
+        <source>UpdateErrNotMatch</source>
+        <translation>The upgrade file does not match this device.</translation>
+    </message>
+    <message>
+        <source>UpdateErrNotComplete</source>
+        <translation>The upgrade file is incomplete.</translation>
+    </message>
+    <message>
+        <source>UpdateErrNotSupport</source>
+        <translation>The upgrade file is not supported.</translation>
+    </message>
+    <message>
+        <source>BackupInProgress</source>
+        <translation>Backing up to the USB disk...</translation>
+    </message>
+    <message>
+        <source>BackupOver</source>
+        <translation>Backup finished.</translation>
+    </message>
+    <message>
+        <source>BackupSucceed</source>
+        <translation>Backup succeeded.</translation>
+    </message>
+    <message>
+        <source>BackupFaild</source>
+        <translation>Backup failed.</translation>
+    </message>
+    <message>
+        <source>BackupFileInLoading</source>
+        <translation>Restoring from the USB disk...</translation>
+    </message>
+    <message>
+        <source>BackupFileInLoadOver</source>
+        <translation>Restore finished.</translation>
+    </message>
+    <message>
+        <source>BackupFileLoadSucceed</source>
+        <translation>Restore succeeded.</translation>
+    </message>
+    <message>
+        <source>BackupFileLoadFaild</source>
+        <translation>Restore failed.</translation>
+    </message>
+    <message>
+        <source>SoftCalibrating</source>
+        <translation>Calibrating from the PC software...</translation>
+    </message>
+    <message>
+        <source>SoftCalibrateExit</source>
+        <translation>Calibration finished.</translation>
+    </message>
+    <message>
+        <source>InOutTestSaveResult</source>
+        <translation>Port test passed, result saved.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>CopyTo</source>
+        <translation>Copy to</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>Inactive</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow2</name>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Master&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Master&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Copy&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Copy&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>PORT</source>
+        <translation>PORT</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowFiber</name>
+    <message>
+        <source>Fiber Convertor</source>
+        <translation>Fiber Converter</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:10pt; font-weight:600;&quot;&gt;MASTER&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:10pt; font-weight:600;&quot;&gt;MASTER&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:10pt; font-weight:600;&quot;&gt;BACK UP&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:10pt; font-weight:600;&quot;&gt;BACK UP&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
 </context>
 </TS>

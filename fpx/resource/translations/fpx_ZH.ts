@@ -63,5 +63,171 @@
         <source>Language</source>
         <translation>语言</translation>
     </message>
+    <message>
+        <source>Locked</source>
+        <translation>已锁定</translation>
+    </message>
+    <message>
+        <source>Unlocked</source>
+        <translation>已解锁</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>SelfTest</source>
+        <translation>自检</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>请稍候...</translation>
+    </message>
+    <message>
+        <source>SyncNoSignalTip</source>
+        <translation>同步源无信号。</translation>
+    </message>
+    <message>
+        <source>SyncMismatchTip</source>
+        <translation>同步源与输出不匹配。</translation>
+    </message>
+    <message>
+        <source>IsResting</source>
+        <translation>正在恢复出厂设置...</translation>
+    </message>
+    <message>
+        <source>ResetSucceed</source>
+        <translation>恢复出厂设置成功，正在重启。</translation>
+    </message>
+    <message>
+        <source>UpdateStart</source>
+        <translation>正在升级</translation>
+    </message>
+    <message>
+        <source>UpdateEnd</source>
+        <translation>升级完成，正在重启。</translation>
+    </message>
+    <message>
+        <source>UpdateErrNotMatch</source>
+        <translation>升级文件与设备不匹配。</translation>
+    </message>
+    <message>
+        <source>UpdateErrNotComplete</source>
+        <translation>升级文件不完整。</translation>
+    </message>
+    <message>
+        <source>UpdateErrNotSupport</source>
+        <translation>不支持该升级文件。</translation>
+    </message>
+    <message>
+        <source>BackupInProgress</source>
+        <translation>正在备份到U盘...</translation>
+    </message>
+    <message>
+        <source>BackupOver</source>
+        <translation>备份结束。</translation>
+    </message>
+    <message>
+        <source>BackupSucceed</source>
+        <translation>备份成功。</translation>
+    </message>
+    <message>
+        <source>BackupFaild</source>
+        <translation>备份失败。</translation>
+    </message>
+    <message>
+        <source>BackupFileInLoading</source>
+        <translation>正在从U盘恢复...</translation>
+    </message>
+    <message>
+        <source>BackupFileInLoadOver</source>
+        <translation>恢复结束。</translation>
+    </message>
+    <message>
+        <source>BackupFileLoadSucceed</source>
+        <translation>恢复成功。</translation>
+    </message>
+    <message>
+        <source>BackupFileLoadFaild</source>
+        <translation>恢复失败。</translation>
+    </message>
+    <message>
+        <source>SoftCalibrating</source>
+        <translation>PC软件正在校正...</translation>
+    </message>
+    <message>
+        <source>SoftCalibrateExit</source>
+        <translation>校正结束。</translation>
+    </message>
+    <message>
+        <source>InOutTestSaveResult</source>
+        <translation>端口测试通过，结果已保存。</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>调用</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>CopyTo</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未启用</translation>
+    </message>
+    <message>
+        <source>Screen</source>
+        <translation>屏幕</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>网口</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow2</name>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Master&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;主&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Copy&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;复制&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>PORT</source>
+        <translation>网口</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowFiber</name>
+    <message>
+        <source>Fiber Convertor</source>
+        <translation>光纤转换器</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:10pt; font-weight:600;&quot;&gt;MASTER&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:10pt; font-weight:600;&quot;&gt;主&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:10pt; font-weight:600;&quot;&gt;BACK UP&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:10pt; font-weight:600;&quot;&gt;备份&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
 </context>
 </TS>

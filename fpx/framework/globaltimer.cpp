@@ -1,0 +1,125 @@
+#include "globaltimer.h"
+
+#include "dialog_factory.h"
+#include "keypadevent.h"
+#include "mainwindow.h"
+#include "menudirectory.h"
+#include "paraprocess.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDialog>
+#include <QTimer>
+
+namespace ZORV {
+
+namespace {
+
+constexpr auto kIdleItem = static_cast<ENUM_MenuIndex>(1058);
+constexpr auto kSaveToCardsItem = static_cast<ENUM_MenuIndex>(1002);
+
+} // namespace
+
+GlobalTimer* GlobalTimer::globalTimer = nullptr;
+
+GlobalTimer* GlobalTimer::getInstance()
+{
+    if (globalTimer == nullptr)
+        globalTimer = new GlobalTimer;
+    return globalTimer;
+}
+
+GlobalTimer::GlobalTimer() : ZorvObject(ENUM_GLOBAL_TIMER, nullptr) {}
+
+bool GlobalTimer::BuildHandshake(const ZorvObject*, QMap<QString, QString>) { return true; }
+
+int GlobalTimer::idleMs()
+{
+    auto* process = dynamic_cast<ParaProcess*>(GetObjectFromPool(ENUM_PARAPROCESS));
+    if (process != nullptr)
+        m_process = process;
+    bool ok = false;
+    const int seconds = m_process == nullptr ? 0 : m_process->GetParaFromIndex(kIdleItem).toInt(&ok, 10);
+    // A zero interval would return to the home window at every turn of the event loop.
+    if (!ok || seconds <= 0) {
+        qDebug() << "ReturntoHome is no idle time, taking" << kDefaultIdleSeconds << "s";
+        return kDefaultIdleSeconds * 1000;
+    }
+    return seconds * 1000;
+}
+
+int GlobalTimer::Initialize(MainWindow* home)
+{
+    m_process = dynamic_cast<ParaProcess*>(GetObjectFromPool(ENUM_PARAPROCESS));
+    m_home = home;
+    if (m_timer == nullptr) {
+        m_timer = new QTimer;
+        connect(m_timer, &QTimer::timeout, this, &GlobalTimer::slot_ReturnToMain);
+    }
+    m_interval = idleMs();
+    qDebug() << "m_returnMainWindow" << m_timer << m_interval;
+    m_timer->start(m_interval);
+    return 0;
+}
+
+int GlobalTimer::ResetReturnToMain()
+{
+    m_interval = idleMs();
+    if (m_timer != nullptr) {
+        m_timer->stop();
+        m_timer->start(m_interval);
+    }
+    return 1;
+}
+
+int GlobalTimer::remainingTime() const { return m_timer == nullptr ? -1 : m_timer->remainingTime(); }
+
+void GlobalTimer::ResetForTest()
+{
+    delete m_timer;
+    m_timer = nullptr;
+    m_home = nullptr;
+    m_process = nullptr;
+    m_interval = 60;
+}
+
+int GlobalTimer::ChangeMainWindow(MainWindow* home)
+{
+    m_home = home;
+    return 1;
+}
+
+void GlobalTimer::slot_ReturnToMain()
+{
+    qDebug() << "slot_ReturnToMain!!!!!!";
+    if (dynamic_cast<MenuDirectory*>(GetObjectFromPool(ENUM_MAIN_MENU)) == nullptr || Factory::m_cur_step != 0)
+        return;
+    QWidget* active = QApplication::activeWindow();
+    if (active == m_home)
+        return;
+    qDebug() << "slot_ReturnToMain start!!!!!!";
+    if (qobject_cast<QDialog*>(active) != nullptr) {
+        qDebug() << "now in pDialog";
+        return;
+    }
+    if (auto* page = dynamic_cast<MenuDirectory*>(active)) {
+        KeypadEvent esc(KEY_RELEASE, KEY_ESC, 1, false);
+        page->keypadEScEvent(&esc);
+        MenuDirectory::m_currentLayer = MenuDirectory::kNoLayer;
+        page->UpdateLayerLedStatus(MenuDirectory::kNoLayer);
+        QWidget* now = QApplication::activeWindow();
+        if (now != nullptr && now != m_home)
+            now->hide();
+    }
+    if (MenuDirectory::bSetScreenBrightness) {
+        // The brightness row's item goes to its protocol whether or not the row is built.
+        ZorvUiObject::CallProtocol(QString(), kSaveToCardsItem);
+        MenuDirectory::bSetScreenBrightness = false;
+    }
+    qDebug() << "m_pmainwindow:" << m_home;
+    qDebug() << "GlobalTimer::slot_ReturnToMain" << m_timer << m_interval;
+    if (m_home != nullptr)
+        m_home->show();
+}
+
+} // namespace ZORV

@@ -1,0 +1,53 @@
+#pragma once
+// The idle return: when no key has been touched for the time of item 1058 (seconds), the open menu page is left
+// as if ESC had been pressed and the home window is shown again. Every key event restarts the count.
+
+#include "zorvobject.h"
+
+class MainWindow;
+class QTimer;
+
+namespace ZORV {
+
+class ParaProcess;
+
+class GlobalTimer : public ZorvObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultIdleSeconds = 60; // item 1058's default, used while it holds no valid number
+
+    static GlobalTimer* getInstance();
+
+    bool BuildHandshake(const ZorvObject* peer, QMap<QString, QString> params) override;
+
+    // Starts the timer with `home` as the window to return to; 0.
+    int Initialize(MainWindow* home);
+    // Reads item 1058 again and starts the full idle time from now; 1.
+    int ResetReturnToMain();
+    // Another home window to return to; the timer goes on. 1.
+    int ChangeMainWindow(MainWindow* home);
+
+    int interval() const { return m_interval; }
+    // Milliseconds left until the next return; -1 without a running timer.
+    int remainingTime() const;
+    // Tests: the timer stopped and no home window, as before Initialize.
+    void ResetForTest();
+    MainWindow* homeWindow() const { return m_home; }
+
+public slots:
+    void slot_ReturnToMain();
+
+private:
+    GlobalTimer();
+    int idleMs();
+
+    int m_interval = 60; // milliseconds
+    QTimer* m_timer = nullptr;
+    ParaProcess* m_process = nullptr;
+    MainWindow* m_home = nullptr;
+
+    static GlobalTimer* globalTimer;
+};
+
+} // namespace ZORV
