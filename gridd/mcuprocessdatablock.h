@@ -4,6 +4,7 @@
 #include "ipcheader.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace ZORV_VNTC {
 
@@ -22,6 +23,9 @@ public:
     int32_t m_dataLen = 0;
     int32_t m_key = 0;
     uint32_t m_result = 0;
+    // Work of the daemon itself that keeps its place among the changes (the factory reset, which ends in a
+    // restart): when set, the worker runs it instead of a change handler.
+    std::function<void()> m_work;
 };
 
 } // namespace ZORV_VNTC

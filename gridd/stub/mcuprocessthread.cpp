@@ -42,6 +42,15 @@ void McuIProcessThread::addMessageToList(MCUProcessDataBlock* block)
     m_changed.notify_all();
 }
 
+void McuIProcessThread::addWorkToList(std::function<void()> work)
+{
+    if (!work)
+        return;
+    auto* block = new MCUProcessDataBlock();
+    block->m_work = std::move(work);
+    addMessageToList(block);
+}
+
 int McuIProcessThread::Release()
 {
     m_thread.RequestStop();
@@ -60,7 +69,9 @@ void McuIProcessThread::dispatch(MCUProcessDataBlock* block)
 {
     // One handler at a time sees and changes the data model as a whole.
     ModelGuard model;
-    if (m_dispatchForTest)
+    if (block->m_work)
+        block->m_work();
+    else if (m_dispatchForTest)
         m_dispatchForTest(block);
     else
         Tprocess_ctl::getInstance()->onProcessDealwith(block);

@@ -22,6 +22,9 @@ public:
 
     // Appends a block; the queue owns it from then on and deletes it after its handler has run.
     void addMessageToList(MCUProcessDataBlock* block);
+    // Appends work that runs on the worker, in order with the change messages and under the model lock, after
+    // the request that asked for it has been answered.
+    void addWorkToList(std::function<void()> work);
 
     // Asks the worker to stop after the handler it is running; 0.
     int Release();
