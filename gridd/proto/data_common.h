@@ -31,6 +31,9 @@ constexpr uint8_t kPowerUpLinked = 3;
 constexpr uint8_t kPowerUpPanelSent = 4;
 constexpr uint8_t kPowerUpReady = 5;
 
+// GeneralVal_T::DhcpEn when the address comes from DHCP; any other value is a static address.
+constexpr uint8_t kDhcpOn = 0xA8;
+
 // Fixed defaults the general record starts with.
 GeneralVal_T DefaultGeneralRecord();
 // The record's address as "%d.%d.%d.%d", for the trace.
@@ -47,10 +50,15 @@ public:
     // Reads one record into its fixed place in the data model; `param` is not used.
     void ReadVsOpData(storage_type_t storage_type, void* param);
 
+    // The network address of the general record and the network library kept in step: at start-up, after the
+    // user changed it, and while an address from DHCP is awaited.
     void Init_IP();
+    void IpChangedHandler();
     void UpdateInputPara();
     void UpdateScreenPara();
     void InitInputBackupPara();
+    // Writes the factory defaults into the records and flash and restarts the device; `type` 0 keeps the network
+    // settings and the stored scenes, 2 leaves out applying the address and the restart.
     int ReturnToDefaultVideo(unsigned char type);
     void InputBackupHandler();
     void UpdateInputBackupPara();
@@ -68,7 +76,10 @@ public:
     // Writes the 3D record to the FPGA and re-times the programme output when needed.
     void _3DChangedHandler();
     int GetOutModeDispTest();
+    // Writes where the right-eye picture starts inside layer 0's output scaler, from its computed records.
     void _3DStartPosCal(scaler_pair_param_t scaler_para, scaler_cal_param_t scaler_cal_para);
+    // The right-eye offset of a 3D video type: StartPosRight[0] for 40, [1] for 8, 0 for any other.
+    uint16_t Get3DStartPosRightByType(uint8_t type);
     // One-time handlers of the power-up and the genlock restart after an output change.
     void GriddBypassHandler();
     void Init3DPara();
