@@ -31,9 +31,9 @@ constexpr uint32_t kScreenSize = 0x1EC;
 constexpr uint16_t kMinScreenSide = 16;
 constexpr uint16_t kFallbackScreenSide = 128;
 
-// The 3D fields of the feature registers, by their place in _3D_Para_t. A read at the register answers the field
-// when it asks for at least the field's bytes (the field, then zeros); a write changes the field only with exactly
-// `length` bytes, and is applied by the change worker as a whole 3D record.
+// The 3D fields of the feature registers, by their place in _3D_Para_t. A read answers a one-byte field whatever
+// the length asked (the byte, then zeros) and a start position only when asked for its two bytes; a write changes
+// the field only with exactly `length` bytes, and is applied by the change worker as a whole 3D record.
 struct Feature3DField {
     uint32_t offset; // from 0x02000000
     uint16_t length;
@@ -187,7 +187,7 @@ JSHL_Type_e Addr_FeatureRegister::ReadFromFeatureInfo(KRX_proto3rd* frame)
     uint8_t record[sizeof(_3D_Para_t)];
     copyBytes(Data_Global::getInstance()->_3DPara, record);
     for (const Feature3DField& f : k3DFields) {
-        if (f.readable && f.offset == offset && length >= f.length) {
+        if (f.readable && f.offset == offset && (f.length == 1 || length == f.length)) {
             std::memcpy(answer, record + f.recordOffset, f.length);
             result = JSHL_OK;
             break;
