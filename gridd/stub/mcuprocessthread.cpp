@@ -69,10 +69,10 @@ void McuIProcessThread::dispatch(MCUProcessDataBlock* block)
 {
     // One handler at a time sees and changes the data model as a whole.
     ModelGuard model;
-    if (block->m_work)
-        block->m_work();
-    else if (m_dispatchForTest)
+    if (m_dispatchForTest)
         m_dispatchForTest(block);
+    else if (block->m_work)
+        block->m_work();
     else
         Tprocess_ctl::getInstance()->onProcessDealwith(block);
 }

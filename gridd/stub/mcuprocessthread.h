@@ -34,7 +34,8 @@ public:
     int OnConnectError(int) { return 0; }
 
     // Tests: stop and join the worker; wait until every queued block has been handled; run the queued blocks on
-    // the calling thread; replace the handler dispatch (an empty function restores the change-handler table).
+    // the calling thread; replace the dispatch of the queued blocks, work included (an empty function restores the
+    // change-handler table and the work).
     void StopAndJoin();
     bool WaitIdle(int timeoutMs);
     int ProcessPending();
