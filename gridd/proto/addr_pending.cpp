@@ -9,6 +9,8 @@
 #include "pending.h"
 #include "singleton.h"
 
+#include <atomic>
+
 namespace ZORV_VNTC {
 
 namespace {
@@ -50,5 +52,15 @@ VNTC_SINGLETON(addr_selfchecking)
 
 // No text: the caller's cleared buffer stays empty.
 void addr_selfchecking::GetDevData(char*) { VNTC_NOT_BUILT("GetDevData"); }
+
+// What a block that cannot be read gives: a temperature no fan row holds.
+double addr_selfchecking::GetFpgaTemp()
+{
+    // Asked once a second: one line says it.
+    static std::atomic<bool> logged {false};
+    if (!logged.exchange(true))
+        VNTC_NOT_BUILT("GetFpgaTemp");
+    return -273.6777;
+}
 
 } // namespace ZORV_VNTC

@@ -423,8 +423,12 @@ TEST_P(PeriodicPowerUpDelay, OutputsEnabled)
     passesTo(c.doneTick);
     EXPECT_EQ(c.atDone, secondFpgaWrites());
     EXPECT_EQ(1, Data_Global::getInstance()->power_up_done_flg);
-    for (uint8_t old : Data_Global::getInstance()->no_vs_state_old)
-        EXPECT_EQ(0xFF, old);
+    // Every output port is judged anew: its state is taken and an action armed.
+    const Data_Global* global = Data_Global::getInstance();
+    for (int port = 0; port < kNoSignalPorts; ++port) {
+        EXPECT_EQ(global->no_vs_state[port], global->no_vs_state_old[port]) << port;
+        EXPECT_NE(0u, global->novs_change_flg[port]) << port;
+    }
 
     clearFpgaWrites();
     passesTo(c.doneTick + 2000);

@@ -14,6 +14,8 @@ public:
 
     // Appends the self-test report text to `data`, a buffer cleared to zeros, without a terminating zero.
     void GetDevData(char* data);
+    // The FPGA's temperature in degrees Celsius from its self-test block; -273.6777 when the block cannot be read.
+    double GetFpgaTemp();
 
 private:
     addr_selfchecking() = default;
