@@ -28,8 +28,6 @@ JSHL_Type_e refuse(KRX_proto3rd* frame, const char* block)
     JSHL_Type_e Ssh_print##name(KRX_proto3rd*) { return JSHL_OK; }
 
 VNTC_PENDING_BLOCK(Global)
-VNTC_PENDING_BLOCK(Inputinterface)
-VNTC_PENDING_BLOCK(Inputbackup)
 VNTC_PENDING_BLOCK(Picture)
 VNTC_PENDING_BLOCK(PictureCtrl)
 VNTC_PENDING_BLOCK(Selfchecking)
