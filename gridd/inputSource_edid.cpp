@@ -13,6 +13,7 @@
 #include "zorv_edid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace ZORV_VNTC {
@@ -96,6 +97,7 @@ constexpr size_t kEdidBlock = 128;
 constexpr size_t kExtensionCount = 126;
 constexpr size_t kBaseChecksum = 127;
 constexpr size_t kDescriptorSize = 18;
+constexpr uint8_t kTagRangeLimits = 0xFD;
 
 // Rates (hundredths of a hertz) whose pixel clock is that of the whole-hertz rate scaled by 1000/1001.
 constexpr uint16_t kFilmRates[] = {2398, 2997, 4795, 5994, 7193, 11988};
@@ -173,6 +175,37 @@ uint16_t statedRate(uint32_t clock10kHz, uint32_t totals)
 {
     const double r = clock10kHz * 10000.0 / totals * 100.0;
     return static_cast<uint16_t>(static_cast<uint32_t>(std::min(r, 4294967295.0)));
+}
+
+// The display range limits of the base block (a display descriptor with tag 0xFD) are widened so that they hold
+// the rates of the preferred timing: an image whose preferred timing lies outside its own ranges is not one a
+// source can trust. The pixel clock limit is the input's and stays.
+void coverPreferredRates(uint8_t* image)
+{
+    const uint8_t* d = image + kEdidTimingDescriptor;
+    const uint32_t clock10kHz = d[0] | d[1] << 8;
+    const uint32_t hTotal = (d[2] | (d[4] >> 4) << 8) + (d[3] | (d[4] & 0x0F) << 8);
+    const uint32_t vTotal = (d[5] | (d[7] >> 4) << 8) + (d[6] | (d[7] & 0x0F) << 8);
+    if (clock10kHz == 0 || hTotal == 0 || vTotal == 0)
+        return;
+    const double vHz = clock10kHz * 10000.0 / (static_cast<double>(hTotal) * vTotal);
+    const double hKHz = clock10kHz * 10.0 / hTotal;
+    for (size_t at = kEdidTimingDescriptor; at + kDescriptorSize <= kExtensionCount; at += kDescriptorSize) {
+        uint8_t* r = image + at;
+        // Range values with offsets (EDID 1.4 flags) would mean more than a byte: those are left as they are.
+        if (r[0] != 0 || r[1] != 0 || r[2] != 0 || r[3] != kTagRangeLimits || r[4] != 0)
+            continue;
+        const auto widen = [](uint8_t& low, uint8_t& high, double value) {
+            const double lowest = std::floor(value), highest = std::ceil(value);
+            if (lowest >= 1 && lowest < low)
+                low = static_cast<uint8_t>(lowest);
+            if (highest <= 255 && highest > high)
+                high = static_cast<uint8_t>(highest);
+        };
+        widen(r[5], r[6], vHz);
+        widen(r[7], r[8], hKHz);
+        return;
+    }
 }
 
 } // namespace
@@ -267,6 +300,7 @@ uint32_t InputSource::ResT_calEDID_by_model_new(const uint8_t* pEDIDMODEL, uint8
     dtd.SyncSignalDescription = kDigitalSeparateSync;
     dtd.SyncSignalInfo = 0;
     edid_create_dtd(&dtd, work + kEdidTimingDescriptor, InputFreq);
+    coverPreferredRates(work);
     // The extension block stays as the template has it.
     work[kBaseChecksum] = blockChecksum(work);
     std::memcpy(pEDID_OUT, work, sizeof work);
