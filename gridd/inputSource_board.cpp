@@ -9,6 +9,7 @@
 #include "data_common.h"
 #include "mcuprocessdatablock.h"
 #include "mcuprocessthread.h"
+#include "modellock.h"
 #include "vntctrace.h"
 
 #include <cstring>
@@ -94,6 +95,8 @@ void InputSource::InputMcuPackDeal(int length, const unsigned char* data)
         VNTC_LOG(kTraceError, "input-board report too short, dropped, length = " << length);
         return;
     }
+    // The report arrives on the receive thread: the source table and the input records are read whole.
+    ModelGuard model;
     const uint16_t id = u16At(data + kReportId);
     const uint8_t dr = data[kReportDr], cs = data[kReportCs], gamut = data[kReportGamut];
     VNTC_LOG(kTraceInfo, "id = " << id);
