@@ -441,7 +441,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BackupWriteCase {"PairEnabledTakesTheCodeOfB", 18, {0x00}},
                       BackupWriteCase {"MainCodeIsTheSourcesOwn", 16, {0x33}},
                       BackupWriteCase {"TheStatesOnly", 28, Bytes(25, 0)},
-                      BackupWriteCase {"WholeSettings", 0, Bytes(28, 0xFF)}),
+                      BackupWriteCase {"WholeSettings", 0, Bytes(28, 0xFF)},
+                      BackupWriteCase {"WithoutData", 0, {}}),
     [](const ::testing::TestParamInfo<BackupWriteCase>& info) { return info.param.name; });
 
 TEST_F(BackupRegisters, AWritePastTheRecordIsRefused)
