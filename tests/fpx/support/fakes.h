@@ -152,9 +152,8 @@ public:
     CallLog log;
 };
 
-// A number or list row: besides recording, it stores a shown value as the real rows do (Part of the menu pages:
-// a value given with mode 1 or 2 is stored through the processor with that mode; mode 0 and an empty value only
-// redraw).
+// A number or list row: besides recording, it stores a value it is given as those rows do, through the
+// processor with the mode given (1 or 2); mode 0 and an empty value only redraw. It corrects nothing.
 class StoringRow : public FakeRow {
 public:
     explicit StoringRow(int objectIndex) : FakeRow(objectIndex) {}
