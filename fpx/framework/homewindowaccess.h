@@ -31,6 +31,8 @@ public:
     virtual void SetDeviceRename(QString name) = 0;        // empty: no name, the address is shown
     virtual void SetIp(QString text) = 0;
     virtual QString LastIpText() const = 0;                // MainWindow::m_strIp: the address text last shown
+    virtual void SetWindowState(int window, int state) = 0; // window 0 to 2; state 0 shown on, 1 off
+    virtual void SetScreenRes(QString text) = 0;           // the output resolution, "1920x1080@60"
 };
 
 // MainWindow2 (object 1): the second home page with the port and optical-output indicators.
@@ -50,6 +52,20 @@ public:
     virtual ~MainWindowFiberAccess() = default;
 
     virtual int SetOPTLinkState(int port, int state) = 0;
+    virtual void SetNetActState(int port, int state) = 0;  // activity of net port 0 to 9
+};
+
+// The main menu page (object 5) and the production test that runs from it.
+class MainMenuAccess {
+public:
+    virtual ~MainMenuAccess() = default;
+
+    // The source-key LEDs again from the input slots and the sources of the enabled layers.
+    virtual void UpdateSourceLedStatus() = 0;
+    // The production test's step (Factory::m_cur_step: 0 none, 3 the input and output port test) and the input
+    // slot under test (Factory::InputTestNumCur).
+    virtual int ProductionTestStep() const = 0;
+    virtual unsigned char InputUnderTest() const = 0;
 };
 
 // Makes, runs and disposes of the message boxes the processor shows (dialog_msgBox). The screens install theirs

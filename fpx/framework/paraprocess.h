@@ -8,8 +8,11 @@
 // One class, its families of operations in files of their own: paraprocess.cpp (object, process data, dialogs,
 // flash blocks), paraprocess_dispatch.cpp (SetParaToXml and its table of bodies), paraprocess_rules.cpp
 // (bandwidth, frame-rate and port-state rules), paraprocess_limits.cpp (CalParaLimit), paraprocess_sources.cpp
-// (layer sources, names, device name, address), paraprocess_pending.cpp (what is not built yet).
+// (layer sources, names, device name, address), paraprocess_layers.cpp (layer switch, source, scaling, priority
+// and layout templates), paraprocess_crop.cpp (window crop), paraprocess_reports.cpp (the device's reports of
+// resolutions, input slots, ports, sync and readiness), paraprocess_pending.cpp (what is not built yet).
 
+#include "factoryitems.h"
 #include "flashlayout.h"
 #include "flashrecords.h"
 #include "homewindowaccess.h"
@@ -89,7 +92,7 @@ public:
 
     // Start-up decoding and device states (not built yet).
     void InitParaFrom20M();
-    void DeviceStartComplateHandle();
+    virtual void DeviceStartComplateHandle();
     void DhcpInit();
     void UpdataDispMode(unsigned char mode);
 
@@ -186,6 +189,10 @@ private:
     MenuAnalysis* store() const;
     uint32_t item(int index);      // an item's value as a base-10 number (0 when it is none)
     uint16_t item16(int index) { return static_cast<uint16_t>(item(index)); }
+    // A field (0 source code to 6 colour space) of input slot k's report; empty for a slot beyond the nine.
+    QString slotValue(int slot, int field);
+    // A rate in hundredths of a hertz as the panel writes it: "60", "59.94".
+    static QString rateText(uint16_t rate);
     // A kept process-data field as stored, also those GetParaFromIndex does not return; 0 for none.
     uint32_t processValue(int index) const;
     bool opticalInputState();
@@ -193,6 +200,16 @@ private:
 
     // Process data: one field per kept item, masked to its width.
     std::array<uint16_t, 3420 - 3235 + 1> m_processData {};
+
+    // What the report bodies keep from one report to the next.
+    std::array<uint8_t, 9> m_aucLastInputStable {}; // each input slot's timing state at its last period report
+    std::array<uint8_t, 10> m_aucPortBackupOnOld {};
+    std::array<uint8_t, 2> m_aucPortOptLinkOld {};
+
+    // The steps of the layer, crop and report bodies, each family in its own file.
+    struct LayerSteps;
+    struct CropSteps;
+    struct ReportSteps;
 
     // The shared endings of the bodies.
     static void standardForwarding(const BodyCall& call, ENUM_ObjectIndex row);

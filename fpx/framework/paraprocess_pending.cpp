@@ -26,7 +26,6 @@ void ParaProcess::BrightnessQuickConfigBody(BodyCall& call)
 {
     FPX_NOT_BUILT(bodyOf("BrightnessQuickConfigBody", call));
 }
-void ParaProcess::LayoutTemplateBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LayoutTemplateBody", call)); }
 void ParaProcess::DisplayModeBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("DisplayModeBody", call)); }
 void ParaProcess::PresetBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("PresetBody", call)); }
 void ParaProcess::MosaicScreenBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("MosaicScreenBody", call)); }
@@ -35,9 +34,6 @@ void ParaProcess::FactoryResetBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("Facto
 void ParaProcess::WorkingModeBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("WorkingModeBody", call)); }
 void ParaProcess::LanguageBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LanguageBody", call)); }
 void ParaProcess::CabinetScreenBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("CabinetScreenBody", call)); }
-void ParaProcess::LayerEnableBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LayerEnableBody", call)); }
-void ParaProcess::LayerScalingBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LayerScalingBody", call)); }
-void ParaProcess::LayerPriorityBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LayerPriorityBody", call)); }
 void ParaProcess::TestPatternBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("TestPatternBody", call)); }
 void ParaProcess::HotBackupFnBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("HotBackupFnBody", call)); }
 void ParaProcess::SyncHdmiBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("SyncHdmiBody", call)); }
@@ -45,19 +41,11 @@ void ParaProcess::Audio3DBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("Audio3DBod
 void ParaProcess::NetworkBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("NetworkBody", call)); }
 void ParaProcess::AdvancedScreenBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("AdvancedScreenBody", call)); }
 void ParaProcess::LedColourBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LedColourBody", call)); }
-void ParaProcess::WindowCropBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("WindowCropBody", call)); }
 void ParaProcess::EdidBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("EdidBody", call)); }
 void ParaProcess::ImageQualityBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("ImageQualityBody", call)); }
 void ParaProcess::InputMosaicBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("InputMosaicBody", call)); }
 void ParaProcess::Emitter3DBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("Emitter3DBody", call)); }
 void ParaProcess::HiddenMenuBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("HiddenMenuBody", call)); }
 void ParaProcess::PortWiringBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("PortWiringBody", call)); }
-void ParaProcess::OutputResolutionReportBody(BodyCall& call)
-{
-    FPX_NOT_BUILT(bodyOf("OutputResolutionReportBody", call));
-}
-void ParaProcess::InputSlotReportBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("InputSlotReportBody", call)); }
-void ParaProcess::PortReportBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("PortReportBody", call)); }
-void ParaProcess::DeviceReportBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("DeviceReportBody", call)); }
 
 } // namespace ZORV

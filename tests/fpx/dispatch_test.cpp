@@ -154,6 +154,23 @@ TEST(DispatchTable, EachPlainBodysRowIsTheRowThatShowsItsItem)
     EXPECT_EQ((QStringList {"1008", "1009", "1010", "1011", "1012"}), offPage);
 }
 
+// Families whose bodies are built; their own tests show what each item does.
+const QSet<QString>& builtFamilies()
+{
+    static const QSet<QString> kBuilt = {
+        "LayoutTemplateBody",
+        "LayerEnableBody",
+        "LayerScalingBody",
+        "LayerPriorityBody",
+        "WindowCropBody",
+        "OutputResolutionReportBody",
+        "InputSlotReportBody",
+        "PortReportBody",
+        "DeviceReportBody",
+    };
+    return kBuilt;
+}
+
 class FamilyBodies : public StoreHarness, public ::testing::WithParamInterface<Family> {};
 
 TEST_P(FamilyBodies, EveryItemReachesItsFamilysBody)
@@ -162,6 +179,10 @@ TEST_P(FamilyBodies, EveryItemReachesItsFamilysBody)
         LogCapture log;
         processor->SetParaToXml("1", item(index), ZORV::ENUM_MODE_USER_EDIT);
         EXPECT_TRUE(log.contains(QStringLiteral("index == %1").arg(index))) << index;
+        if (builtFamilies().contains(GetParam().body)) { // no family body that is not built
+            EXPECT_EQ(0, log.count(QStringLiteral("of item %1 not built yet").arg(index))) << index;
+            continue;
+        }
         EXPECT_EQ(1, log.count(QStringLiteral("ParaProcess::%1 of item %2 not built yet")
                                    .arg(GetParam().body)
                                    .arg(index)))
@@ -236,11 +257,12 @@ TEST_F(StoreHarness, ProcessDataIsStoredInTheProcessorThenItsBodyRuns)
     processor->SetParaToXml("1", item(3310), ZORV::ENUM_MODE_DEVICE_REPORT);
     EXPECT_EQ("1", value(3310));
     EXPECT_FALSE(store->IsEixstItemFromXMLFile(item(3310)));
-    EXPECT_TRUE(log.contains("ParaProcess::PortReportBody of item 3310 not built yet"));
+    EXPECT_EQ(QStringList {"SetNetState(0,1)"}, window->log.calls()); // the port's icon, from the stored link
+    window->log.clear();
     processor->SetParaToXml("9", item(3300), ZORV::ENUM_MODE_DEVICE_REPORT); // no body
     EXPECT_EQ("9", value(3300));
     EXPECT_TRUE(log.contains("index == 3300"));
-    EXPECT_EQ(1, log.count("not built yet"));
+    EXPECT_TRUE(window->log.calls().isEmpty());
 }
 
 TEST_F(StoreHarness, AnIndexTheStoreRefusesIsLoggedAndNothingElse)

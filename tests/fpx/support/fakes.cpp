@@ -217,6 +217,15 @@ void FakeRow::SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM
 }
 
 void FakeRow::UpdateALLUI(ZORV::ENUM_MenuIndex index) { log.add(cat("UpdateALLUI", {num(index)})); }
+void FakeRow::setTwoArrow(bool on) { log.add(cat("setTwoArrow", {flag(on)})); }
+
+void StoringRow::SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM_MODE_SET_XML mode)
+{
+    FakeRow::SetParaEntry(index, value, mode);
+    auto* processor = dynamic_cast<ZORV::ParaProcess*>(GetObjectFromPool(ZORV::ENUM_PARAPROCESS));
+    if (processor != nullptr && !value.isEmpty() && mode != ZORV::ENUM_MODE_DEVICE_REPORT)
+        processor->SetParaToXml(value, index, mode);
+}
 
 FakeMainWindow::FakeMainWindow() : ZorvUiObject(ZORV::ENUM_MAINWINDOW) {}
 void FakeMainWindow::SetTestMode(int mode) { log.add(cat("SetTestMode", {num(mode)})); }
@@ -237,6 +246,11 @@ void FakeMainWindow::SetWindowColor(int window, QString style)
 void FakeMainWindow::SetDotDisplay(bool on) { log.add(cat("SetDotDisplay", {flag(on)})); }
 void FakeMainWindow::SetDeviceRename(QString name) { log.add(cat("SetDeviceRename", {name})); }
 void FakeMainWindow::SetIp(QString text) { log.add(cat("SetIp", {text})); }
+void FakeMainWindow::SetWindowState(int window, int state)
+{
+    log.add(cat("SetWindowState", {num(window), num(state)}));
+}
+void FakeMainWindow::SetScreenRes(QString text) { log.add(cat("SetScreenRes", {text})); }
 void FakeMainWindow::slot_SetSynModeState(qint8 state, QString text)
 {
     log.add(cat("slot_SetSynModeState", {num(state), text}));
@@ -279,6 +293,13 @@ int FakeMainWindowFiber::SetOPTLinkState(int port, int state)
     log.add(cat("SetOPTLinkState", {num(port), num(state)}));
     return 1;
 }
+void FakeMainWindowFiber::SetNetActState(int port, int state)
+{
+    log.add(cat("SetNetActState", {num(port), num(state)}));
+}
+
+FakeMainMenu::FakeMainMenu() : ZorvUiObject(ZORV::ENUM_MAIN_MENU) {}
+void FakeMainMenu::UpdateSourceLedStatus() { log.add(cat("UpdateSourceLedStatus", {})); }
 
 ScriptedDialogs::ScriptedDialogs() { ZORV::ParaProcess::SetDialogRunner(this); }
 

@@ -147,8 +147,17 @@ public:
     explicit FakeRow(int objectIndex);
     void SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM_MODE_SET_XML mode) override;
     void UpdateALLUI(ZORV::ENUM_MenuIndex index) override;
+    void setTwoArrow(bool on) override;
 
     CallLog log;
+};
+
+// A number or list row: besides recording, it stores a value it is given as those rows do, through the
+// processor with the mode given (1 or 2); mode 0 and an empty value only redraw. It corrects nothing.
+class StoringRow : public FakeRow {
+public:
+    explicit StoringRow(int objectIndex) : FakeRow(objectIndex) {}
+    void SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM_MODE_SET_XML mode) override;
 };
 
 // The home windows as the processor reaches them: every call recorded ("SetNetState(3,1)"), and the slots that
@@ -171,6 +180,8 @@ public:
     void SetDeviceRename(QString name) override;
     void SetIp(QString text) override;
     QString LastIpText() const override { return lastIp; }
+    void SetWindowState(int window, int state) override;
+    void SetScreenRes(QString text) override;
 
     QString lastIp = QStringLiteral("192.168.0.10");
     CallLog log;
@@ -204,7 +215,21 @@ class FakeMainWindowFiber : public ZORV::ZorvUiObject, public ZORV::MainWindowFi
 public:
     FakeMainWindowFiber();
     int SetOPTLinkState(int port, int state) override;
+    void SetNetActState(int port, int state) override;
 
+    CallLog log;
+};
+
+// The main menu page (object 5) with the production test's step and input as the test sets them.
+class FakeMainMenu : public ZORV::ZorvUiObject, public ZORV::MainMenuAccess {
+public:
+    FakeMainMenu();
+    void UpdateSourceLedStatus() override;
+    int ProductionTestStep() const override { return step; }
+    unsigned char InputUnderTest() const override { return input; }
+
+    int step = 0;
+    unsigned char input = 0;
     CallLog log;
 };
 
