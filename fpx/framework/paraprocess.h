@@ -8,7 +8,11 @@
 // One class, its families of operations in files of their own: paraprocess.cpp (object, process data, dialogs,
 // flash blocks), paraprocess_dispatch.cpp (SetParaToXml and its table of bodies), paraprocess_rules.cpp
 // (bandwidth, frame-rate and port-state rules), paraprocess_limits.cpp (CalParaLimit), paraprocess_sources.cpp
-// (layer sources, names, device name, address), paraprocess_pending.cpp (what is not built yet).
+// (layer sources, names, device name, address), paraprocess_display.cpp (display modes), paraprocess_presets.cpp,
+// paraprocess_mosaic.cpp (mosaic screen), paraprocess_settings.cpp (brightness, quick configuration, device
+// settings), paraprocess_sync.cpp (synchronisation, HDMI output), paraprocess_modes.cpp and
+// paraprocess_sendingcard.cpp (working modes), paraprocess_language.cpp, paraprocess_pending.cpp (what is not
+// built yet); paraprocess_steps.h holds the row steps the bodies share.
 
 #include "flashlayout.h"
 #include "flashrecords.h"
@@ -19,6 +23,7 @@
 #include <cstdint>
 
 class dialog_msgBox;
+class QTranslator;
 
 namespace ZORV {
 
@@ -86,6 +91,10 @@ public:
     QString GetInputNameByIndex(QString slot);
     QString GetSourceNameByCode(unsigned char code);
 
+    // Loads the translation file and, when it loads, installs it in place of the one installed before, so that
+    // the panel holds one translator; false (the old one kept) when it cannot be loaded or installed.
+    bool InstallTranslation(const QString& path);
+
     // Start-up decoding and device states (not built yet).
     void InitParaFrom20M();
     void DeviceStartComplateHandle();
@@ -128,7 +137,7 @@ public:
     WinCutPara_T m_stWindowCutPara;
     _InputMosaicPara_t m_stInputMosaicPara;
     SceneInputResPara_t m_stInputResPara;
-    std::array<uint8_t, zorv::kStoredSceneCount> m_aucSceneState {};
+    std::array<uint8_t, zorv::kStoredSceneCount> m_aucSceneState {}; // per preset: it has a name of its own
 
     bool m_bGriddReady = false;
     bool m_bPlinthdReady = true;
@@ -190,6 +199,7 @@ private:
 
     // Process data: one field per kept item, masked to its width.
     std::array<uint16_t, 3420 - 3235 + 1> m_processData {};
+    QTranslator* m_pTranslator = nullptr; // the installed translation, a child of this object
 
     // The shared endings of the bodies.
     static void standardForwarding(const BodyCall& call, ENUM_ObjectIndex row);
@@ -229,6 +239,7 @@ private:
     void InputSlotReportBody(BodyCall& call);
     void PortReportBody(BodyCall& call);
     void DeviceReportBody(BodyCall& call);
+    void applyHdmiOutput(BodyCall& call); // the HDMI output's Apply (paraprocess_sync.cpp)
 
     // Value limits, each rule its own operation (paraprocess_limits.cpp).
     QString cropLimit(ENUM_MenuIndex index, uint32_t value);

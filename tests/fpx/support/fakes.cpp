@@ -237,6 +237,16 @@ void FakeMainWindow::SetWindowColor(int window, QString style)
 void FakeMainWindow::SetDotDisplay(bool on) { log.add(cat("SetDotDisplay", {flag(on)})); }
 void FakeMainWindow::SetDeviceRename(QString name) { log.add(cat("SetDeviceRename", {name})); }
 void FakeMainWindow::SetIp(QString text) { log.add(cat("SetIp", {text})); }
+void FakeMainWindow::SetBrightNess(QString text) { log.add(cat("SetBrightNess", {text})); }
+void FakeMainWindow::SetScreenRes(QString text) { log.add(cat("SetScreenRes", {text})); }
+void FakeMainWindow::SetSynMode(QString text) { log.add(cat("SetSynMode", {text})); }
+void FakeMainWindow::SetWindowState(int window, int state)
+{
+    log.add(cat("SetWindowState", {num(window), num(state)}));
+}
+void FakeMainWindow::ChangeDevName(QString name) { log.add(cat("ChangeDevName", {name})); }
+void FakeMainWindow::SetDevNameState(int state) { log.add(cat("SetDevNameState", {num(state)})); }
+void FakeMainWindow::InitLayerShow() { log.add(cat("InitLayerShow", {})); }
 void FakeMainWindow::slot_SetSynModeState(qint8 state, QString text)
 {
     log.add(cat("slot_SetSynModeState", {num(state), text}));
@@ -273,6 +283,8 @@ void FakeMainWindow2::SetOPTLinkState(int port, int state)
     log.add(cat("SetOPTLinkState", {num(port), num(state)}));
 }
 
+void FakeMainWindow2::SetOptMode(int mode) { log.add(cat("SetOptMode", {num(mode)})); }
+
 FakeMainWindowFiber::FakeMainWindowFiber() : ZorvUiObject(ZORV::ENUM_MAINWINDOW_FIBER) {}
 int FakeMainWindowFiber::SetOPTLinkState(int port, int state)
 {
@@ -299,6 +311,17 @@ int ScriptedDialogs::Exec(dialog_msgBox* box)
     const QString text = m_open.count(box) != 0 ? m_open.at(box) : QStringLiteral("?");
     log.add(cat("Exec", {text}));
     return answers.value(text, 1);
+}
+
+int ScriptedDialogs::RunScene(QWidget*, const ZORV::SceneChoice& choice)
+{
+    lastScene = choice;
+    log.add(cat("Scene", {choice.title, choice.disabled, num(choice.first)}));
+    if (sceneAnswers.empty())
+        return 0;
+    const int answer = sceneAnswers.front();
+    sceneAnswers.pop_front();
+    return answer;
 }
 
 void ScriptedDialogs::Dispose(dialog_msgBox* box, bool later)
