@@ -296,9 +296,10 @@ ScriptedDialogs::ScriptedDialogs() { ZORV::ParaProcess::SetDialogRunner(this); }
 
 ScriptedDialogs::~ScriptedDialogs() { ZORV::ParaProcess::SetDialogRunner(nullptr); }
 
-dialog_msgBox* ScriptedDialogs::Create(QWidget*, const ZORV::ST_DialogInfo& info, const QString&)
+dialog_msgBox* ScriptedDialogs::Create(QWidget*, const ZORV::ST_DialogInfo& info, const QString& text)
 {
     log.add(cat("Create", {info.text}));
+    texts << info.text + ":" + text;
     m_boxes.push_back(info.text);
     const void* token = &m_boxes.back();
     m_open.emplace(token, info.text);

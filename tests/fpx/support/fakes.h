@@ -232,6 +232,7 @@ public:
 
     QMap<QString, int> answers; // by text key
     std::deque<int> sceneAnswers;
+    QStringList texts; // the second text of each box made, "key:text"
     ZORV::SceneChoice lastScene {};
     bool productionTest = false;
     CallLog log;     // "Create(OverLoad)", "Exec(OverLoad)", "Dispose(OverLoad,later)"
