@@ -19,6 +19,11 @@ void StoringRow::SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::E
         processor->SetParaToXml(value, index, mode);
 }
 
+void StoringRow::SetRightTextEnable(bool on)
+{
+    log.add(QStringLiteral("SetRightTextEnable(%1)").arg(on ? "true" : "false"));
+}
+
 FakePage::FakePage(int objectIndex) : ZorvUiObject(static_cast<ZORV::ENUM_ObjectIndex>(objectIndex)) {}
 
 void FakePage::SetParentPage(QWidget* parent)

@@ -19,6 +19,7 @@ class StoringRow : public FakeRow {
 public:
     explicit StoringRow(int objectIndex) : FakeRow(objectIndex) {}
     void SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM_MODE_SET_XML mode) override;
+    void SetRightTextEnable(bool on) override; // "SetRightTextEnable(true)"
 };
 
 // A menu page: what it is asked recorded ("SetParentPage(23)", "LeaveEditingAtFirstRow()", "Esc()",
