@@ -4,6 +4,7 @@
 #include "paraprocess.h"
 
 #include "keyevent.h"
+#include "keypadevent.h"
 #include "menuanalysis.h"
 #include "paraprocess_steps.h"
 #include "zorvuiobject.h"
@@ -17,9 +18,10 @@ namespace {
 
 using namespace steps;
 
-constexpr unsigned char kFnLed = 11;
-constexpr unsigned char kFreezeLed = 12;
-constexpr unsigned char kTestLed = 14;
+// The LEDs of the Fn, freeze and test keys.
+const auto kFnLed = static_cast<unsigned char>(keyInfo(KEY_FN).led);
+const auto kFreezeLed = static_cast<unsigned char>(keyInfo(KEY_FREEZE).led);
+const auto kTestLed = static_cast<unsigned char>(keyInfo(KEY_TEST_PATTERN).led);
 constexpr int kDisplayMode = 3390;
 constexpr int kPatternGroup = 3391;
 constexpr int kFnFunction = 3208; // position of the Fn function's row among 2345 to 2349

@@ -133,14 +133,15 @@ void ParaProcess::MosaicScreenBody(BodyCall& call)
         // The load area is the output; the total is twice it each way.
         const QString w = text(kOutputWidth);
         const QString h = text(kOutputHeight);
-        for (const auto& area : {std::pair<int, const QString*> {1043, &w}, {1044, &h}}) {
-            if (rowObject(area.first == 1043 ? 95 : 96) == nullptr)
-                continue;
-            const int row = area.first == 1043 ? 95 : 96;
-            storeValue(area.first, *area.second);
-            rows.set(area.first, row, *area.second);
-            rows.send(area.first, row, *area.second);
-        }
+        const auto loadArea = [&](int item, int row, const QString& v) {
+            if (rowObject(row) == nullptr)
+                return;
+            storeValue(item, v);
+            rows.set(item, row, v);
+            rows.send(item, row, v);
+        };
+        loadArea(1043, 95, w);
+        loadArea(1044, 96, h);
         storeValue(1041, doubled(w));
         storeValue(1042, doubled(h));
         const QString t1 = text(1041);
