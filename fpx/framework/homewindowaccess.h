@@ -31,8 +31,15 @@ public:
     virtual void SetDeviceRename(QString name) = 0;        // empty: no name, the address is shown
     virtual void SetIp(QString text) = 0;
     virtual QString LastIpText() const = 0;                // MainWindow::m_strIp: the address text last shown
-    virtual void SetWindowState(int window, int state) = 0; // window 0 to 2; state 0 shown on, 1 off
-    virtual void SetScreenRes(QString text) = 0;           // the output resolution, "1920x1080@60"
+
+    // Display modes, working modes, brightness and the output label.
+    virtual void SetBrightNess(QString text) = 0;
+    virtual void SetScreenRes(QString text) = 0;           // width "x" height "@" rate
+    virtual void SetSynMode(QString text) = 0;             // the synchronisation source's label
+    virtual void SetWindowState(int window, int state) = 0; // window 0 to 2; 0 on, 1 off
+    virtual void ChangeDevName(QString name) = 0;
+    virtual void SetDevNameState(int state) = 0;           // 1 hides the device name, any other value shows it
+    virtual void InitLayerShow() = 0;                      // the sending-card layout
 };
 
 // MainWindow2 (object 1): the second home page with the port and optical-output indicators.
@@ -44,6 +51,7 @@ public:
     virtual void SetLightState(int port, int state) = 0;
     virtual void SetPortName(QString name) = 0;            // "Port": the ten sending ports; else the optical view
     virtual void SetOPTLinkState(int port, int state) = 0; // optical output 0 or 1; non-zero shows the link
+    virtual void SetOptMode(int mode) = 0;                 // the work mode of the second optical output shown
 };
 
 // MainWindowFiber (object 2): the home window of the fiber-converter mode.
@@ -68,6 +76,16 @@ public:
     virtual unsigned char InputUnderTest() const = 0;
 };
 
+// The scene-operation choice of a preset: four options, each an icon and a label key, some of them not to be
+// chosen, one of them focused first.
+struct SceneChoice {
+    QString title;
+    QString icons[4];
+    QString labels[4];
+    QString disabled; // option numbers 1 to 4 joined by "."
+    int first;        // 1 to 4
+};
+
 // Makes, runs and disposes of the message boxes the processor shows (dialog_msgBox). The screens install theirs
 // at start-up; tests install one that scripts the answers. Without one no dialog is shown.
 class DialogRunner {
@@ -82,6 +100,8 @@ public:
     virtual void Dispose(dialog_msgBox* box, bool later) = 0;
     // A production-test step is running (Factory::m_cur_step not 0): dialogs are held back.
     virtual bool ProductionTestRunning() const = 0;
+    // Runs the scene-operation choice (Dialog_scene) modally: the option chosen, 1 to 4, or 0 after ESC.
+    virtual int RunScene(QWidget* parent, const SceneChoice& choice) = 0;
 };
 
 } // namespace ZORV

@@ -10,7 +10,11 @@
 // (bandwidth, frame-rate and port-state rules), paraprocess_limits.cpp (CalParaLimit), paraprocess_sources.cpp
 // (layer sources, names, device name, address), paraprocess_layers.cpp (layer switch, source, scaling, priority
 // and layout templates), paraprocess_crop.cpp (window crop), paraprocess_reports.cpp (the device's reports of
-// resolutions, input slots, ports, sync and readiness), paraprocess_pending.cpp (what is not built yet).
+// resolutions, input slots, ports, sync and readiness), paraprocess_display.cpp (display modes),
+// paraprocess_presets.cpp, paraprocess_mosaic.cpp (mosaic screen), paraprocess_settings.cpp (brightness, quick
+// configuration, device settings), paraprocess_sync.cpp (synchronisation, HDMI output), paraprocess_modes.cpp and
+// paraprocess_sendingcard.cpp (working modes), paraprocess_language.cpp, paraprocess_pending.cpp (what is not
+// built yet); paraprocess_steps.h holds the row steps the bodies share.
 
 #include "factoryitems.h"
 #include "flashlayout.h"
@@ -23,6 +27,7 @@
 #include <cstdint>
 
 class dialog_msgBox;
+class QTranslator;
 
 namespace ZORV {
 
@@ -90,6 +95,10 @@ public:
     QString GetInputNameByIndex(QString slot);
     QString GetSourceNameByCode(unsigned char code);
 
+    // Loads the translation file and, when it loads, installs it in place of the one installed before, so that
+    // the panel holds one translator; false (the old one kept) when it cannot be loaded or installed.
+    bool InstallTranslation(const QString& path);
+
     // Start-up decoding and device states (not built yet).
     void InitParaFrom20M();
     virtual void DeviceStartComplateHandle();
@@ -132,7 +141,7 @@ public:
     WinCutPara_T m_stWindowCutPara;
     _InputMosaicPara_t m_stInputMosaicPara;
     SceneInputResPara_t m_stInputResPara;
-    std::array<uint8_t, zorv::kStoredSceneCount> m_aucSceneState {};
+    std::array<uint8_t, zorv::kStoredSceneCount> m_aucSceneState {}; // per preset: it has a name of its own
 
     bool m_bGriddReady = false;
     bool m_bPlinthdReady = true;
@@ -200,6 +209,7 @@ private:
 
     // Process data: one field per kept item, masked to its width.
     std::array<uint16_t, 3420 - 3235 + 1> m_processData {};
+    QTranslator* m_pTranslator = nullptr; // the installed translation, a child of this object
 
     // What the report bodies keep from one report to the next.
     std::array<uint8_t, 9> m_aucLastInputStable {}; // each input slot's timing state at its last period report
@@ -249,6 +259,7 @@ private:
     void InputSlotReportBody(BodyCall& call);
     void PortReportBody(BodyCall& call);
     void DeviceReportBody(BodyCall& call);
+    void applyHdmiOutput(BodyCall& call); // the HDMI output's Apply (paraprocess_sync.cpp)
 
     // Value limits, each rule its own operation (paraprocess_limits.cpp).
     QString cropLimit(ENUM_MenuIndex index, uint32_t value);

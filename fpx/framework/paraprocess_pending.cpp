@@ -22,21 +22,10 @@ void ParaProcess::DhcpInit() { FPX_NOT_BUILT("ParaProcess::DhcpInit"); }
 void ParaProcess::UpdataDispMode(unsigned char) { FPX_NOT_BUILT("ParaProcess::UpdataDispMode"); }
 
 // Value-change bodies of the families not built yet.
-void ParaProcess::BrightnessQuickConfigBody(BodyCall& call)
-{
-    FPX_NOT_BUILT(bodyOf("BrightnessQuickConfigBody", call));
-}
-void ParaProcess::DisplayModeBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("DisplayModeBody", call)); }
-void ParaProcess::PresetBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("PresetBody", call)); }
-void ParaProcess::MosaicScreenBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("MosaicScreenBody", call)); }
-void ParaProcess::DeviceSettingBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("DeviceSettingBody", call)); }
 void ParaProcess::FactoryResetBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("FactoryResetBody", call)); }
-void ParaProcess::WorkingModeBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("WorkingModeBody", call)); }
-void ParaProcess::LanguageBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LanguageBody", call)); }
 void ParaProcess::CabinetScreenBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("CabinetScreenBody", call)); }
 void ParaProcess::TestPatternBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("TestPatternBody", call)); }
 void ParaProcess::HotBackupFnBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("HotBackupFnBody", call)); }
-void ParaProcess::SyncHdmiBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("SyncHdmiBody", call)); }
 void ParaProcess::Audio3DBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("Audio3DBody", call)); }
 void ParaProcess::NetworkBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("NetworkBody", call)); }
 void ParaProcess::AdvancedScreenBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("AdvancedScreenBody", call)); }

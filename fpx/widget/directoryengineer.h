@@ -13,6 +13,9 @@ public:
 
     // Builds the main menu (configuration 0) and the two hidden menus (79, 80) with everything below them.
     virtual bool CreateAllMenu();
+    // A new page of configuration `config` with its rows and sub-pages, which are registered; the page itself is
+    // not. Null above configuration 87 or when a widget cannot be made.
+    virtual ZorvObject* buildMenu(ENUM_ConfigIndex config);
 
 protected:
     QMap<ENUM_ConfigIndex, ST_MenuConfig> m_config; // its own copy of the page table

@@ -12,4 +12,10 @@ bool DirectoryEngineer::CreateAllMenu()
     return false;
 }
 
+ZorvObject* DirectoryEngineer::buildMenu(ENUM_ConfigIndex)
+{
+    FPX_NOT_BUILT("DirectoryEngineer::buildMenu");
+    return nullptr;
+}
+
 } // namespace ZORV

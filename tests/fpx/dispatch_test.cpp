@@ -37,6 +37,7 @@ std::vector<int> join(std::initializer_list<std::vector<int>> parts)
 struct Family {
     const char* body;
     std::vector<int> indexes;
+    bool built = false; // a built family's body is tested with its family
 };
 
 std::ostream& operator<<(std::ostream& os, const Family& f) { return os << f.body; }
@@ -44,22 +45,22 @@ std::ostream& operator<<(std::ostream& os, const Family& f) { return os << f.bod
 const std::vector<Family>& families()
 {
     static const std::vector<Family> kFamilies = {
-        {"BrightnessQuickConfigBody", {1, 1000, 1002}},
+        {"BrightnessQuickConfigBody", {1, 1000, 1002}, true},
         {"LayoutTemplateBody", {1007}},
-        {"DisplayModeBody", {1021, 1022, 1023, 1025}},
-        {"PresetBody", range(1026, 1035)},
-        {"MosaicScreenBody", join({range(1040, 1044), {1047}})},
-        {"DeviceSettingBody", {1048, 1055, 1057, 1059}},
+        {"DisplayModeBody", {1021, 1022, 1023, 1025}, true},
+        {"PresetBody", range(1026, 1035), true},
+        {"MosaicScreenBody", join({range(1040, 1044), {1047}}), true},
+        {"DeviceSettingBody", {1048, 1055, 1057, 1059}, true},
         {"FactoryResetBody", {1061, 1062, 1063, 1065}},
-        {"WorkingModeBody", {1067, 1068, 1069}},
-        {"LanguageBody", {1070, 1071}},
+        {"WorkingModeBody", {1067, 1068, 1069}, true},
+        {"LanguageBody", {1070, 1071}, true},
         {"CabinetScreenBody", join({range(2000, 2011), {2012, 2015, 3429}})},
         {"LayerEnableBody", {2100, 2101, 2110, 2111, 2120, 2121}},
         {"LayerScalingBody", join({range(2102, 2106), range(2112, 2116), range(2122, 2126)})},
         {"LayerPriorityBody", {2107, 2117, 2127}},
         {"TestPatternBody", join({range(2325, 2328), range(2335, 2339)})},
         {"HotBackupFnBody", range(2341, 2349)},
-        {"SyncHdmiBody", {2350, 2351, 2352, 2353, 2355}},
+        {"SyncHdmiBody", {2350, 2351, 2352, 2353, 2355}, true},
         {"Audio3DBody", {2359, 2360}},
         {"NetworkBody", {2374, 2375, 2378, 2379}},
         {"AdvancedScreenBody", range(2380, 2388)},
@@ -192,7 +193,17 @@ TEST_P(FamilyBodies, EveryItemReachesItsFamilysBody)
     EXPECT_TRUE(proto->log.calls().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, FamilyBodies, ::testing::ValuesIn(families()),
+std::vector<Family> pendingFamilies()
+{
+    std::vector<Family> v;
+    for (const Family& f : families()) {
+        if (!f.built)
+            v.push_back(f);
+    }
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FamilyBodies, ::testing::ValuesIn(pendingFamilies()),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.body); });
 
 class PlainBodies : public StoreHarness, public ::testing::WithParamInterface<Plain> {};

@@ -246,11 +246,16 @@ void FakeMainWindow::SetWindowColor(int window, QString style)
 void FakeMainWindow::SetDotDisplay(bool on) { log.add(cat("SetDotDisplay", {flag(on)})); }
 void FakeMainWindow::SetDeviceRename(QString name) { log.add(cat("SetDeviceRename", {name})); }
 void FakeMainWindow::SetIp(QString text) { log.add(cat("SetIp", {text})); }
+void FakeMainWindow::SetBrightNess(QString text) { log.add(cat("SetBrightNess", {text})); }
+void FakeMainWindow::SetScreenRes(QString text) { log.add(cat("SetScreenRes", {text})); }
+void FakeMainWindow::SetSynMode(QString text) { log.add(cat("SetSynMode", {text})); }
 void FakeMainWindow::SetWindowState(int window, int state)
 {
     log.add(cat("SetWindowState", {num(window), num(state)}));
 }
-void FakeMainWindow::SetScreenRes(QString text) { log.add(cat("SetScreenRes", {text})); }
+void FakeMainWindow::ChangeDevName(QString name) { log.add(cat("ChangeDevName", {name})); }
+void FakeMainWindow::SetDevNameState(int state) { log.add(cat("SetDevNameState", {num(state)})); }
+void FakeMainWindow::InitLayerShow() { log.add(cat("InitLayerShow", {})); }
 void FakeMainWindow::slot_SetSynModeState(qint8 state, QString text)
 {
     log.add(cat("slot_SetSynModeState", {num(state), text}));
@@ -287,6 +292,8 @@ void FakeMainWindow2::SetOPTLinkState(int port, int state)
     log.add(cat("SetOPTLinkState", {num(port), num(state)}));
 }
 
+void FakeMainWindow2::SetOptMode(int mode) { log.add(cat("SetOptMode", {num(mode)})); }
+
 FakeMainWindowFiber::FakeMainWindowFiber() : ZorvUiObject(ZORV::ENUM_MAINWINDOW_FIBER) {}
 int FakeMainWindowFiber::SetOPTLinkState(int port, int state)
 {
@@ -305,9 +312,10 @@ ScriptedDialogs::ScriptedDialogs() { ZORV::ParaProcess::SetDialogRunner(this); }
 
 ScriptedDialogs::~ScriptedDialogs() { ZORV::ParaProcess::SetDialogRunner(nullptr); }
 
-dialog_msgBox* ScriptedDialogs::Create(QWidget*, const ZORV::ST_DialogInfo& info, const QString&)
+dialog_msgBox* ScriptedDialogs::Create(QWidget*, const ZORV::ST_DialogInfo& info, const QString& text)
 {
     log.add(cat("Create", {info.text}));
+    texts << info.text + ":" + text;
     m_boxes.push_back(info.text);
     const void* token = &m_boxes.back();
     m_open.emplace(token, info.text);
@@ -320,6 +328,17 @@ int ScriptedDialogs::Exec(dialog_msgBox* box)
     const QString text = m_open.count(box) != 0 ? m_open.at(box) : QStringLiteral("?");
     log.add(cat("Exec", {text}));
     return answers.value(text, 1);
+}
+
+int ScriptedDialogs::RunScene(QWidget*, const ZORV::SceneChoice& choice)
+{
+    lastScene = choice;
+    log.add(cat("Scene", {choice.title, choice.disabled, num(choice.first)}));
+    if (sceneAnswers.empty())
+        return 0;
+    const int answer = sceneAnswers.front();
+    sceneAnswers.pop_front();
+    return answer;
 }
 
 void ScriptedDialogs::Dispose(dialog_msgBox* box, bool later)

@@ -180,8 +180,13 @@ public:
     void SetDeviceRename(QString name) override;
     void SetIp(QString text) override;
     QString LastIpText() const override { return lastIp; }
-    void SetWindowState(int window, int state) override;
+    void SetBrightNess(QString text) override;
     void SetScreenRes(QString text) override;
+    void SetSynMode(QString text) override;
+    void SetWindowState(int window, int state) override;
+    void ChangeDevName(QString name) override;
+    void SetDevNameState(int state) override;
+    void InitLayerShow() override;
 
     QString lastIp = QStringLiteral("192.168.0.10");
     CallLog log;
@@ -207,6 +212,7 @@ public:
     void SetLightState(int port, int state) override;
     void SetPortName(QString name) override;
     void SetOPTLinkState(int port, int state) override;
+    void SetOptMode(int mode) override;
 
     CallLog log;
 };
@@ -244,8 +250,13 @@ public:
     int Exec(dialog_msgBox* box) override;
     void Dispose(dialog_msgBox* box, bool later) override;
     bool ProductionTestRunning() const override { return productionTest; }
+    // Recorded as "Scene(title,disabled,first)"; answered from `sceneAnswers`, 0 (ESC) when they are used up.
+    int RunScene(QWidget* parent, const ZORV::SceneChoice& choice) override;
 
     QMap<QString, int> answers; // by text key
+    std::deque<int> sceneAnswers;
+    QStringList texts; // the second text of each box made, "key:text"
+    ZORV::SceneChoice lastScene {};
     bool productionTest = false;
     CallLog log;     // "Create(OverLoad)", "Exec(OverLoad)", "Dispose(OverLoad,later)"
     int alive() const { return static_cast<int>(m_open.size()); }

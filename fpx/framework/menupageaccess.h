@@ -1,0 +1,32 @@
+#pragma once
+// What the parameter processor does to the menu pages it finds in the registry (the main menu 5, the preset
+// page 23, the copy-target page 24, the language page 40) and to the idle timer (object 8). The pages and the
+// timer are widgets of their own; a page takes part by deriving from MenuPageAccess as well, the timer from
+// IdleTimerAccess. Show and hide are the pages' own widget operations.
+
+class KeypadEvent;
+class QWidget;
+
+namespace ZORV {
+
+class MenuPageAccess {
+public:
+    virtual ~MenuPageAccess() = default;
+
+    // The widget shown when ESC leaves the page (MenuDirectory::m_pparerentdirectory).
+    virtual void SetParentPage(QWidget* parent) = 0;
+    // Out of editing, with the current cell at row 0, column 0.
+    virtual void LeaveEditingAtFirstRow() = 0;
+    // ESC; a null event acts as the key: a row being edited leaves editing, else the page gives way to its parent.
+    virtual void keypadEScEvent(KeypadEvent* event) = 0;
+};
+
+class IdleTimerAccess {
+public:
+    virtual ~IdleTimerAccess() = default;
+
+    // The home window the idle timer returns to from now on (null: none); 1.
+    virtual int ChangeMainWindow(QWidget* home) = 0;
+};
+
+} // namespace ZORV

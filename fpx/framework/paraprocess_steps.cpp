@@ -1,0 +1,133 @@
+#include "paraprocess_steps.h"
+
+#include "menuanalysis.h"
+#include "zorvuiobject.h"
+
+namespace ZORV {
+namespace steps {
+
+const QString kEnable = QStringLiteral("Enable");
+const QString kDisable = QStringLiteral("Disable");
+
+ZorvUiObject* rowObject(int object)
+{
+    return dynamic_cast<ZorvUiObject*>(ZorvObject::GetObjectFromPool(static_cast<ENUM_ObjectIndex>(object)));
+}
+
+bool Rows::enable(int item, int row, bool on)
+{
+    ZorvUiObject* r = rowObject(row);
+    if (r == nullptr)
+        return false;
+    m_store->UpdataItemEnable(mi(item), on);
+    r->SetParaEntry(mi(item), QString(), ENUM_MODE_STORE_ONLY);
+    return true;
+}
+
+bool Rows::refresh(int item, int row)
+{
+    ZorvUiObject* r = rowObject(row);
+    if (r == nullptr)
+        return false;
+    r->SetParaEntry(mi(item), QString(), ENUM_MODE_STORE_ONLY);
+    return true;
+}
+
+bool Rows::set(int item, int row, const QString& value)
+{
+    ZorvUiObject* r = rowObject(row);
+    if (r == nullptr)
+        return false;
+    r->SetParaEntry(mi(item), value, ENUM_MODE_STORE_ONLY);
+    return true;
+}
+
+bool Rows::send(int item, int row, const QString& value)
+{
+    ZorvUiObject* r = rowObject(row);
+    if (r == nullptr)
+        return false;
+    r->CallProtocol(value, mi(item));
+    return true;
+}
+
+bool Rows::mark(int item, int row, const QString& choice)
+{
+    if (rowObject(row) == nullptr)
+        return false;
+    m_store->UpdataItemCurChoice(mi(item), choice);
+    return true;
+}
+
+bool Rows::editRecord(int item, int row, const std::function<void(ST_ItemInfo&)>& edit, bool refreshAfter)
+{
+    ZorvUiObject* r = rowObject(row);
+    if (r == nullptr)
+        return false;
+    editRecord(item, edit);
+    if (refreshAfter)
+        r->SetParaEntry(mi(item), QString(), ENUM_MODE_STORE_ONLY);
+    return true;
+}
+
+void Rows::editRecord(int item, const std::function<void(ST_ItemInfo&)>& edit)
+{
+    ST_ItemInfo record;
+    if (!m_store->GetMenuItem(mi(item), record))
+        return;
+    edit(record);
+    m_store->updataMenuItem(mi(item), record);
+}
+
+QString label(ParaProcess& p, int item)
+{
+    ST_ItemInfo record;
+    p.GetInfoFromIndex(mi(item), record);
+    return record.Params.value(p.GetParaFromIndex(mi(item)));
+}
+
+uint16_t labelRate(const QString& text)
+{
+    // Single precision, as the device's own tables were made: "59.94" gives 5994.
+    const float rate = text.toFloat() * 100.0f;
+    return static_cast<uint16_t>(static_cast<uint32_t>(rate));
+}
+
+QString rateText(uint16_t rate)
+{
+    if (rate % 100 == 0)
+        return QString::number(rate / 100);
+    return QString::number(static_cast<double>(static_cast<float>(rate) / 100.0f), 'g', 6);
+}
+
+QString resolutionLabel(const QString& width, const QString& height, uint16_t rate)
+{
+    return width + QLatin1Char('x') + height + QLatin1Char('@') + rateText(ParaProcess::FrameRateAdj(rate));
+}
+
+QString slotValue(ParaProcess& p, int baseItem, unsigned k)
+{
+    if (k >= static_cast<unsigned>(kSlots))
+        return QString();
+    return p.GetParaFromIndex(mi(baseItem + kSlotStride * static_cast<int>(k)));
+}
+
+uint16_t slotRate(ParaProcess& p, unsigned k)
+{
+    const auto period = static_cast<uint16_t>(slotValue(p, kSlotPeriod, k).toUInt());
+    return ParaProcess::FrameRateOfPeriod(period);
+}
+
+bool wiringFillsColumns(ParaProcess& p)
+{
+    const auto number = [&p](int item) { return static_cast<uint64_t>(p.GetParaFromIndex(mi(item)).toInt() & 0xFFFF); };
+    const uint64_t rows = number(2000);
+    uint64_t columns = number(2001);
+    if (columns == 0)
+        columns = 1;
+    const uint64_t perPort = number(2002);
+    return columns * rows == columns * ((columns + perPort - 1) / columns);
+}
+
+} // namespace steps
+} // namespace ZORV
