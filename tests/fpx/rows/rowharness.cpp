@@ -157,6 +157,11 @@ void PageDriver::run(const QString& script)
             ok();
         } else if (key == "ESC") {
             esc();
+        } else if (key.startsWith("S=")) {
+            // A refresh from outside: "S=150/0" is SetParaEntry(own item, "150", mode 0).
+            const QStringList parts = key.mid(2).split('/');
+            m_row->SetParaEntry(static_cast<ZORV::ENUM_MenuIndex>(-1), parts.value(0),
+                                static_cast<ZORV::ENUM_MODE_SET_XML>(parts.value(1).toInt()));
         } else if (key.startsWith('d')) {
             digit(static_cast<unsigned char>(key.mid(1).toInt()));
         } else if (key.startsWith('L') || key.startsWith('R')) {

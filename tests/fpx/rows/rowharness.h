@@ -80,7 +80,7 @@ public:
     unsigned char knob(bool right, unsigned char speed = 1, bool edge = false);
     void digit(unsigned char d);
     // A script of keys: "OK", "ESC", "L", "R", "L3" (speed 3), "R|" (the row is the page's last; "L|" first),
-    // "d7" (digit 7); separated by blanks.
+    // "d7" (digit 7), "S=150/0" (a refresh of the row's own item with "150" in mode 0); separated by blanks.
     void run(const QString& script);
 
     bool editing() const { return m_editing; }
