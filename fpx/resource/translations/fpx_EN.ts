@@ -4,6 +4,294 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>TotalResolution</source>
+        <translation>Total Resolution</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/A</translation>
+    </message>
+    <message>
+        <source>PoweroffNotSave</source>
+        <translation>Not Kept at Power-off</translation>
+    </message>
+    <message>
+        <source>PoweroffSave</source>
+        <translation>Kept at Power-off</translation>
+    </message>
+    <message>
+        <source>Fade</source>
+        <translation>Fade</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>FullScreen</source>
+        <translation>Full Screen</translation>
+    </message>
+    <message>
+        <source>PixeltoPixel</source>
+        <translation>Pixel to Pixel</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>Used</source>
+        <translation>Used</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>Blank</source>
+        <translation>Blank</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>NetReset</source>
+        <translation>Reset Network</translation>
+    </message>
+    <message>
+        <source>IPAddress</source>
+        <translation>IP Address</translation>
+    </message>
+    <message>
+        <source>SubnetMask</source>
+        <translation>Subnet Mask</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>NetMode</source>
+        <translation>Addressing</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>HDCP</source>
+        <translation>HDCP</translation>
+    </message>
+    <message>
+        <source>LowLatency</source>
+        <translation>Low Latency</translation>
+    </message>
+    <message>
+        <source>Mapping</source>
+        <translation>Mapping</translation>
+    </message>
+    <message>
+        <source>LimitedtoFull</source>
+        <translation>Limited to Full</translation>
+    </message>
+    <message>
+        <source>StartupScreen</source>
+        <translation>Start-up Screen</translation>
+    </message>
+    <message>
+        <source>ManufacturerLogo</source>
+        <translation>Manufacturer Logo</translation>
+    </message>
+    <message>
+        <source>HDCPStatus</source>
+        <translation>HDCP at Power-off</translation>
+    </message>
+    <message>
+        <source>Tip3D</source>
+        <translation>Tip: 3D output needs a 3D emitter and matching glasses.</translation>
+    </message>
+    <message>
+        <source>TipReset</source>
+        <translation>Tip: a reset restores the factory settings and cannot be undone.</translation>
+    </message>
+    <message>
+        <source>ProgramVersion</source>
+        <translation>Program Version</translation>
+    </message>
+    <message>
+        <source>HardwareVersion</source>
+        <translation>Hardware Version</translation>
+    </message>
+    <message>
+        <source>OfficialWebsite</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>OfficialWebsiteContext</source>
+        <translation>www.zorv.example</translation>
+    </message>
+    <message>
+        <source>TechnicalSupport</source>
+        <translation>Technical Support</translation>
+    </message>
+    <message>
+        <source>ColorSample</source>
+        <translation>Colour Sampling</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Freeze</source>
+        <translation>Freeze</translation>
+    </message>
+    <message>
+        <source>FTB</source>
+        <translation>Fade to Black</translation>
+    </message>
+    <message>
+        <source>VideoController</source>
+        <translation>Video Controller</translation>
+    </message>
+    <message>
+        <source>FiberConverter</source>
+        <translation>Fiber Converter</translation>
+    </message>
+    <message>
+        <source>SendingCard</source>
+        <translation>Sending Card</translation>
+    </message>
+    <message>
+        <source>LanguageEn</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>LanguageZh</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>SavetoRVCard</source>
+        <translation>Save to Receiving Cards</translation>
+    </message>
+    <message>
+        <source>SaveIP</source>
+        <translation>Save IP</translation>
+    </message>
+    <message>
+        <source>SaveUserData</source>
+        <translation>Save User Data</translation>
+    </message>
+    <message>
+        <source>ResetAll</source>
+        <translation>Reset All</translation>
+    </message>
+    <message>
+        <source>ClearAllPara</source>
+        <translation>Clear All Parameters</translation>
+    </message>
+    <message>
+        <source>Preset1</source>
+        <translation>Preset 1</translation>
+    </message>
+    <message>
+        <source>Preset2</source>
+        <translation>Preset 2</translation>
+    </message>
+    <message>
+        <source>Preset3</source>
+        <translation>Preset 3</translation>
+    </message>
+    <message>
+        <source>Preset4</source>
+        <translation>Preset 4</translation>
+    </message>
+    <message>
+        <source>Preset5</source>
+        <translation>Preset 5</translation>
+    </message>
+    <message>
+        <source>Preset6</source>
+        <translation>Preset 6</translation>
+    </message>
+    <message>
+        <source>Preset7</source>
+        <translation>Preset 7</translation>
+    </message>
+    <message>
+        <source>Preset8</source>
+        <translation>Preset 8</translation>
+    </message>
+    <message>
+        <source>Preset9</source>
+        <translation>Preset 9</translation>
+    </message>
+    <message>
+        <source>Preset10</source>
+        <translation>Preset 10</translation>
+    </message>
+    <message>
+        <source>Arrangement</source>
+        <translation>Arrangement</translation>
+    </message>
+    <message>
+        <source>MosaicLayout</source>
+        <translation>Mosaic Layout</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>抓拍</source>
+        <translation>Snapshot</translation>
+    </message>
+    <message>
+        <source>自定义测视图1</source>
+        <translation>Custom View 1</translation>
+    </message>
+    <message>
+        <source>自定义测视图2</source>
+        <translation>Custom View 2</translation>
+    </message>
+    <message>
+        <source>自定义测视图3</source>
+        <translation>Custom View 3</translation>
+    </message>
+    <message>
+        <source>自定义测视图4</source>
+        <translation>Custom View 4</translation>
+    </message>
+    <message>
         <source>push</source>
         <translation>OK</translation>
     </message>
