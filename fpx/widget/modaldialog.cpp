@@ -1,6 +1,12 @@
 #include "modaldialog.h"
 
+#include "dialog_factory.h"
+#include "dialog_msgbox.h"
+#include "homewindowaccess.h"
+#include "paraprocess.h"
+
 #include <QDialog>
+#include <QVariant>
 
 namespace ZORV {
 
@@ -31,5 +37,55 @@ int ModalDialog::exec(QDialog* dialog, int key)
 int ModalDialog::depth() { return g_depth; }
 
 void ModalDialog::setAnswer(Answer answer) { g_answer = std::move(answer); }
+
+namespace {
+
+const char* const kKeyProperty = "modalKey";
+
+class MessageBoxRunner : public DialogRunner {
+public:
+    dialog_msgBox* Create(QWidget* parent, const ST_DialogInfo& info, const QString& text) override
+    {
+        return CreateFor(static_cast<ENUM_MenuIndex>(MODAL_KEY_NONE), parent, info, text);
+    }
+    dialog_msgBox* CreateFor(ENUM_MenuIndex key, QWidget* parent, const ST_DialogInfo& info,
+                             const QString& text) override
+    {
+        auto* box = new dialog_msgBox(parent, info.text, static_cast<ENUM_MsgBoxBtnType>(info.buttonType),
+                                      static_cast<unsigned int>(info.timeout), text);
+        box->setProperty(kKeyProperty, static_cast<int>(key));
+        return box;
+    }
+    int Exec(dialog_msgBox* box) override
+    {
+        return box == nullptr ? -1 : ModalDialog::exec(box, box->property(kKeyProperty).toInt());
+    }
+    void Dispose(dialog_msgBox* box, bool later) override
+    {
+        if (box == nullptr)
+            return;
+        if (later)
+            box->deleteLater();
+        else
+            delete box;
+    }
+    bool ProductionTestRunning() const override { return Factory::m_cur_step != FACTORY_STEP_NONE; }
+};
+
+} // namespace
+
+DialogRunner* ModalDialog::messageBoxRunner()
+{
+    static MessageBoxRunner runner;
+    return &runner;
+}
+
+void ModalDialog::installMessageBoxRunner() { ParaProcess::SetDialogRunner(messageBoxRunner()); }
+
+void ModalDialog::removeMessageBoxRunner()
+{
+    if (ParaProcess::dialogRunner() == messageBoxRunner())
+        ParaProcess::SetDialogRunner(nullptr);
+}
 
 } // namespace ZORV

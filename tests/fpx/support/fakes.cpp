@@ -235,8 +235,36 @@ void FakeMainWindow::SetWindowColor(int window, QString style)
     log.add(cat("SetWindowColor", {num(window), style}));
 }
 void FakeMainWindow::SetDotDisplay(bool on) { log.add(cat("SetDotDisplay", {flag(on)})); }
-void FakeMainWindow::SetDeviceRename(QString name) { log.add(cat("SetDeviceRename", {name})); }
-void FakeMainWindow::SetIp(QString text) { log.add(cat("SetIp", {text})); }
+bool FakeMainWindow::SetDeviceRename(QString name)
+{
+    log.add(cat("SetDeviceRename", {name}));
+    return true;
+}
+bool FakeMainWindow::SetIp(QString text)
+{
+    log.add(cat("SetIp", {text}));
+    return true;
+}
+bool FakeMainWindow::SetBrightNess(QString text)
+{
+    log.add(cat("SetBrightNess", {text}));
+    return true;
+}
+bool FakeMainWindow::SetScreenRes(QString text)
+{
+    log.add(cat("SetScreenRes", {text}));
+    return true;
+}
+bool FakeMainWindow::SetSynMode(QString text)
+{
+    log.add(cat("SetSynMode", {text}));
+    return true;
+}
+void FakeMainWindow::SetWindowState(int window, int state)
+{
+    log.add(cat("SetWindowState", {num(window), num(state)}));
+}
+void FakeMainWindow::SetdeviceStartComplate() { log.add(cat("SetdeviceStartComplate", {})); }
 void FakeMainWindow::slot_SetSynModeState(qint8 state, QString text)
 {
     log.add(cat("slot_SetSynModeState", {num(state), text}));
@@ -272,6 +300,7 @@ void FakeMainWindow2::SetOPTLinkState(int port, int state)
 {
     log.add(cat("SetOPTLinkState", {num(port), num(state)}));
 }
+void FakeMainWindow2::SetOptMode(int mode) { log.add(cat("SetOptMode", {num(mode)})); }
 
 FakeMainWindowFiber::FakeMainWindowFiber() : ZorvUiObject(ZORV::ENUM_MAINWINDOW_FIBER) {}
 int FakeMainWindowFiber::SetOPTLinkState(int port, int state)

@@ -168,9 +168,14 @@ public:
     void SetLayerColor(int layer, QString style) override;
     void SetWindowColor(int window, QString style) override;
     void SetDotDisplay(bool on) override;
-    void SetDeviceRename(QString name) override;
-    void SetIp(QString text) override;
+    bool SetDeviceRename(QString name) override;
+    bool SetIp(QString text) override;
     QString LastIpText() const override { return lastIp; }
+    bool SetBrightNess(QString text) override;
+    bool SetScreenRes(QString text) override;
+    bool SetSynMode(QString text) override;
+    void SetWindowState(int window, int state) override;
+    void SetdeviceStartComplate() override;
 
     QString lastIp = QStringLiteral("192.168.0.10");
     CallLog log;
@@ -196,6 +201,7 @@ public:
     void SetLightState(int port, int state) override;
     void SetPortName(QString name) override;
     void SetOPTLinkState(int port, int state) override;
+    void SetOptMode(int mode) override;
 
     CallLog log;
 };
