@@ -23,9 +23,9 @@ public:
     int32_t m_dataLen = 0;
     int32_t m_key = 0;
     uint32_t m_result = 0;
-    // Work of the daemon's own that must wait for the answer and run on the change worker in queue order (the
-    // factory defaults); a block with a task carries no change.
-    std::function<void()> m_task;
+    // Work of the daemon itself that keeps its place among the changes (the factory reset, which ends in a
+    // restart): when set, the worker runs it instead of a change handler.
+    std::function<void()> m_work;
 };
 
 } // namespace ZORV_VNTC

@@ -22,7 +22,6 @@ using namespace zorv;
 
 namespace {
 
-constexpr uint8_t kDhcpOn = 0xA8;     // DhcpEn: the address comes from DHCP
 constexpr uint16_t kFtbTimeMax = 200; // fade-to-black time, units of 10 ms
 
 Data_Global* global() { return Data_Global::getInstance(); }

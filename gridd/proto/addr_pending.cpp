@@ -1,12 +1,7 @@
-// Register blocks the daemon does not serve yet: every access is refused ("invalid register access") and logged;
-// and the self-test text, which stays empty.
+// Register blocks the daemon does not serve yet: every access is refused ("invalid register access") and logged.
 
-#include "addr_cmdregister.h"
 #include "addr_entries.h"
-#include "addr_featureregister.h"
-#include "addr_selfchecking.h"
 #include "pending.h"
-#include "singleton.h"
 
 namespace ZORV_VNTC {
 
@@ -26,23 +21,7 @@ JSHL_Type_e refuse(KRX_proto3rd* frame, const char* block)
 
 VNTC_PENDING_BLOCK(Inputinterface)
 VNTC_PENDING_BLOCK(Inputbackup)
-VNTC_PENDING_BLOCK(Selfchecking)
-VNTC_PENDING_BLOCK(AutoTestReadBack)
 
 #undef VNTC_PENDING_BLOCK
-
-JSHL_Type_e Addr_CMDRegister::Ssh_cmd(KRX_proto3rd* frame, Fshl_cmd*, int) { return refuse(frame, "CMDRegister"); }
-JSHL_Type_e Addr_CMDRegister::Ssh_print(KRX_proto3rd*) { return JSHL_OK; }
-
-JSHL_Type_e Addr_FeatureRegister::Ssh_cmd(KRX_proto3rd* frame, Fshl_cmd*, int)
-{
-    return refuse(frame, "FeatureRegister");
-}
-JSHL_Type_e Addr_FeatureRegister::Ssh_print(KRX_proto3rd*) { return JSHL_OK; }
-
-VNTC_SINGLETON(addr_selfchecking)
-
-// No text: the caller's cleared buffer stays empty.
-void addr_selfchecking::GetDevData(char*) { VNTC_NOT_BUILT("GetDevData"); }
 
 } // namespace ZORV_VNTC

@@ -46,6 +46,8 @@ enum _DISP_MODE_TEST : uint8_t {
     TEST_TestPatternSpace = 2,
     TEST_TestPatternSpd = 3,
 };
+// GeneralVal_T::DhcpEn when the address comes from DHCP; any other value is a static address.
+constexpr uint8_t kDhcpOn = 0xA8;
 
 // Fixed defaults the general record starts with.
 GeneralVal_T DefaultGeneralRecord();
@@ -63,10 +65,15 @@ public:
     // Reads one record into its fixed place in the data model; `param` is not used.
     void ReadVsOpData(storage_type_t storage_type, void* param);
 
+    // The network address of the general record and the network library kept in step: at start-up, after the
+    // user changed it, and while an address from DHCP is awaited.
     void Init_IP();
+    void IpChangedHandler();
     void UpdateInputPara();
     void UpdateScreenPara();
     void InitInputBackupPara();
+    // Writes the factory defaults into the records and flash and restarts the device; `type` 0 keeps the network
+    // settings and the stored scenes, 2 leaves out applying the address and the restart.
     int ReturnToDefaultVideo(unsigned char type);
     void InputBackupHandler();
     void UpdateInputBackupPara();
@@ -86,7 +93,10 @@ public:
     // Writes the 3D record to the FPGA and re-times the programme output when needed.
     void _3DChangedHandler();
     int GetOutModeDispTest();
+    // Writes where the right-eye picture starts inside layer 0's output scaler, from its computed records.
     void _3DStartPosCal(scaler_pair_param_t scaler_para, scaler_cal_param_t scaler_cal_para);
+    // The right-eye offset of a 3D video type: StartPosRight[0] for 40, [1] for 8, 0 for any other.
+    uint16_t Get3DStartPosRightByType(uint8_t type);
     // One-time handlers of the power-up and the genlock restart after an output change.
     void GriddBypassHandler();
     void Init3DPara();
@@ -103,8 +113,6 @@ public:
     void TestPattenChangedHandler();
     void TestPattenDisp(uint8_t type, uint8_t value);
     void Sys_Delay(unsigned int ms);
-    // The network settings and the 3D record of the general-setting handlers.
-    void IpChangedHandler();
 
     uint8_t LocalAddr = 0;
     uint32_t FreezeDisp_flag = 0;

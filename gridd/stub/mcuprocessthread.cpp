@@ -42,6 +42,15 @@ void McuIProcessThread::addMessageToList(MCUProcessDataBlock* block)
     m_changed.notify_all();
 }
 
+void McuIProcessThread::addWorkToList(std::function<void()> work)
+{
+    if (!work)
+        return;
+    auto* block = new MCUProcessDataBlock();
+    block->m_work = std::move(work);
+    addMessageToList(block);
+}
+
 int McuIProcessThread::Release()
 {
     m_thread.RequestStop();
@@ -62,8 +71,8 @@ void McuIProcessThread::dispatch(MCUProcessDataBlock* block)
     ModelGuard model;
     if (m_dispatchForTest)
         m_dispatchForTest(block);
-    else if (block->m_task)
-        block->m_task();
+    else if (block->m_work)
+        block->m_work();
     else
         Tprocess_ctl::getInstance()->onProcessDealwith(block);
 }

@@ -22,6 +22,9 @@ public:
 
     // Appends a block; the queue owns it from then on and deletes it after its handler has run.
     void addMessageToList(MCUProcessDataBlock* block);
+    // Appends work that runs on the worker, in order with the change messages and under the model lock, after
+    // the request that asked for it has been answered.
+    void addWorkToList(std::function<void()> work);
 
     // Asks the worker to stop after the handler it is running; 0.
     int Release();
@@ -31,7 +34,8 @@ public:
     int OnConnectError(int) { return 0; }
 
     // Tests: stop and join the worker; wait until every queued block has been handled; run the queued blocks on
-    // the calling thread; replace the handler dispatch (an empty function restores the change-handler table).
+    // the calling thread; replace the dispatch of the queued blocks, work included (an empty function restores the
+    // change-handler table and the work).
     void StopAndJoin();
     bool WaitIdle(int timeoutMs);
     int ProcessPending();

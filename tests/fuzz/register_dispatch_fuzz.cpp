@@ -47,6 +47,11 @@ void setUp()
     });
     Tprocess_ctl::getInstance()->initialize();
     Tshl_ctl::getInstance()->initialize();
+    // The change handlers run; the factory reset, which takes no input but its mode and waits 5 s, does not.
+    McuIProcessThread::instance()->SetDispatchForTest([](MCUProcessDataBlock* block) {
+        if (!block->m_work)
+            Tprocess_ctl::getInstance()->onProcessDealwith(block);
+    });
     g_link = std::make_shared<McuKRXThread>();
     StubUtil::getInstance()->UseLinkForTest(g_link);
     Data_Global::getInstance()->fpga_load_finish = kPowerUpReady;

@@ -156,6 +156,9 @@ TEST_F(WorkingSceneLoad, OnAnErasedFlashTheDefaultSceneIsStoredAndLoaded)
 TEST_F(WorkingSceneLoad, AtStartUpAStoredSceneIsLoadedWithItsOsdAndItsCropsRecomputed)
 {
     storeWorkingScene(k3DSideBySide);
+    // The power-up loads the stored 3D record first: the same record in the scene needs no new output timing.
+    writeFlash(0x2400, k3DSideBySide);
+    global()->Init3DPara();
     layer()->UpLoadPVWScene();
 
     EXPECT_EQ(kStartUpReports, panelRegisters());

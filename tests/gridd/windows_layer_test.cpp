@@ -210,9 +210,12 @@ TEST_F(LayerProgramming, SideBySide3DDoublesTheLayerAndEndsTheOutputWithIt)
     Data_Screen::getInstance()->Screen2ParaReg.ScrNo[0] = ScreenPos_T {0, 0, 3840, 1080};
     layer()->WindowsUpdate(0, 0);
     const std::vector<FpgaWrite> writes = fpgaWrites();
-    ASSERT_EQ(3u, writes.size());
+    ASSERT_EQ(4u, writes.size());
     expectLayerRecords(writes, 0, 0,
                        pairOf(1, channelOf(0), 2, {0, 0, 1920, 1080}, {0, 0, 3840, 1080}, {0, 0, 1920, 1080}));
+    // After the transparency, where the right eye starts.
+    EXPECT_EQ(0x20073u, writes[3].addr);
+    EXPECT_EQ(4u, writes[3].data.size());
 
     // Window 1 is never a 3D layer.
     clearFpgaWrites();

@@ -391,9 +391,8 @@ JSHL_Type_e Addr_GlobalStatus::write(KRX_proto3rd* msg)
     // The command byte acts at once; the factory defaults wait for the answer and run on the change worker.
     if (w.covers(kOffCommand)) {
         if (w.newByte(kOffCommand) == kFactoryDefaultsMode) {
-            auto* block = new MCUProcessDataBlock();
-            block->m_task = [] { Data_Global::getInstance()->ReturnToDefaultVideo(kFactoryDefaultsMode); };
-            McuIProcessThread::instance()->addMessageToList(block);
+            McuIProcessThread::instance()->addWorkToList(
+                [] { Data_Global::getInstance()->ReturnToDefaultVideo(kFactoryDefaultsMode); });
         } else {
             InputSource::getInstance()->OutputRest();
         }

@@ -1,6 +1,7 @@
 #include "data_common.h"
 #include "flashlayout.h"
 #include "griddharness.h"
+#include "zorv_netinfo.h"
 
 #include <cstring>
 
@@ -78,6 +79,9 @@ TEST_F(DataModelLoad, AStoredRecordSurvivesARestartByteForByte)
     v.TestSpdValue = 3;
     store(v);
     writeFlash(zorv::kFlashLoadSceneRecord, {3, 0});
+    // A static address is taken from the network library at every start: it holds the record's.
+    ASSERT_EQ(0, zorv_netinfo_write_defaults());
+    ASSERT_EQ(0, netinfo_set_curr_ip("192.168.0.42", "255.255.255.255", "255.255.255.255"));
 
     Data_Global::getInstance()->InitParaTableFromFlash();
     v.SceneNo = 3;

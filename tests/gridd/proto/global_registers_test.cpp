@@ -105,7 +105,7 @@ protected:
         global()->VR_State.VideoBypass = 0;
         McuIProcessThread::instance()->SetDispatchForTest([this](MCUProcessDataBlock* block) {
             m_queued.push_back(Queued {block->m_key, Bytes(block->getData(), block->getData() + block->getDataLen()),
-                                       static_cast<bool>(block->m_task)});
+                                       static_cast<bool>(block->m_work)});
         });
     }
     void TearDown() override
