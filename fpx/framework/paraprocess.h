@@ -87,8 +87,8 @@ public:
     QString GetInputNameByIndex(QString slot);
     QString GetSourceNameByCode(unsigned char code);
 
-    // Start-up decoding and device states (not built yet).
-    void InitParaFrom20M();
+    // Start-up decoding and device states. InitParaFrom20M: false when there is no item store.
+    bool InitParaFrom20M();
     void DeviceStartComplateHandle();
     void DhcpInit();
     void UpdataDispMode(unsigned char mode);
@@ -188,6 +188,10 @@ private:
     uint16_t item16(int index) { return static_cast<uint16_t>(item(index)); }
     // A kept process-data field as stored, also those GetParaFromIndex does not return; 0 for none.
     uint32_t processValue(int index) const;
+    // Start-up: the ten presets from their scene slots; rate (hundredths of a hertz) and state of a reported source.
+    void decodePresets(MenuAnalysis* menu);
+    uint16_t sourceRate(unsigned char k);
+    uint8_t sourceState(unsigned char k);
     bool opticalInputState();
     void refreshRow(int rowObject, ENUM_MenuIndex index, const ST_ItemInfo& record);
 
