@@ -87,10 +87,9 @@ MenuDirectory* DirectoryEngineer::buildMenu(ENUM_ConfigIndex configIndex)
             MenuDirectory* sub = buildMenu(row.subPageConfigIndex);
             if (sub == nullptr)
                 return nullptr;
-            if (!RegisterPage(row.subPageObjectIndex, sub)) {
-                delete sub;
+            // A sub-page that cannot be registered is left as it is: its rows are registered.
+            if (!RegisterPage(row.subPageObjectIndex, sub))
                 return nullptr;
-            }
             type = ENUM_CONTROL_MAINBUTTON;
         }
         ZorvUiObject* widget = makeRow(type, row.objectIndex, row.menuIndex);
