@@ -533,7 +533,8 @@ TEST_F(Cabinets, ThreeFilesShowThreeRowsAndTheKnobStopsOnTheLast)
     EXPECT_EQ(QStringList {"44"}, tree->visible());
     MenuDirectory* cabinets = page(44);
     EXPECT_EQ(3, cabinets->RowCount());
-    EXPECT_EQ((QStringList {"row151.UpdateTagName(2004,104.rcfgx)", QString::fromUtf8("row152.UpdateTagName(2005,机柜.rcfgx)"),
+    EXPECT_EQ((QStringList {"row151.UpdateTagName(2004,104.rcfgx)",
+                            QString::fromUtf8("row152.UpdateTagName(2005,机柜.rcfgx)"),
                             "row153.UpdateTagName(2006,zz.rcfgx)"}),
               calls());
     for (int i = 0; i < 8; ++i) {
