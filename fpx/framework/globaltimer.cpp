@@ -83,6 +83,8 @@ void GlobalTimer::ResetForTest()
     m_interval = 60;
 }
 
+int GlobalTimer::ChangeMainWindow(QWidget* home) { return ChangeMainWindow(dynamic_cast<MainWindow*>(home)); }
+
 int GlobalTimer::ChangeMainWindow(MainWindow* home)
 {
     m_home = home;

@@ -2,6 +2,7 @@
 // The idle return: when no key has been touched for the time of item 1058 (seconds), the open menu page is left
 // as if ESC had been pressed and the home window is shown again. Every key event restarts the count.
 
+#include "menupageaccess.h"
 #include "zorvobject.h"
 
 class MainWindow;
@@ -11,7 +12,7 @@ namespace ZORV {
 
 class ParaProcess;
 
-class GlobalTimer : public ZorvObject {
+class GlobalTimer : public ZorvObject, public IdleTimerAccess {
     Q_OBJECT
 
 public:
@@ -27,6 +28,8 @@ public:
     int ResetReturnToMain();
     // Another home window to return to; the timer goes on. 1.
     int ChangeMainWindow(MainWindow* home);
+    // The same for a home window the processor holds as a widget; one that is no home window is none.
+    int ChangeMainWindow(QWidget* home) override;
 
     int interval() const { return m_interval; }
     // Milliseconds left until the next return; -1 without a running timer.

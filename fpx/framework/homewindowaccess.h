@@ -28,18 +28,17 @@ public:
     virtual void SetLayerColor(int layer, QString style) = 0;
     virtual void SetWindowColor(int window, QString style) = 0;
     virtual void SetDotDisplay(bool on) = 0;
-    virtual void SetDeviceRename(QString name) = 0;        // empty: no name, the address is shown
-    virtual void SetIp(QString text) = 0;
+    virtual bool SetDeviceRename(QString name) = 0;        // empty: no name, the address is shown
+    virtual bool SetIp(QString text) = 0;
     virtual QString LastIpText() const = 0;                // MainWindow::m_strIp: the address text last shown
-
-    // Display modes, working modes, brightness and the output label.
-    virtual void SetBrightNess(QString text) = 0;
-    virtual void SetScreenRes(QString text) = 0;           // width "x" height "@" rate
-    virtual void SetSynMode(QString text) = 0;             // the synchronisation source's label
+    virtual bool SetBrightNess(QString text) = 0;          // "80%"
+    virtual bool SetScreenRes(QString text) = 0;           // "1920x1080@60"
+    virtual bool SetSynMode(QString text) = 0;             // the sync source's label
     virtual void SetWindowState(int window, int state) = 0; // window 0 to 2; 0 on, 1 off
     virtual void ChangeDevName(QString name) = 0;
     virtual void SetDevNameState(int state) = 0;           // 1 hides the device name, any other value shows it
-    virtual void InitLayerShow() = 0;                      // the sending-card layout
+    virtual bool InitLayerShow() = 0;                      // the sending-card layout
+    virtual void SetdeviceStartComplate() = 0;             // from now on the home window takes keys
 };
 
 // MainWindow2 (object 1): the second home page with the port and optical-output indicators.
@@ -51,7 +50,7 @@ public:
     virtual void SetLightState(int port, int state) = 0;
     virtual void SetPortName(QString name) = 0;            // "Port": the ten sending ports; else the optical view
     virtual void SetOPTLinkState(int port, int state) = 0; // optical output 0 or 1; non-zero shows the link
-    virtual void SetOptMode(int mode) = 0;                 // the work mode of the second optical output shown
+    virtual void SetOptMode(int mode) = 0;                 // work mode of OPT2: 0 copy, 1 backup
 };
 
 // MainWindowFiber (object 2): the home window of the fiber-converter mode.
@@ -69,7 +68,7 @@ public:
     virtual ~MainMenuAccess() = default;
 
     // The source-key LEDs again from the input slots and the sources of the enabled layers.
-    virtual void UpdateSourceLedStatus() = 0;
+    virtual bool UpdateSourceLedStatus() = 0;
     // The production test's step (Factory::m_cur_step: 0 none, 3 the input and output port test) and the input
     // slot under test (Factory::InputTestNumCur).
     virtual int ProductionTestStep() const = 0;
@@ -94,6 +93,13 @@ public:
 
     // A new, not yet shown box for `info` with `text`, parented to `parent`; null when none can be made.
     virtual dialog_msgBox* Create(QWidget* parent, const ST_DialogInfo& info, const QString& text) = 0;
+    // The same for the dialog-table row `key`, which a runner may need to run the box under; by default Create.
+    virtual dialog_msgBox* CreateFor(ENUM_MenuIndex key, QWidget* parent, const ST_DialogInfo& info,
+                                     const QString& text)
+    {
+        (void)key;
+        return Create(parent, info, text);
+    }
     // Runs the box modally; its answer (0 refused).
     virtual int Exec(dialog_msgBox* box) = 0;
     // Deletes the box, at once or (`later`) when control returns to the event loop.

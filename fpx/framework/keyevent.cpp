@@ -455,3 +455,9 @@ QList<LedStatus> KeyEvent::SavedLedTableForTest()
     std::lock_guard<std::recursive_mutex> lock(m_ledMutex);
     return m_listLedSave;
 }
+
+bool KeyEvent::NumberLightingForTest()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_ledMutex);
+    return m_bLight;
+}

@@ -74,6 +74,7 @@ public:
     static LongPress LongPressForTest(int code);
     static QList<ZORV::LedStatus> LedTableForTest();
     static QList<ZORV::LedStatus> SavedLedTableForTest();
+    static bool NumberLightingForTest(); // the number keys are lit for digit entry
 
 protected:
     void run() override;

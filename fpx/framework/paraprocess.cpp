@@ -308,7 +308,7 @@ dialog_msgBox* ParaProcess::CreateDialog(ENUM_MenuIndex key, const QString& text
         qDebug() << "CreateDialog: no message box maker, dialog" << key << "not shown";
         return nullptr;
     }
-    return g_dialogRunner->Create(this, info, text);
+    return g_dialogRunner->CreateFor(key, this, info, text);
 }
 
 int ParaProcess::RunDialog(ENUM_MenuIndex key, const QString& text)

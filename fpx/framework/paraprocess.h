@@ -99,8 +99,8 @@ public:
     // the panel holds one translator; false (the old one kept) when it cannot be loaded or installed.
     bool InstallTranslation(const QString& path);
 
-    // Start-up decoding and device states (not built yet).
-    void InitParaFrom20M();
+    // Start-up decoding and device states. InitParaFrom20M: false when there is no item store.
+    bool InitParaFrom20M();
     virtual void DeviceStartComplateHandle();
     void DhcpInit();
     void UpdataDispMode(unsigned char mode);
@@ -204,6 +204,10 @@ private:
     static QString rateText(uint16_t rate);
     // A kept process-data field as stored, also those GetParaFromIndex does not return; 0 for none.
     uint32_t processValue(int index) const;
+    // Start-up: the ten presets from their scene slots; rate (hundredths of a hertz) and state of a reported source.
+    void decodePresets(MenuAnalysis* menu);
+    uint16_t sourceRate(unsigned char k);
+    uint8_t sourceState(unsigned char k);
     bool opticalInputState();
     void refreshRow(int rowObject, ENUM_MenuIndex index, const ST_ItemInfo& record);
 

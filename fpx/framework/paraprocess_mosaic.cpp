@@ -187,8 +187,8 @@ void ParaProcess::MosaicScreenBody(BodyCall& call)
         for (const Layer& layer : {kPip1, kPip2}) {
             const bool cropped = text(layer.crop) == QLatin1String("1");
             const auto s = static_cast<unsigned>(text(layer.source).toInt());
-            const uint64_t sw = (cropped ? text(layer.crop + 1) : slotValue(*this, kSlotWidth, s)).toUInt() & 0xFFFF;
-            const uint64_t sh = (cropped ? text(layer.crop + 2) : slotValue(*this, kSlotHeight, s)).toUInt() & 0xFFFF;
+            const uint64_t sw = (cropped ? text(layer.crop + 1) : steps::slotValue(*this, kSlotWidth, s)).toUInt() & 0xFFFF;
+            const uint64_t sh = (cropped ? text(layer.crop + 2) : steps::slotValue(*this, kSlotHeight, s)).toUInt() & 0xFFFF;
             const bool output = fits(item16(kOutputWidth), item16(kOutputHeight));
             rows.editRecord(layer.scaling, layer.scalingRow, [&](ST_ItemInfo& r) {
                 if (output)

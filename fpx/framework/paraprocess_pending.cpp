@@ -15,12 +15,6 @@ QString bodyOf(const char* body, const ParaProcess::BodyCall& call)
 
 } // namespace
 
-void ParaProcess::InitializeMainWindow() { FPX_NOT_BUILT("ParaProcess::InitializeMainWindow"); }
-void ParaProcess::InitParaFrom20M() { FPX_NOT_BUILT("ParaProcess::InitParaFrom20M"); }
-void ParaProcess::DeviceStartComplateHandle() { FPX_NOT_BUILT("ParaProcess::DeviceStartComplateHandle"); }
-void ParaProcess::DhcpInit() { FPX_NOT_BUILT("ParaProcess::DhcpInit"); }
-void ParaProcess::UpdataDispMode(unsigned char) { FPX_NOT_BUILT("ParaProcess::UpdataDispMode"); }
-
 // Value-change bodies of the families not built yet.
 void ParaProcess::FactoryResetBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("FactoryResetBody", call)); }
 void ParaProcess::CabinetScreenBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("CabinetScreenBody", call)); }

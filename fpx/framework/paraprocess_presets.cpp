@@ -275,7 +275,7 @@ QWidget* copyTargetPage()
         own = std::make_unique<DirectoryEngineer>(ENUM_DIRECTORY_ENGINEER);
         builder = own.get();
     }
-    page = builder->buildMenu(kCopyPageConfig);
+    page = builder->BuildPage(kCopyPageConfig);
     if (page == nullptr)
         return nullptr;
     if (!ZorvObject::CreateObjectToPool(kCopyPage, page)) {

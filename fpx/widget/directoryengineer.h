@@ -1,9 +1,12 @@
 #pragma once
-// The menu tree builder (index 3): builds the menu pages and rows from the page table and registers them.
+// The menu tree builder (index 3): builds the menu pages and their rows from the page table and registers them,
+// every row under its row object and every sub-page under its page object.
 
 #include "zorvgeneralobject.h"
 
 namespace ZORV {
+
+class MenuDirectory;
 
 class DirectoryEngineer : public ZorvGeneralObject {
     Q_OBJECT
@@ -11,11 +14,21 @@ class DirectoryEngineer : public ZorvGeneralObject {
 public:
     explicit DirectoryEngineer(ENUM_ObjectIndex index);
 
-    // Builds the main menu (configuration 0) and the two hidden menus (79, 80) with everything below them.
+    // A new page of configuration `configIndex` with all its rows and, below it, all its sub-pages, which are
+    // registered; the page itself is not. Null for an index above 87 or without a configuration, or when a row or
+    // page cannot be built or registered (what was registered before stays). Uses no builder of its own.
+    static MenuDirectory* buildMenu(ENUM_ConfigIndex configIndex);
+
+    // Builds and registers the main menu (configuration 0) and the two hidden menus (79, 80) with everything
+    // below them; false at the first that cannot be built.
     virtual bool CreateAllMenu();
-    // A new page of configuration `config` with its rows and sub-pages, which are registered; the page itself is
-    // not. Null above configuration 87 or when a widget cannot be made.
-    virtual ZorvObject* buildMenu(ENUM_ConfigIndex config);
+    // buildMenu through this builder, for the parts that ask the registered builder for a page.
+    virtual ZorvObject* BuildPage(ENUM_ConfigIndex config);
+
+    // Registers `page` under `index`. A page built again takes the place of the one registered there before,
+    // which is freed once control is back in the event loop, together with its rows; whatever of it the registry
+    // still held is forgotten first. False, nothing changed, for an index above 3013 or a null page.
+    static bool RegisterPage(ENUM_ObjectIndex index, MenuDirectory* page);
 
 protected:
     QMap<ENUM_ConfigIndex, ST_MenuConfig> m_config; // its own copy of the page table

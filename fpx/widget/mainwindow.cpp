@@ -5,6 +5,7 @@
 #include "mainwindow2.h"
 #include "mainwindowfiber.h"
 #include "menudirectory.h"
+#include "modaldialog.h"
 #include "paraprocess.h"
 #include "transport.h"
 #include "ui_mainwindow.h"
@@ -87,6 +88,7 @@ void MainWindow::ResetForTest()
     MainWindowFiber::m_pNetActWinkTimer = nullptr;
     CalibratingDialog = nullptr;
     m_deviceStartComplate = true;
+    ModalDialog::removeMessageBoxRunner();
 }
 
 ParaProcess* MainWindow::paraProcess()
@@ -170,6 +172,8 @@ QImage* MainWindow::ChangeR2B(QImage* source)
 
 bool MainWindow::Init()
 {
+    // From now on the processor's message boxes are real ones, run through the one modal-dialog helper.
+    ModalDialog::installMessageBoxRunner();
     ui->setupUi(this);
     setFixedSize(320, 240);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);

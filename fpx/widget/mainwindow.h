@@ -5,6 +5,7 @@
 // parameter processor drives it through the setters; its key dispatcher serves all three home windows, which
 // share the class-wide state below.
 
+#include "homewindowaccess.h"
 #include "zorvuiobject.h"
 
 #include <QList>
@@ -92,7 +93,7 @@ enum ENUM_MainWindowLockState : int32_t {
 
 } // namespace ZORV
 
-class MainWindow : public ZORV::ZorvUiObject {
+class MainWindow : public ZORV::ZorvUiObject, public ZORV::MainWindowAccess {
     Q_OBJECT
 
 public:
@@ -119,13 +120,14 @@ public:
     QImage* ChangeR2B(QImage* image);
 
     // Status setters. A value outside its enumeration writes a debug line, changes nothing and gives false.
-    bool SetScreenRes(QString text);
-    bool SetBrightNess(QString text);
-    bool SetSynMode(QString text);
+    bool SetScreenRes(QString text) override;
+    bool SetBrightNess(QString text) override;
+    bool SetSynMode(QString text) override;
     void ChangeDevName(QString text);
     bool SetDevNameState(ZORV::ENUM_CommonState state);
-    bool SetIp(QString ip);
-    bool SetDeviceRename(QString name);
+    void SetDevNameState(int state) override;
+    bool SetIp(QString ip) override;
+    bool SetDeviceRename(QString name) override;
     bool SetWindowName(ZORV::ENUM_MainWindowWindowIndex index, QString text);
     bool SetWindowColor(ZORV::ENUM_MainWindowWindowIndex index, QString style);
     bool SetWindowState(ZORV::ENUM_MainWindowWindowIndex index, ZORV::ENUM_CommonState state);
@@ -137,12 +139,25 @@ public:
     bool SetLayerState(ZORV::ENUM_MainWindowLayerIndex index, ZORV::ENUM_MainWindowLayerState state);
     bool SetTestMode(ZORV::ENUM_MainWindowTESTMode mode);
     bool SetSynModeState(ZORV::ENUM_MainWindowSynState state);
-    void SetDotDisplay(bool on);
+    void SetDotDisplay(bool on) override;
     bool SetConnectState(ZORV::ENUM_MainWindowConnectState state);
     bool SetNetState(ZORV::ENUM_MainWindowNetIndex index, ZORV::ENUM_MainWindowNetState state);
-    bool InitLayerShow();
-    void SetdeviceStartComplate();
+    bool InitLayerShow() override;
+    void SetdeviceStartComplate() override;
     void UpdateLayerLedStatus(unsigned char layer);
+
+    // The parameter processor's view of this window: the setters above with plain numbers for their enumerations.
+    void SetTestMode(int mode) override;
+    void SetNetState(int port, int state) override;
+    void SetSynModeState(int state) override;
+    void SetConnectState(int state) override;
+    void SetLayerVisible(int layer, bool visible) override;
+    void SetLayerName(int layer, QString name) override;
+    void SetLayerAlignmentCenter(int layer) override;
+    void SetLayerColor(int layer, QString style) override;
+    void SetWindowColor(int window, QString style) override;
+    void SetWindowState(int window, int state) override;
+    QString LastIpText() const override { return m_strIp; }
 
     // Lock (state 0 locks, 1 unlocks), with the lock dialog for 2 s when `showDialog`.
     bool SetLockState(ZORV::ENUM_MainWindowLockState state, bool showDialog);

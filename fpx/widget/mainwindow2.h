@@ -33,7 +33,7 @@ enum ENUM_MainWindowLightIndex : int32_t {
 
 } // namespace ZORV
 
-class MainWindow2 : public MainWindow {
+class MainWindow2 : public MainWindow, public ZORV::MainWindow2Access {
     Q_OBJECT
 
 public:
@@ -42,18 +42,25 @@ public:
 
     bool Init();
     bool SetMainWindowBackGroundImg();
-    bool SetIp(QString ip);
-    bool SetDeviceRename(QString name);
+    bool SetIp(QString ip) override;
+    bool SetDeviceRename(QString name) override;
     // A value outside its enumeration writes a debug line, changes nothing and gives false.
     bool SetDevNameState(ZORV::ENUM_CommonState state);
     bool SetOptMode(ZORV::ENUM_MainWindowOPTWorkMode mode);
-    void SetPortName(QString name);
+    void SetPortName(QString name) override;
     // Redraws at every call: the port name may have changed the OPT1 arrow since.
     bool SetOPTLinkState(ZORV::ENUM_Optical_Port_Index port, ZORV::ENUM_Optical_Port_State state);
     bool SetNetState(ZORV::ENUM_MainWindowNetIndex port, ZORV::ENUM_MainWindowNetState state);
     bool SetLightState(ZORV::ENUM_MainWindowLightIndex port, ZORV::ENUM_MainWindowNetState state);
     bool InitNetState();
     bool InitLightState();
+
+    // The parameter processor's view of this page (plain numbers for the enumerations); the ports are this page's
+    // also where the processor sees it as the first page.
+    void SetNetState(int port, int state) override;
+    void SetLightState(int port, int state) override;
+    void SetOPTLinkState(int port, int state) override;
+    void SetOptMode(int mode) override;
 
     Ui_MainWindow2* form() const { return ui; }
 

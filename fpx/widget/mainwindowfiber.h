@@ -17,7 +17,7 @@ enum ENUM_MainWindowNetActState : int32_t {
 
 } // namespace ZORV
 
-class MainWindowFiber : public MainWindow {
+class MainWindowFiber : public MainWindow, public ZORV::MainWindowFiberAccess {
     Q_OBJECT
 
 public:
@@ -28,16 +28,19 @@ public:
 
     bool Init();
     bool SetMainWindowBackGroundImg();
-    bool SetIp(QString ip);
-    bool SetDeviceRename(QString name);
+    bool SetIp(QString ip) override;
+    bool SetDeviceRename(QString name) override;
     bool SetLockState(ZORV::ENUM_MainWindowLockState state);
     bool keypadLockEvent(KeypadEvent* e);
     // A value outside its enumeration writes a debug line, changes nothing and gives false.
     bool SetOPTLinkState(ZORV::ENUM_Optical_Port_Index port, ZORV::ENUM_Optical_Port_State state);
     bool InitOptLinkState();
+    // The parameter processor's view: the link of optical port 0 or 1 (0 no link, 1 link); 1 when it was shown.
+    int SetOPTLinkState(int port, int state) override;
     bool SetNetLinkState(ZORV::ENUM_MainWindowNetIndex port, ZORV::ENUM_MainWindowNetState state);
     bool InitNetLinkState();
     bool SetNetActState(ZORV::ENUM_MainWindowNetIndex port, ZORV::ENUM_MainWindowNetActState state);
+    void SetNetActState(int port, int state) override;
     bool InitNetActState();
 
     Ui_MainWindowFiber* form() const { return ui; }

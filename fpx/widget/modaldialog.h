@@ -11,6 +11,8 @@ class QDialog;
 
 namespace ZORV {
 
+class DialogRunner;
+
 // The key a dialog is run under: its row in the dialog table, or one of these for the dialogs without a row.
 enum ENUM_ModalKey : int {
     MODAL_KEY_NONE = -1,
@@ -34,6 +36,13 @@ public:
 
     // Tests: installs (or, with an empty function, removes) the answer.
     static void setAnswer(Answer answer);
+
+    // The parameter processor's maker of message boxes: real dialog_msgBox boxes, each run here under its
+    // dialog-table row, so that the answers above reach the processor's dialogs too. Installed into the processor
+    // when the video-controller home window is built; removed again only by tests.
+    static DialogRunner* messageBoxRunner();
+    static void installMessageBoxRunner();
+    static void removeMessageBoxRunner();
 };
 
 } // namespace ZORV

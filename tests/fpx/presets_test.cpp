@@ -1,6 +1,7 @@
 // Presets: the scene choice with what it offers, save, load, clear and copy with their confirmations, sends,
 // message boxes and preset records; the copy-target list and the copy source given back when the list is left.
 
+#include "menudirectory.h"
 #include "modeharness.h"
 
 #include "keyevent.h"
@@ -364,14 +365,21 @@ TEST_F(Presets, WithoutACopyListNothingHappens)
     EXPECT_TRUE(dialogs->log.calls().isEmpty());
     EXPECT_TRUE(sent().isEmpty());
 
-    // Without a registered builder the panel's own is asked, which cannot build pages yet.
+}
+
+TEST_F(Presets, WithoutARegisteredBuilderThePanelsOwnBuildsTheCopyList)
+{
     resetRegistry();
     ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MENUANALYSIS, store.get());
     ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_PARAPROCESS, processor.get());
-    LogCapture log;
+    dialogs->sceneAnswers = {1};
     enter(0);
-    EXPECT_TRUE(log.contains("DirectoryEngineer::buildMenu not built yet"));
-    EXPECT_TRUE(dialogs->log.calls().isEmpty());
+    auto* page = dynamic_cast<ZORV::MenuDirectory*>(
+        ZORV::ZorvObject::GetObjectFromPool(static_cast<ZORV::ENUM_ObjectIndex>(24)));
+    ASSERT_NE(nullptr, page);
+    const ZORV::ST_MenuConfig copyList = ZORV::g_config.value(static_cast<ZORV::ENUM_ConfigIndex>(26));
+    EXPECT_EQ(copyList.title, page->TitleKey());
+    EXPECT_EQ(copyList.items.size(), page->MenuItems().size());
 }
 
 } // namespace

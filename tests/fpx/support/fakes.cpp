@@ -223,8 +223,13 @@ void StoringRow::SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::E
 {
     FakeRow::SetParaEntry(index, value, mode);
     auto* processor = dynamic_cast<ZORV::ParaProcess*>(GetObjectFromPool(ZORV::ENUM_PARAPROCESS));
-    if (processor != nullptr && !value.isEmpty() && mode != ZORV::ENUM_MODE_DEVICE_REPORT)
+    if (processor != nullptr && !value.isEmpty() && mode != ZORV::ENUM_MODE_DEVICE_REPORT && index >= 0)
         processor->SetParaToXml(value, index, mode);
+}
+
+void StoringRow::SetRightTextEnable(bool on)
+{
+    log.add(QStringLiteral("SetRightTextEnable(%1)").arg(on ? "true" : "false"));
 }
 
 FakeMainWindow::FakeMainWindow() : ZorvUiObject(ZORV::ENUM_MAINWINDOW) {}
@@ -244,18 +249,43 @@ void FakeMainWindow::SetWindowColor(int window, QString style)
     log.add(cat("SetWindowColor", {num(window), style}));
 }
 void FakeMainWindow::SetDotDisplay(bool on) { log.add(cat("SetDotDisplay", {flag(on)})); }
-void FakeMainWindow::SetDeviceRename(QString name) { log.add(cat("SetDeviceRename", {name})); }
-void FakeMainWindow::SetIp(QString text) { log.add(cat("SetIp", {text})); }
-void FakeMainWindow::SetBrightNess(QString text) { log.add(cat("SetBrightNess", {text})); }
-void FakeMainWindow::SetScreenRes(QString text) { log.add(cat("SetScreenRes", {text})); }
-void FakeMainWindow::SetSynMode(QString text) { log.add(cat("SetSynMode", {text})); }
+bool FakeMainWindow::SetDeviceRename(QString name)
+{
+    log.add(cat("SetDeviceRename", {name}));
+    return true;
+}
+bool FakeMainWindow::SetIp(QString text)
+{
+    log.add(cat("SetIp", {text}));
+    return true;
+}
+bool FakeMainWindow::SetBrightNess(QString text)
+{
+    log.add(cat("SetBrightNess", {text}));
+    return true;
+}
+bool FakeMainWindow::SetScreenRes(QString text)
+{
+    log.add(cat("SetScreenRes", {text}));
+    return true;
+}
+bool FakeMainWindow::SetSynMode(QString text)
+{
+    log.add(cat("SetSynMode", {text}));
+    return true;
+}
 void FakeMainWindow::SetWindowState(int window, int state)
 {
     log.add(cat("SetWindowState", {num(window), num(state)}));
 }
 void FakeMainWindow::ChangeDevName(QString name) { log.add(cat("ChangeDevName", {name})); }
 void FakeMainWindow::SetDevNameState(int state) { log.add(cat("SetDevNameState", {num(state)})); }
-void FakeMainWindow::InitLayerShow() { log.add(cat("InitLayerShow", {})); }
+bool FakeMainWindow::InitLayerShow()
+{
+    log.add(cat("InitLayerShow", {}));
+    return true;
+}
+void FakeMainWindow::SetdeviceStartComplate() { log.add(cat("SetdeviceStartComplate", {})); }
 void FakeMainWindow::slot_SetSynModeState(qint8 state, QString text)
 {
     log.add(cat("slot_SetSynModeState", {num(state), text}));
@@ -291,8 +321,8 @@ void FakeMainWindow2::SetOPTLinkState(int port, int state)
 {
     log.add(cat("SetOPTLinkState", {num(port), num(state)}));
 }
-
 void FakeMainWindow2::SetOptMode(int mode) { log.add(cat("SetOptMode", {num(mode)})); }
+
 
 FakeMainWindowFiber::FakeMainWindowFiber() : ZorvUiObject(ZORV::ENUM_MAINWINDOW_FIBER) {}
 int FakeMainWindowFiber::SetOPTLinkState(int port, int state)
@@ -306,7 +336,11 @@ void FakeMainWindowFiber::SetNetActState(int port, int state)
 }
 
 FakeMainMenu::FakeMainMenu() : ZorvUiObject(ZORV::ENUM_MAIN_MENU) {}
-void FakeMainMenu::UpdateSourceLedStatus() { log.add(cat("UpdateSourceLedStatus", {})); }
+bool FakeMainMenu::UpdateSourceLedStatus()
+{
+    log.add(cat("UpdateSourceLedStatus", {}));
+    return true;
+}
 
 ScriptedDialogs::ScriptedDialogs() { ZORV::ParaProcess::SetDialogRunner(this); }
 

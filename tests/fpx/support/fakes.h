@@ -158,6 +158,7 @@ class StoringRow : public FakeRow {
 public:
     explicit StoringRow(int objectIndex) : FakeRow(objectIndex) {}
     void SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM_MODE_SET_XML mode) override;
+    void SetRightTextEnable(bool on) override; // "SetRightTextEnable(true)"
 };
 
 // The home windows as the processor reaches them: every call recorded ("SetNetState(3,1)"), and the slots that
@@ -177,16 +178,17 @@ public:
     void SetLayerColor(int layer, QString style) override;
     void SetWindowColor(int window, QString style) override;
     void SetDotDisplay(bool on) override;
-    void SetDeviceRename(QString name) override;
-    void SetIp(QString text) override;
+    bool SetDeviceRename(QString name) override;
+    bool SetIp(QString text) override;
     QString LastIpText() const override { return lastIp; }
-    void SetBrightNess(QString text) override;
-    void SetScreenRes(QString text) override;
-    void SetSynMode(QString text) override;
+    bool SetBrightNess(QString text) override;
+    bool SetScreenRes(QString text) override;
+    bool SetSynMode(QString text) override;
     void SetWindowState(int window, int state) override;
     void ChangeDevName(QString name) override;
     void SetDevNameState(int state) override;
-    void InitLayerShow() override;
+    bool InitLayerShow() override;
+    void SetdeviceStartComplate() override;
 
     QString lastIp = QStringLiteral("192.168.0.10");
     CallLog log;
@@ -230,7 +232,7 @@ public:
 class FakeMainMenu : public ZORV::ZorvUiObject, public ZORV::MainMenuAccess {
 public:
     FakeMainMenu();
-    void UpdateSourceLedStatus() override;
+    bool UpdateSourceLedStatus() override;
     int ProductionTestStep() const override { return step; }
     unsigned char InputUnderTest() const override { return input; }
 

@@ -11,19 +11,6 @@
 
 namespace zorv::fpxtest {
 
-void StoringRow::SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM_MODE_SET_XML mode)
-{
-    FakeRow::SetParaEntry(index, value, mode);
-    auto* processor = dynamic_cast<ZORV::ParaProcess*>(GetObjectFromPool(ZORV::ENUM_PARAPROCESS));
-    if (processor != nullptr && !value.isEmpty() && mode != ZORV::ENUM_MODE_DEVICE_REPORT && index >= 0)
-        processor->SetParaToXml(value, index, mode);
-}
-
-void StoringRow::SetRightTextEnable(bool on)
-{
-    log.add(QStringLiteral("SetRightTextEnable(%1)").arg(on ? "true" : "false"));
-}
-
 FakePage::FakePage(int objectIndex) : ZorvUiObject(static_cast<ZORV::ENUM_ObjectIndex>(objectIndex)) {}
 
 void FakePage::SetParentPage(QWidget* parent)
@@ -68,7 +55,7 @@ int FakeIdleTimer::ChangeMainWindow(QWidget* home)
     return 1;
 }
 
-ZORV::ZorvObject* FakeMenuBuilder::buildMenu(ZORV::ENUM_ConfigIndex config)
+ZORV::ZorvObject* FakeMenuBuilder::BuildPage(ZORV::ENUM_ConfigIndex config)
 {
     log.add(QStringLiteral("buildMenu(%1)").arg(config));
     if (fails)

@@ -13,15 +13,6 @@
 
 namespace zorv::fpxtest {
 
-// A row whose SetParaEntry with a value in mode 1 or 2 stores it through the processor, as the list, number and
-// mosaic rows do (so that a body's "set I to v" lands in the store).
-class StoringRow : public FakeRow {
-public:
-    explicit StoringRow(int objectIndex) : FakeRow(objectIndex) {}
-    void SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM_MODE_SET_XML mode) override;
-    void SetRightTextEnable(bool on) override; // "SetRightTextEnable(true)"
-};
-
 // A menu page: what it is asked recorded ("SetParentPage(23)", "LeaveEditingAtFirstRow()", "Esc()",
 // "Key(1,35)", "SetParaEntry(-1,,0)"); ESC hides it and shows its parent, as a page does.
 class FakePage : public ZORV::ZorvUiObject, public ZORV::MenuPageAccess {
@@ -53,7 +44,7 @@ public:
 class FakeMenuBuilder : public ZORV::DirectoryEngineer {
 public:
     FakeMenuBuilder() : DirectoryEngineer(ZORV::ENUM_DIRECTORY_ENGINEER) {}
-    ZORV::ZorvObject* buildMenu(ZORV::ENUM_ConfigIndex config) override;
+    ZORV::ZorvObject* BuildPage(ZORV::ENUM_ConfigIndex config) override;
 
     bool fails = false;
     std::vector<std::unique_ptr<FakePage>> built;

@@ -1,0 +1,15 @@
+#pragma once
+// Turns the control type of a page row into the row widget that shows it.
+
+#include "menuconfig.h"
+
+namespace ZORV {
+
+class MenuItemFactory {
+public:
+    // A new row widget (a ZorvUiObject, without a Qt parent) of the class of `type`, for `item` under `index`;
+    // null for a type without a row class or when it cannot be had.
+    static void* CreateMenuItem(ENUM_ControlType type, ENUM_ObjectIndex index, ENUM_MenuIndex item);
+};
+
+} // namespace ZORV
