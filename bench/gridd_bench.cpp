@@ -52,6 +52,10 @@ constexpr unsigned int kEchoTask = 0x0B2200;  // the echo party of the bare roun
 constexpr size_t kFrameBytes = 30;            // a register-sized frame, as bench/qipc_bench sends
 constexpr uint32_t kMosaicRecord = 0x13060000; // a 48-byte record the daemon serves from its data model
 constexpr uint16_t kMosaicLength = 48;
+// A read of the OSD registers below the picture list: answered without data, and, as every access of the picture
+// spaces, never copied to the panel. Beside the mosaic read it shows what the copy costs.
+constexpr uint32_t kUncopiedRecord = 0x13410000;
+constexpr uint16_t kUncopiedLength = 2;
 constexpr auto kIdleWindow = 30s;
 constexpr unsigned int kClientTask = 0x0B1800; // the n-th extra PC client is this + n x 0x100
 constexpr int kClientReads = 5000;
@@ -356,13 +360,13 @@ void dropQueued()
 }
 
 // A read request as PC software sends it: to the relay task 0x070300, the daemon named in the envelope.
-std::vector<uint8_t> readRequest(uint8_t serial)
+std::vector<uint8_t> readRequest(uint8_t serial, uint32_t reg = kMosaicRecord, uint16_t length = kMosaicLength)
 {
     std::vector<uint8_t> f = {0x55, 0xAA, 0x00, serial, 0, 0, 0, 0, 0, 0, 0x00, 0};
     for (unsigned shift = 0; shift < 32; shift += 8)
-        f.push_back(static_cast<uint8_t>(kMosaicRecord >> shift));
-    f.push_back(static_cast<uint8_t>(kMosaicLength));
-    f.push_back(static_cast<uint8_t>(kMosaicLength >> 8));
+        f.push_back(static_cast<uint8_t>(reg >> shift));
+    f.push_back(static_cast<uint8_t>(length));
+    f.push_back(static_cast<uint8_t>(length >> 8));
     unsigned sum = 0x5555;
     for (size_t i = 2; i < f.size(); ++i)
         sum += f[i];
@@ -382,10 +386,10 @@ std::vector<uint8_t> readRequest(uint8_t serial)
 }
 
 // Sends one read and waits for its answer (header AA 55, the same serial number) until `deadline`.
-bool readOnce(Clock::time_point deadline)
+bool readOnce(Clock::time_point deadline, uint32_t reg = kMosaicRecord, uint16_t length = kMosaicLength)
 {
     const uint8_t serial = static_cast<uint8_t>(++g_world.serial == 0 ? ++g_world.serial : g_world.serial);
-    const std::vector<uint8_t> request = readRequest(serial);
+    const std::vector<uint8_t> request = readRequest(serial, reg, length);
     if (qipc_send(relayTask(zorv::kTaskRelayFpx), request.data(), static_cast<unsigned int>(request.size())) != 0)
         return false;
     std::vector<uint8_t> m;
@@ -531,6 +535,18 @@ void PcRegisterRead(benchmark::State& state)
     measure(state, [](Clock::time_point deadline) { return readOnce(deadline); });
 }
 BENCHMARK(PcRegisterRead)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+// The same round trip for a read that the daemon answers and copies to nobody.
+void PcUncopiedRead(benchmark::State& state)
+{
+    if (!g_world.ready || !daemonReady()) {
+        state.SkipWithError("daemon not ready");
+        return;
+    }
+    dropQueued();
+    measure(state, [](Clock::time_point deadline) { return readOnce(deadline, kUncopiedRecord, kUncopiedLength); });
+}
+BENCHMARK(PcUncopiedRead)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 // One of several PC programs reading at once: after a first answered read it says so ("PATH.ready"), waits for
 // "GO", makes `count` reads back to back and writes their wall time and each round trip (seconds, microseconds) to
