@@ -91,7 +91,8 @@ int runParty()
         auto* bytes = static_cast<uint8_t*>(qipc_que_attach(handle));
         if (bytes != nullptr) {
             const uint32_t length = zorv::decodeIpcHeader(bytes).payloadLength;
-            qipc_send(relayTask(zorv::kTaskRelayGridd), bytes, static_cast<unsigned int>(zorv::kIpcHeaderSize + length));
+            qipc_send(relayTask(zorv::kTaskRelayGridd), bytes,
+                      static_cast<unsigned int>(zorv::kIpcHeaderSize + length));
         }
         qipc_que_detach(handle, bytes);
     }
