@@ -16,6 +16,9 @@ ZORV_PACKAGES=(
 # The fuzz targets: clang with its libFuzzer runtime.
 ZORV_PACKAGES_FUZZ=(clang libclang-rt-14-dev)
 
+# The benchmarks of the release build: libmodbus for the Modbus TCP server they measure beside the daemon.
+ZORV_PACKAGES_BENCH=(libmodbus-dev)
+
 # The cross build for the device's 32-bit ARM and its tests under qemu-arm, with Debian's armhf libraries.
 ZORV_PACKAGES_ARM=(
   g++-arm-linux-gnueabihf qemu-user
