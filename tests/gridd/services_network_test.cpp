@@ -96,10 +96,14 @@ Bytes addressBytes(std::initializer_list<unsigned> ip, std::initializer_list<uns
                    std::initializer_list<unsigned> gw)
 {
     Bytes out;
+    auto u16 = [&out](unsigned p) {
+        out.push_back(static_cast<uint8_t>(p));
+        out.push_back(static_cast<uint8_t>(p >> 8));
+    };
     for (unsigned p : ip)
-        out.insert(out.end(), {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8)});
+        u16(p);
     for (unsigned p : mask)
-        out.insert(out.end(), {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8)});
+        u16(p);
     for (unsigned p : gw)
         out.push_back(static_cast<uint8_t>(p));
     return out;
