@@ -108,6 +108,7 @@ InputSource::InputSource()
         _board[i].group_no = kDefaultBoards[i].group_no;
         _board[i].fpga_group = kDefaultBoards[i].fpga_group;
     }
+    loadTimingTables();
 }
 
 void InputSource::InputBoardInit()

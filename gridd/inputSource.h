@@ -143,6 +143,63 @@ constexpr int kBoardInfoTries = 4;
 // EN_FPGA_IN_CH_INVALID for an id outside the table.
 int32_t FpgaChannelOfId(obj_id_t id);
 
+// The resolutions of the display-timing table (index of g_resolution_input).
+enum en_resolution_type_t : int32_t {
+    RES_640X400 = 0, RES_720X400, RES_848X480, RES_640X480, RES_800X600, RES_1280X720, RES_1366X768, RES_1280X768,
+    RES_1360X768, RES_1024X768, RES_1280X800, RES_1152X864, RES_1440X900, RES_1280X960, RES_1280X1024,
+    RES_1680X1050, RES_1400X1050, RES_1920X1080, RES_1920X1200, RES_2048X1152, RES_1600X1200, RES_3840X2160,
+    RES_NUM,
+};
+
+// One display timing of the table: rates in 100 Hz (line) and 0.1 Hz (frame) units, the rest pixels or lines.
+// The start is the sync width plus the back porch, so the front porch is the blanking less the start.
+struct mode_table_t {
+    int32_t en_res_idx; // en_resolution_type_t
+    uint16_t h_freq;
+    uint16_t v_freq;
+    uint16_t h_total;
+    uint16_t v_total;
+    uint16_t h_blanking;
+    uint16_t h_sync;
+    uint16_t h_start;
+    uint16_t v_blanking;
+    uint16_t v_sync;
+    uint16_t v_start;
+    uint8_t flag;
+};
+
+constexpr int kResolutionCount = RES_NUM;
+constexpr int MODE_TYPE_NUM = 54;
+
+// A detailed timing before it is packed into its 18 bytes.
+struct edid_CEA861DetailedTimingDescriptor {
+    uint32_t PixelClock; // Hz
+    uint16_t HorizActivePixels;
+    uint16_t HorizBlankingPixels;
+    uint16_t VertActiveLines;
+    uint16_t VertBlankingLines;
+    uint16_t HorizSyncOffset; // front porch
+    uint16_t HorizSyncPulseWidth;
+    uint16_t VertSyncOffset;
+    uint16_t VertSyncPulseWidth;
+    uint16_t HorizImageSize_mm;
+    uint16_t VertImageSize_mm;
+    uint8_t HorizBorder;
+    uint8_t VertBorder;
+    bool Interlaced;
+    uint8_t StereoModeDecode;
+    uint8_t SyncSignalDescription;
+    uint8_t SyncSignalInfo;
+    bool Native;
+};
+
+// The colour space (_en_csc) of an input from its signal record: format (cs: 1 YCbCr 4:4:4, 2 YCbCr 4:2:2, any
+// other RGB), quantisation range (dr: 0 full, 1 limited) and colorimetry (gamut: 1 BT.601, 2 BT.709).
+uint8_t InputColourSpace(uint8_t cs, uint8_t dr, uint8_t gamut);
+
+constexpr size_t kEdidImageSize = 256;
+constexpr size_t kEdidTimingDescriptor = 54; // the first detailed timing of the base block: the preferred one
+
 class InputSource {
 public:
     static InputSource* getInstance();
@@ -165,9 +222,23 @@ public:
     // Reports the stored records and the genlock reference again.
     void GenlockParaSendToFpx();
 
-    // EDID images of the inputs.
-    void ReadEDIDInfo(uint8_t source_code, uint8_t grp_num, uint8_t* edid);
+    // EDID images of the inputs. ReadEDIDInfo fills 256 bytes with the template image of a kind of source; false,
+    // with the buffer untouched, for a kind that has none (SDI, optical, mosaic).
+    bool ReadEDIDInfo(uint8_t source_code, uint8_t grp_num, uint8_t* edid);
+    // Builds the image of group's input with its preferred timing set to the mode (rate in hundredths of a hertz)
+    // and loads it into the board.
     void EDIDSetByMode(uint8_t group, uint16_t width, uint16_t height, uint16_t InputFreq);
+    // 0 with the finished 256-byte image in pEDID_OUT; 1 when the model fails its check.
+    uint32_t ResT_calEDID_by_model_new(const uint8_t* pEDIDMODEL, uint8_t* pEDID_OUT, uint16_t width, uint16_t height,
+                                       uint16_t InputFreq);
+    // The table timing of a mode whose frame rate (tenths of a hertz) lies within 0.4 Hz of a row's.
+    bool GetDmtTiming(uint16_t width, uint16_t height, uint16_t frame_rate_x10, mode_table_t* timing);
+    // Packs the descriptor with its clock trimmed to state InputFreq; false only for a null timing.
+    bool edid_create_dtd(const edid_CEA861DetailedTimingDescriptor* pDTD, uint8_t* pDescriptor, uint16_t InputFreq);
+    // Header and checksums of a base block and of its one extension.
+    bool ResT_verify_EDID(const uint8_t* pEDID);
+    // Takes the mode of a received image's preferred timing as group's EDID resolution and loads it.
+    void EDIDCommStorage(uint8_t group, uint8_t* ReceiveDataBuf);
 
     // Board services: colour space, HDCP, fan, hardware version, output reset.
     void InputMcuPackDeal(int length, const unsigned char* data);
@@ -186,9 +257,13 @@ public:
     inputsource_name_t m_inputSoruceName[kSourceTableSize] {};
     G_EDID_T G_EDID {};
     en_input_group_t InputMosaicGroup = EN_INPUT_A;
+    uint16_t g_resolution_input[2 * kResolutionCount] {};
+    mode_table_t g_timing_table_input[MODE_TYPE_NUM] {};
 
 private:
     InputSource();
+    // Copies the constant resolution and timing tables into the object.
+    void loadTimingTables();
     void gsource_init_default();
     void input_board_detect_default();
     void input_board_detect();

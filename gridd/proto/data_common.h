@@ -7,6 +7,7 @@
 #include "data_screen.h"
 #include "flashlayout.h"
 #include "flashrecords.h"
+#include "mosaicfpgapara.h"
 #include "scaler.h"
 
 #include <atomic>
@@ -78,8 +79,16 @@ public:
     void InputBackupHandler();
     void UpdateInputBackupPara();
     void UpdateInputBackupPara(uint8_t mode, uint8_t num);
+    // The group that stands in for `group` in a layer or in a mosaic region; 255 when none does.
+    en_input_group_t FindInputBackupGroup(en_input_group_t group);
+    en_input_group_t FindMosaicBackupGroup(en_input_group_t group);
     void InputMosaicHandler();
+    // The programme verdict: 0xFFFF or 0 no valid picture (just lost, still lost), 1 a picture that has not just
+    // appeared, any other value the frame value of a layer whose input has just become valid.
+    uint16_t PgmValidCheck();
     void OutputNovsHandler();
+    // Writes the no-video-signal word, common to all output ports: 0xFFFF for a non-zero state, else 0.
+    void FpgaSendNovs(uint8_t port, uint8_t vs_state);
     void AudioOutputSetHandler();
     void GenlockChangeHandler();
     void _OSDChangeHandler();
@@ -143,6 +152,16 @@ public:
     uint8_t OsdDisplayEnable = 0;
     bool dhcp_flg = false;
     uint32_t config_filter = 0; // passes every second genlock report of the FPGA
+
+    // The layer states the no-signal logic last acted upon, the no-video-signal word last written, and whether
+    // the first write (which also sets the audio output up) has been made.
+    uint8_t layer_source_state[3] = {};
+    uint8_t layer_source_state_old[3] = {};
+    uint16_t novs_word = 0xFFFF;
+    uint8_t frist_config = 0;
+    // The mosaic blocks the FPGA was last given, and the timing state of the last mosaic input report queued.
+    MosaicFpgaPara_t OldFpgaPara {};
+    uint8_t mosaic_state_old = 0;
 
 private:
     Data_Global();

@@ -227,10 +227,11 @@ void McuAsynTask::BeginLoop()
     fpga_out_en = 0;
     std::memset(para_save, 0, sizeof para_save);
     std::memset(para_last, 0, sizeof para_last);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kNoSignalPorts; ++i) {
         global->no_vs_state[i] = 1;
         global->no_vs_state_old[i] = 1;
     }
+    resetJobs();
     global->device_mode = 0;
 
     if (power_up_delay_time_max != 0) {
@@ -256,13 +257,14 @@ const McuAsynTask::Job McuAsynTask::kJobs[] = {
      nullptr, nullptr},
     {"power-up completion", 0, nullptr, &McuAsynTask::powerUpPending, &McuAsynTask::PowerUpCompletion, nullptr,
      &McuAsynTask::powerUpDue},
-    {"input-backup delay", 0, nullptr, nullptr, &McuAsynTask::InputBackupDelayJob, nullptr, nullptr},
-    {"no-signal delays", 0, nullptr, nullptr, &McuAsynTask::NoSignalDelayJob, nullptr, nullptr},
+    {"input-backup delay", 0, nullptr, nullptr, &McuAsynTask::InputBackupDelayJob, nullptr,
+     &McuAsynTask::inputBackupDue},
+    {"no-signal delays", 0, nullptr, nullptr, &McuAsynTask::NoSignalDelayJob, nullptr, &McuAsynTask::noSignalDue},
     {"DHCP and fan", kDhcpFanPeriod, &McuAsynTask::m_dhcpFanTick, nullptr, &McuAsynTask::DhcpFanJob, nullptr,
      nullptr},
     {"panel link", kPanelLinkPeriod, &McuAsynTask::check_fpx_times, nullptr, &McuAsynTask::PanelLink,
      &McuAsynTask::panelLinkIdle, nullptr},
-    {"PC connection watch", 0, nullptr, nullptr, &McuAsynTask::PcConnectionJob, nullptr, nullptr},
+    {"PC connection watch", 0, nullptr, nullptr, &McuAsynTask::PcConnectionJob, nullptr, &McuAsynTask::pcWatchDue},
 };
 const size_t McuAsynTask::kJobCount = sizeof kJobs / sizeof kJobs[0];
 

@@ -33,6 +33,11 @@ constexpr uint32_t kPanelLinkPeriod = 100;
 constexpr uint32_t kOutputWatchPeriod = 1000;
 constexpr uint32_t kDhcpFanPeriod = 1000;
 constexpr uint32_t kDefaultPowerUpDelay = 5000; // outputs enabled after this without a stored delay
+constexpr uint32_t kInputBackupHoldOff = 15000;  // inputs settle this long before a backup may switch
+constexpr uint32_t kPcSilence = 15000;           // PC software that polls nothing for this long has gone
+constexpr int kNoSignalPorts = 10;
+constexpr uint32_t kNoSignalDefaultDelay = 30;   // a no-signal request of 2
+constexpr uint32_t kNoSignalFirstDelay = 1600;   // what a request of 1 runs out against before any other
 
 // Second FPGA (device 253) registers of the power-up.
 constexpr uint32_t kFpgaPowerOn = 0x100030;
@@ -83,6 +88,9 @@ public:
     // function restores the IPC library's); take the reports waiting for the filter.
     void StopAndJoin();
     void SetPanelCheckForTest(std::function<bool()> check);
+    // Tests: replace the FPGA temperature (degrees Celsius) that the fan follows; an empty function restores the
+    // self-test block's reading.
+    void SetFpgaTempForTest(std::function<double()> temperature);
     std::vector<_input_para_t> TakeFilterListForTest();
 
 private:
@@ -126,12 +134,18 @@ private:
     void writePowerOn(uint8_t value);
     void writeOutputEnable();
 
-    // The periodic jobs of the output, input backup, no-signal, DHCP, fan and PC connection.
+    // The periodic jobs of the output, input backup, no-signal, DHCP, fan and PC connection; the jobs of every pass
+    // say in how many ticks they next have something to do.
+    void resetJobs();
     void OutputWatchJob();
     void InputBackupDelayJob();
+    uint32_t inputBackupDue() const;
     void NoSignalDelayJob();
+    uint32_t noSignalDue() const;
     void DhcpFanJob();
+    double fpgaTemperature();
     void PcConnectionJob();
+    uint32_t pcWatchDue() const;
 
     GriddThread m_thread {"McuAsynTask::CreateThread()"};
     std::atomic<uint32_t> gSysTimerMs {0};
@@ -143,6 +157,7 @@ private:
 
     std::mutex m_panelCheckMutex;
     std::function<bool()> m_panelCheckForTest;
+    std::function<double()> m_fpgaTempForTest;
 
     // State of the loop, private to the task's thread.
     uint32_t power_up_delay_time_max = 0;
@@ -158,6 +173,22 @@ private:
     uint64_t m_sleptThrough = 0; // bit i: job i was idle at the end of the last pass
     filterpara_stru_t para_save[kFilterChannels][kFilterSlots] {};
     filterpara_stru_t para_last[kFilterChannels] {};
+    // Output watch: the stored screen size and the output-change counter, stored and as seen last.
+    uint32_t outR[2] = {};
+    uint8_t output_changed_cnt = 0;
+    uint8_t output_changed_cnt_old = 0;
+    // No-signal delays of each output port: start tick and length.
+    uint32_t novs_change_delay_time[kNoSignalPorts] = {};
+    uint32_t novs_change_delay_time_max[kNoSignalPorts] = {};
+    bool m_novsTraced = false;
+    // Input-backup hold-off.
+    uint8_t m_backupDelayArmed = 0;
+    uint32_t m_backupDelayStart = 0;
+    // Fan: the last temperature and the level in force.
+    double fpga_temp = 0;
+    uint8_t temp_speed_level = 0;
+    // PC connection: the access count seen last.
+    uint32_t software_connt_old = 0;
 };
 
 } // namespace ZORV_VNTC

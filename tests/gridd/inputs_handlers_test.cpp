@@ -50,17 +50,21 @@ protected:
         GriddHarness::SetUp();
         buildSourceTable();
         setPowerUpState(kPowerUpReady);
+        // No mosaic region takes an input here, so an input report does not reach the mosaic.
+        for (MosaicPara_t& region : global()->MosaicPara.InputPara)
+            region.CardNo = EN_INPUT_INVALID;
         clearSent();
     }
 
+    // Runs the change and those it queues in turn (`runs` in all).
     template <class Record>
-    void post(int32_t key, const Record& record)
+    void post(int32_t key, const Record& record, int runs = 1)
     {
         auto* block = new MCUProcessDataBlock();
         block->m_key = key;
         ASSERT_TRUE(block->setData(&record, sizeof record));
         McuIProcessThread::instance()->addMessageToList(block);
-        ASSERT_EQ(1, runChanges());
+        ASSERT_EQ(runs, runChanges());
     }
 
     static ISfromFPGA_T& stored(int g) { return Data_Layer::getInstance()->InputSolutionSaveAllTimes[g]; }
@@ -322,7 +326,8 @@ TEST_F(InputHandlers, MosaicRecordIsTakenAndStored)
     for (size_t i = 0; i < raw.size(); ++i)
         raw[i] = static_cast<uint8_t>(i + 1);
     std::memcpy(&m, raw.data(), sizeof m);
-    post(InputMosaicParaKey, m);
+    // The mosaic input's report follows the record: its size and rate are not those the mosaic group holds.
+    post(InputMosaicParaKey, m, 2);
     EXPECT_EQ(raw, bytesOf(global()->MosaicPara));
     EXPECT_EQ(raw, flash(zorv::kFlashWorkingSceneMosaic, 48));
     EXPECT_EQ(0xF300u, zorv::kFlashWorkingSceneMosaic);
@@ -336,7 +341,8 @@ TEST_F(InputHandlers, InputBackupSettingsAreTakenAndTheWholeRecordStored)
     for (size_t i = 0; i < raw.size(); ++i)
         raw[i] = static_cast<uint8_t>(0x80 + i);
     std::memcpy(&set, raw.data(), sizeof set);
-    post(InputBackupParaKey, set);
+    // The mosaic is applied again after the settings and queues the mosaic input's report.
+    post(InputBackupParaKey, set, 2);
     EXPECT_EQ(raw, bytesOf(global()->InputBackup.SetPara));
     const Bytes stored = flash(zorv::kFlashInputBackupRecord, 53);
     EXPECT_EQ(bytesOf(global()->InputBackup), stored);

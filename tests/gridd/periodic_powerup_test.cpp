@@ -17,6 +17,7 @@
 #include "tprocess_ctl.h"
 #include "temproot.h"
 #include "waitfor.h"
+#include "zorv_board.h"
 #include "zorv_fpga.h"
 #include "zorv_sysconf.h"
 
@@ -140,7 +141,7 @@ TEST_F(PeriodicPowerUp, PanelConnectedRunsTheOneTimeSteps)
     EXPECT_EQ(1, global->qipc_fpx_alive);
     EXPECT_EQ(1, global->HwVersion[0]);
 
-    // The hardware version bytes (the second is the board's, 0 while it cannot be read).
+    // The hardware version bytes: 1, then the board's.
     bool version = false;
     for (const FpgaWrite& w : fpgaWrites())
         if (w.index == 0 && w.addr == kFpgaHwVersion) {
@@ -243,6 +244,43 @@ TEST_F(PeriodicPowerUp, SettingsRepeatedUntilThePanelIsFoundAgain)
 }
 
 // Sends to the panel that the link cannot make: sends first to first + count - 1 fail (-1: every one from first).
+// The hardware version of the board voltage reaches the FPGA behind the byte 1, a version 4 as 3.
+struct HwVersionCase {
+    const char* name;
+    int reading; // the main board's hardware reading
+    uint8_t version;
+    const char* stored;
+    Bytes fpga;
+};
+
+void PrintTo(const HwVersionCase& c, std::ostream* os) { *os << c.name; }
+
+class PeriodicHwVersion : public PeriodicPowerUp, public ::testing::WithParamInterface<HwVersionCase> {};
+
+TEST_P(PeriodicHwVersion, ReachesTheFpgaAndTheSystemConfiguration)
+{
+    const HwVersionCase& c = GetParam();
+    ASSERT_TRUE(writeFile(m_root.at("/etc/sim/boards.conf"),
+                          "input 0x0000 HDMI14\noutput 0x0001\nmcu hw_adc=" + std::to_string(c.reading) + "\n"));
+    ASSERT_EQ(0, ll_initial()) << "the board library takes the file, as at the daemon's start";
+    poweredUpTo3();
+    EXPECT_EQ(c.version, Data_Global::getInstance()->HwVersion[1]);
+    std::vector<Bytes> written;
+    for (const FpgaWrite& w : fpgaWrites())
+        if (w.index == 0 && w.addr == kFpgaHwVersion)
+            written.push_back(w.data);
+    EXPECT_EQ(std::vector<Bytes> {c.fpga}, written);
+    EXPECT_NE(std::string::npos,
+              readFile(m_root.at("/var/sim/commands.log")).find(std::string("sysconfig set HW_Version ") + c.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, PeriodicHwVersion,
+                         ::testing::Values(HwVersionCase {"B3IsWrittenAs3", 3300, 4, "B3", {0x01, 0x03}},
+                                           HwVersionCase {"B0", 2600, 2, "B0", {0x01, 0x02}},
+                                           HwVersionCase {"A2", 1500, 0, "A2", {0x01, 0x00}},
+                                           HwVersionCase {"BX", 3600, 1, "BX", {0x01, 0x01}}),
+                         [](const ::testing::TestParamInfo<HwVersionCase>& info) { return info.param.name; });
+
 struct StartupFailureCase {
     const char* name;
     int first;
@@ -425,8 +463,12 @@ TEST_P(PeriodicPowerUpDelay, OutputsEnabled)
     passesTo(c.doneTick);
     EXPECT_EQ(c.atDone, secondFpgaWrites());
     EXPECT_EQ(1, Data_Global::getInstance()->power_up_done_flg);
-    for (uint8_t old : Data_Global::getInstance()->no_vs_state_old)
-        EXPECT_EQ(0xFF, old);
+    // Every output port is judged anew: its state is taken and an action armed.
+    const Data_Global* global = Data_Global::getInstance();
+    for (int port = 0; port < kNoSignalPorts; ++port) {
+        EXPECT_EQ(global->no_vs_state[port], global->no_vs_state_old[port]) << port;
+        EXPECT_NE(0u, global->novs_change_flg[port]) << port;
+    }
 
     clearFpgaWrites();
     passesTo(c.doneTick + 2000);

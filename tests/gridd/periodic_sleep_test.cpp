@@ -28,11 +28,14 @@ struct Event {
 
 void PrintTo(const Event& e, std::ostream* os) { *os << e.tick << " " << e.what; }
 
-// An input report of the FPGA report thread reaching the task at a tick.
+// An input report of the FPGA report thread reaching the task at a tick, or an access of PC software to the
+// global data registers, which counts the accesses and wakes the task.
+enum class Kind { Report, PcAccess };
 struct Arrival {
     uint32_t tick;
     int32_t ch;
     uint8_t state;
+    Kind kind = Kind::Report;
 };
 
 struct SleepCase {
@@ -79,6 +82,11 @@ protected:
 
     static void arrive(const Arrival& a)
     {
+        if (a.kind == Kind::PcAccess) {
+            ++Data_Global::getInstance()->software_connt;
+            task()->Wake();
+            return;
+        }
         auto* r = new _input_para_t;
         std::memset(r, 0, sizeof *r);
         r->ch = a.ch;
@@ -86,7 +94,8 @@ protected:
         task()->addMessageToList(r);
     }
 
-    // What the pass at `tick` did: input-change messages, the state-4 report, the output enable.
+    // What the pass at `tick` did: input-change messages, the state-4 report, the output enable, the no-signal
+    // word (common to the ports: once a pass), PC software found gone.
     void record(uint32_t tick)
     {
         runChanges();
@@ -98,9 +107,19 @@ protected:
         for (const SentFrame& f : decodeFrames(sent()))
             if (f.reg == zorv::reg::kIpReport && f.uiid == kFpxTask)
                 what.push_back("IP report");
-        for (const FpgaWrite& w : fpgaWrites())
+        std::string word;
+        for (const FpgaWrite& w : fpgaWrites()) {
             if (w.index == 1 && w.addr == kFpgaOutputEnable)
                 what.push_back("outputs enabled");
+            if (w.index == 0 && w.addr == 0x3040 && w.data.size() == 2)
+                word = w.data[0] != 0 ? "no signal" : "picture";
+        }
+        if (!word.empty())
+            what.push_back("no-signal word: " + word);
+        const bool pc = Data_Global::getInstance()->software_connt.load() != 0;
+        if (m_pc && !pc)
+            what.push_back("PC gone");
+        m_pc = pc;
         clearSent();
         clearFpgaWrites();
         for (const std::string& w : what)
@@ -112,6 +131,7 @@ protected:
     std::vector<std::string> m_changes;
     std::vector<Event> m_events;
     uint32_t m_passes = 0;
+    bool m_pc = false;
 };
 
 constexpr uint32_t kEnd = 20000;
@@ -150,7 +170,7 @@ TEST_P(PeriodicSleep, JobsRunAtTheirTicks)
             tick = at;
             record(static_cast<uint32_t>(tick));
         }
-        // At rest the task wakes for the jobs still to be built (each second), not every tick.
+        // At rest the task wakes for its jobs of each second and for the delays, not every tick.
         EXPECT_LT(m_passes, 40u);
     }
     EXPECT_EQ(c.events, m_events);
@@ -158,13 +178,17 @@ TEST_P(PeriodicSleep, JobsRunAtTheirTicks)
 
 // The settings set and the state-4 report both carry the IP settings.
 const Event kState4 {101, "IP report"};
+// Display mode 0 (the record as the task finds it here) shows the picture: the end of the power-up arms the
+// no-signal word for that, 30 ticks on.
+const Event kPictureAfterWindowOn {5032, "no-signal word: picture"};
+const Event kPictureAfterNoWindow {32, "no-signal word: picture"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PeriodicSleep,
     ::testing::Combine(
         ::testing::Values(
-            SleepCase {"AtRest", {}, {kState4, kState4, {5001, "outputs enabled"}}, true},
-            SleepCase {"NoWindowOn", {}, {{1, "outputs enabled"}, kState4, kState4}, false},
+            SleepCase {"AtRest", {}, {kState4, kState4, {5001, "outputs enabled"}, kPictureAfterWindowOn}, true},
+            SleepCase {"NoWindowOn", {}, {{1, "outputs enabled"}, kPictureAfterNoWindow, kState4, kState4}, false},
             // The filter runs every 501 ticks from the loop's start: 501, 1002, ... whether a report waits or not.
             SleepCase {"ReportsWhileAsleep",
                        {{700, 2, 1}, {2600, 3, 3}, {2601, 3, 3}, {9000, 10, 2}, {9000, 10, 3}},
@@ -173,13 +197,19 @@ INSTANTIATE_TEST_SUITE_P(
                         {1002, "input ch 2 state 1"},
                         {3006, "input ch 3 state 3"},
                         {5001, "outputs enabled"},
+                        kPictureAfterWindowOn,
                         {9018, "input ch 10 state 2"},
                         {9018, "input ch 10 state 3"}},
                        true},
             SleepCase {"ReportAtTheFilterTick",
                        {{1002, 4, 0}},
-                       {{1, "outputs enabled"}, kState4, kState4, {1002, "input ch 4 state 0"}},
-                       false}),
+                       {{1, "outputs enabled"}, kPictureAfterNoWindow, kState4, kState4, {1002, "input ch 4 state 0"}},
+                       false},
+            // PC software counts as gone 15000 ticks after its last access, at the pass that finds it.
+            SleepCase {"PcSoftwarePollsAndGoes",
+                       {{1000, 0, 0, Kind::PcAccess}, {3000, 0, 0, Kind::PcAccess}},
+                       {kState4, kState4, {5001, "outputs enabled"}, kPictureAfterWindowOn, {18001, "PC gone"}},
+                       true}),
         ::testing::Values(Mode::EveryTick, Mode::Sleeping)),
     [](const ::testing::TestParamInfo<std::tuple<SleepCase, Mode>>& info) {
         return std::string(std::get<0>(info.param).name)

@@ -124,7 +124,8 @@ inline Defaults defaults(bool firstWindowOn)
     return d;
 }
 
-inline void expectDefaultRecords(const Bytes& s, bool firstWindowOn)
+// A cleared slot's default records; `inputs`, when given, are the input records the slot holds instead of none.
+inline void expectDefaultRecords(const Bytes& s, bool firstWindowOn, const Bytes& inputs = {})
 {
     const Defaults d = defaults(firstWindowOn);
     EXPECT_EQ(Bytes(256, 0), slice(s, 512, 256));
@@ -133,7 +134,7 @@ inline void expectDefaultRecords(const Bytes& s, bool firstWindowOn)
     EXPECT_EQ(d.fractions, slice(s, 2048, 192));
     EXPECT_EQ(bytesOf(d.cuts), slice(s, 2560, 412));
     EXPECT_EQ(bytesOf(d.mosaic), slice(s, 3840, 48));
-    EXPECT_EQ(cat({{8}, Bytes(256, 0)}), slice(s, 4096, 257));
+    EXPECT_EQ(cat({{8}, inputs.empty() ? Bytes(256, 0) : inputs}), slice(s, 4096, 257));
     EXPECT_EQ(hexBytes("00 32 00 00 00 00 00 00 00 00"), slice(s, 4416, 10));
     EXPECT_EQ(hexBytes("00 00 28 C0 03 C0 03 00 F8 59 0D"), slice(s, 4432, 11));
     EXPECT_EQ(Bytes(64, 0), slice(s, 4448, 64));
@@ -164,11 +165,12 @@ protected:
     }
     Answer read(uint32_t reg, uint16_t length) { return request(readFrame(1, reg, length)); }
 
-    // A scene command through the scene-setting registers, applied by the change worker.
-    void command(uint32_t reg, const Bytes& data, uint32_t sender = kPcTask)
+    // A scene command through the scene-setting registers, applied by the change worker with the changes it
+    // queues in turn (`runs` in all).
+    void command(uint32_t reg, const Bytes& data, uint32_t sender = kPcTask, int runs = 1)
     {
         ASSERT_EQ(0, write(reg, data, sender));
-        ASSERT_EQ(1, runChanges());
+        ASSERT_EQ(runs, runChanges());
     }
 
     // Every frame sent to the panel since the last clear, as (register, data).

@@ -192,11 +192,13 @@ TEST_F(ScenesFixture, ClearingTheWorkingSceneStoresAValidDefaultSceneAndShowsIt)
 {
     fillLiveRecords();
     clearSent();
-    command(kClear, {2, 7});
+    // The default mosaic takes other inputs: its input report follows, and the input records it refreshes are
+    // stored in the working slot again.
+    command(kClear, {2, 7}, kPcTask, 2);
 
     const Bytes s = slot(10);
     EXPECT_EQ(savedHeader(2), slice(s, 0, 512));
-    expectDefaultRecords(s, false);
+    expectDefaultRecords(s, false, bytesOf(layer()->InputSolutionSaveAllTimes));
     EXPECT_EQ(Bytes(512, 0xFF), slice(slot(7), 0, 512)) << "slot 7 is not touched";
     // Applied: the live windows are the defaults, and the panel is told of them.
     EXPECT_EQ(bytesOf(defaults(false).windows), bytesOf(layer()->WindowParaReg));
@@ -264,10 +266,14 @@ TEST_F(ScenesFixture, LoadMakesTheStoredSceneTheWorkingSceneAndTheLiveOne)
     win(0).WinStartX = 300;
     global()->_OSDPara.OnOrOff = 0x11;
     clearSent();
-    command(kLoad, {3});
+    // The loaded mosaic differs from the one shown: its input report follows, and the input records it refreshes
+    // are stored in the working slot.
+    command(kLoad, {3}, kPcTask, 2);
 
     Bytes expected = saved;
     expected[11] = 2;
+    const Bytes inputs = bytesOf(layer()->InputSolutionSaveAllTimes);
+    std::copy(inputs.begin(), inputs.end(), expected.begin() + 4097);
     EXPECT_EQ(expected, slot(10));
     EXPECT_EQ(savedWindows, bytesOf(layer()->WindowParaReg));
     EXPECT_EQ(savedOsd, bytesOf(global()->_OSDPara));

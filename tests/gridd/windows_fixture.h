@@ -78,8 +78,26 @@ protected:
         rec.Win[0].Switch = 1;
         rec.Win[0].WinWidth = 1920;
         rec.Win[0].WinHeight = 1080;
+        settledMosaic();
         clearFpgaWrites();
         clearSent();
+    }
+
+    // The mosaic joins groups 0 and 1 side by side, and its input has long been reported: group 7 holds what the
+    // mosaic logic makes of them (1920 x 1080, stable, at the 60 Hz it takes without a frame value of its inputs).
+    void settledMosaic()
+    {
+        using namespace ZORV_VNTC;
+        _InputMosaicPara_t& m = global()->MosaicPara;
+        std::memset(&m, 0, sizeof m);
+        m.RegionNum = 2;
+        m.PresetRow = 1;
+        m.PresetCol = 2;
+        m.RegionEnable[0] = m.RegionEnable[1] = 1;
+        m.InputPara[0] = MosaicPara_t {kHdmiA, 0, 0, 0, 960, 1080, {}};
+        m.InputPara[1] = MosaicPara_t {kHdmiB, 1, 960, 0, 960, 1080, {}};
+        layer()->InputSolutionSaveAllTimes[kMosaicGroup].InSourceFramerate = 16666;
+        global()->mosaic_state_old = 3;
     }
 
     static ZORV_VNTC::Data_Layer* layer() { return ZORV_VNTC::Data_Layer::getInstance(); }

@@ -19,6 +19,9 @@ constexpr uint32_t kPlinthdTask = 0x0A4200;
 
 enum class Sender { Panel, Pc };
 
+// The mosaic's FPGA writes: region 0, region 1, the output, the latch.
+const std::vector<uint32_t> kMosaicWrites = {0x18000, 0x18100, 0x18200, 0x0000};
+
 uint32_t taskOf(Sender s) { return s == Sender::Panel ? kFpxTask : kPcTask; }
 std::string nameOf(const ::testing::TestParamInfo<Sender>& i) { return i.param == Sender::Panel ? "Panel" : "Pc"; }
 
@@ -99,7 +102,10 @@ TEST_P(WholeWindowWrite, ProgramsTheLayerAndReportsItToThePanelForPcSoftware)
     ASSERT_EQ(1, runChanges());
 
     const std::vector<FpgaWrite> writes = fpgaWrites();
-    ASSERT_EQ((std::vector<uint32_t> {0x20000, 0x20040, 0x2006A, 0x0000}), writeAddresses());
+    // The layer, latched; then the mosaic, which follows every whole-window change.
+    std::vector<uint32_t> expected = {0x20000, 0x20040, 0x2006A, 0x0000};
+    expected.insert(expected.end(), kMosaicWrites.begin(), kMosaicWrites.end());
+    ASSERT_EQ(expected, writeAddresses());
     EXPECT_EQ(scalerRecords(0, pairOf(1, channelOf(0), 2, {0, 0, 1920, 1080}, {100, 50, 800, 600})).first,
               writes[0].data);
     EXPECT_EQ(record, bytesOf(win(0)));
@@ -525,11 +531,17 @@ TEST_F(WindowChanges, AGroupOnlyChangeOfTheMainWindowIsASoftTransition)
     EXPECT_EQ(0, ramp[0]);
     EXPECT_EQ(0, ramp[1]);
     EXPECT_EQ(127, ramp.back());
-    // Layer 1 shows the old source, then gets its own window back; the mix ends switched off.
+    // Layer 1 shows the old source, then gets its own window back; the mix ends switched off. The mosaic follows
+    // the whole-window change last: its regions and output, latched as input parameters.
     EXPECT_EQ(2u, writesTo(0x21000));
-    EXPECT_EQ(0x3013u, writes[writes.size() - 2].addr);
-    EXPECT_EQ(Bytes {0}, writes[writes.size() - 2].data);
-    EXPECT_EQ(Bytes {0x01}, writes.back().data);
+    ASSERT_LE(6u, writes.size());
+    const size_t end = writes.size() - kMosaicWrites.size();
+    EXPECT_EQ(0x3013u, writes[end - 2].addr);
+    EXPECT_EQ(Bytes {0}, writes[end - 2].data);
+    EXPECT_EQ(Bytes {0x01}, writes[end - 1].data);
+    const std::vector<uint32_t> addresses = writeAddresses();
+    EXPECT_EQ(kMosaicWrites, std::vector<uint32_t>(addresses.end() - kMosaicWrites.size(), addresses.end()));
+    EXPECT_EQ(Bytes {0x02}, writes.back().data);
     EXPECT_EQ(win1, bytesOf(win(1)));
     EXPECT_EQ(coef1, bytesOf(layer()->WindowCoefParaReg[1]));
     EXPECT_EQ(cut1, bytesOf(layer()->WindowCorpsParaReg.WinCut[1]));

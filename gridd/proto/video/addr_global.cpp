@@ -4,6 +4,7 @@
 #include "changepayloads.h"
 #include "data_common.h"
 #include "inputSource.h"
+#include "mcuasyntask.h"
 #include "mcuprocessthread.h"
 #include "registermap.h"
 #include "singleton.h"
@@ -673,6 +674,9 @@ JSHL_Type_e Addr_GlobalData::Global_data(KRX_proto3rd* msg)
     if (!Tprocess_ctl::IsFromFpx(&msg->ipcHeader)) {
         const uint32_t count = ++Data_Global::getInstance()->software_connt;
         VNTC_LOG(kTraceInfo, " software_connt Update ....... :" << count);
+        // The first access starts the watch; later ones are seen when the watch is next due.
+        if (count == 1)
+            McuAsynTask::instance()->Wake();
     }
     return result;
 }

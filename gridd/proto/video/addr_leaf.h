@@ -57,6 +57,8 @@ void LayOver(Record& record, uint32_t offset, const ThirdProtoVNTCMsg& frame)
         n = sizeof bytes - offset;
     if (n > frame.m_data.size())
         n = frame.m_data.size();
+    if (n == 0)
+        return;
     std::memcpy(bytes + offset, frame.m_data.data(), n);
     std::memcpy(&record, bytes, sizeof bytes);
 }
