@@ -8,7 +8,6 @@
 
 #include "flashlayout.h"
 #include "registermap.h"
-#include "relaytest.h"
 #include "simtest.h"
 #include "smallfs.h"
 
@@ -24,8 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t kGriddTask = 0x000A3A00; // slot 0
-constexpr auto kPowerUpWait = 30s;          // the ready loop looks every 5 s; room for a slow emulator
 // Flash image and both register spaces (16 MiB each), with room for the logs until the test fills the rest.
 constexpr const char* kStoreOptions = "size=64m,mode=0755";
 
@@ -48,90 +45,44 @@ std::vector<uint8_t> cat(std::initializer_list<std::vector<uint8_t>> parts)
     return out;
 }
 
-// The value of "NAME=" in one line of the tool's output.
-std::string fieldOf(const std::string& output, const std::string& name)
-{
-    const size_t at = output.find(name + "=");
-    if (at == std::string::npos)
-        return {};
-    const size_t start = at + name.size() + 1;
-    return output.substr(start, output.find_first_of(" \n", start) - start);
-}
-
 class FullStore : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string problem = m_store.mount(m_sim.path(), kStoreOptions);
+        const std::string problem = m_store.mount(m_device.path(), kStoreOptions);
         if (!problem.empty())
             GTEST_SKIP() << problem;
 
-        ASSERT_EQ(0, m_sim.devsim({"prepare"}).status);
-        ASSERT_TRUE(m_sim.startRelay(m_relay));
-        ASSERT_TRUE(m_sim.startRole(m_plinthd, "plinthd"));
-        ASSERT_TRUE(m_daemon.start(GRIDD_PATH, {"-debug"}, {"ZORV_ROOT=" + m_sim.path()}));
-        ASSERT_EQ(0, m_probe.start(0x000B1500));
-        ASSERT_TRUE(waitFor([&] { return m_probe.client().isConnected(kGriddTask) == 0 || !m_daemon.running(); },
-                            kPowerUpWait));
-        ASSERT_TRUE(m_daemon.running());
-        ASSERT_EQ(0, m_sim.devsim({"flag-fpgaload"}).status);
-        ASSERT_TRUE(m_sim.startRole(m_panel, "panel"));
-        ASSERT_TRUE(waitFor(
-            [&] {
-                return !framesAt(loggedMessages(m_sim.panelLog()), zorv::reg::kReadyReport).empty()
-                       || !m_daemon.running();
-            },
-            kPowerUpWait));
-        ASSERT_TRUE(m_daemon.running()) << "the daemon ended during power-up, wait status " << m_daemon.status();
+        ASSERT_TRUE(m_device.prepare(false));
+        ASSERT_TRUE(m_device.startRelay());
+        ASSERT_TRUE(m_device.startPlinthd());
+        ASSERT_TRUE(m_device.launchDaemon({"-debug"}));
+        ASSERT_EQ(0, m_device.sim().devsim({"flag-fpgaload"}).status);
+        ASSERT_TRUE(m_device.startPanel());
+        ASSERT_TRUE(m_device.waitForReady(0))
+            << "the daemon ended during power-up, wait status " << m_device.daemon().status();
     }
 
     void TearDown() override
     {
-        m_probe.stop();
-        m_daemon.stop();
-        m_panel.stop();
-        m_plinthd.stop();
-        m_relay.stop();
+        m_device.stop();
         m_store.unmount();
     }
 
-    ToolRun write(uint32_t reg, const std::vector<uint8_t>& data)
-    {
-        return m_sim.regctl({"--timeout", "5000", "write", hexString(reg), hexOf(data)});
-    }
-
-    ToolRun read(uint32_t reg, unsigned length)
-    {
-        return m_sim.regctl({"--timeout", "5000", "read", hexString(reg), std::to_string(length)});
-    }
+    ToolRun write(uint32_t reg, const std::vector<uint8_t>& data) { return m_device.write(reg, data); }
+    ToolRun read(uint32_t reg, unsigned length) { return m_device.read(reg, length); }
 
     // The bytes of a read answered with ack 0; empty when it was not.
-    std::vector<uint8_t> readBytes(uint32_t reg, unsigned length)
-    {
-        const ToolRun r = read(reg, length);
-        return r.status == 0 ? bytesOf(fieldOf(r.output, "data")) : std::vector<uint8_t>();
-    }
+    std::vector<uint8_t> readBytes(uint32_t reg, unsigned length) { return bytesOf(m_device.readData(reg, length)); }
 
-    static std::string hexString(uint32_t v)
-    {
-        char text[16];
-        std::snprintf(text, sizeof text, "0x%08X", v);
-        return text;
-    }
-
-    SimRoot m_sim;
+    SimDevice m_device;
     SmallFileSystem m_store; // after the root, so that it is unmounted before the root goes
-    ChildProcess m_relay;
-    ChildProcess m_plinthd;
-    ChildProcess m_panel;
-    ChildProcess m_daemon;
-    Party m_probe;
 };
 
 TEST_F(FullStore, WindowWritesAreAnsweredAndAppliedAndReadsAnsweredOnAFullFileSystem)
 {
-    ASSERT_GT(fillUp(m_sim.at("/var/filler.bin")), 0);
-    ASSERT_EQ(0, freeBlocks(m_sim.path())) << "the file system is not full";
+    ASSERT_GT(fillUp(m_device.at("/var/filler.bin")), 0);
+    ASSERT_EQ(0, freeBlocks(m_device.path())) << "the file system is not full";
 
     // Window 2: origin (16, 32), 1280 x 720. Window 1 switched on. Window 0's crop of group 0: (8, 4), 1024 x 768.
     const std::vector<uint8_t> position = cat({le32(16), le32(32), le32(1280), le32(720)});
@@ -153,10 +104,10 @@ TEST_F(FullStore, WindowWritesAreAnsweredAndAppliedAndReadsAnsweredOnAFullFileSy
         SCOPED_TRACE(s.name);
         const ToolRun w = write(s.reg, s.data);
         EXPECT_EQ(0, w.status) << w.output;
-        EXPECT_TRUE(waitFor([&] { return readBytes(s.readReg, s.readLength) == s.data || !m_daemon.running(); },
-                            20s))
+        ChildProcess& daemon = m_device.daemon();
+        EXPECT_TRUE(waitFor([&] { return readBytes(s.readReg, s.readLength) == s.data || !daemon.running(); }, 20s))
             << "the change never showed; last read: " << read(s.readReg, s.readLength).output;
-        ASSERT_TRUE(m_daemon.running()) << "the daemon ended, wait status " << m_daemon.status();
+        ASSERT_TRUE(daemon.running()) << "the daemon ended, wait status " << daemon.status();
     }
 
     // Reads of whole records are still answered, and the daemon is still there.
@@ -164,12 +115,12 @@ TEST_F(FullStore, WindowWritesAreAnsweredAndAppliedAndReadsAnsweredOnAFullFileSy
         EXPECT_EQ(160u, readBytes(kWindows, 160).size());
         EXPECT_EQ(412u, readBytes(kCrops, 412).size());
     }
-    EXPECT_TRUE(m_daemon.running());
+    EXPECT_TRUE(m_device.daemon().running());
 
     // The window record went to the flash image, which needed no new block.
     const std::vector<uint8_t> stored = [&] {
         std::vector<uint8_t> out(16);
-        const int fd = ::open(m_sim.at("/var/flash.bin").c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(m_device.at("/var/flash.bin").c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || ::pread(fd, out.data(), out.size(), zorv::kFlashWorkingSceneWindows + 16 + 2 * 48 + 5) != 16)
             out.clear();
         if (fd >= 0)

@@ -3,7 +3,6 @@
 // the heartbeat the panel hears, and the device's date set and read over the register protocol.
 
 #include "registermap.h"
-#include "relaytest.h"
 #include "simtest.h"
 
 #include <algorithm>
@@ -19,20 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t kGriddTask = 0x000A3A00; // slot 0
-constexpr uint32_t kPanelTask = 0x000A3900;
 constexpr uint32_t kPanelRelay = 0x00070300;
 constexpr auto kPowerUpWait = 30s; // the ready loop looks every 5 s; a slow emulator needs the rest
-
-// The value of "NAME=" in the tool's output.
-std::string fieldOf(const std::string& output, const std::string& name)
-{
-    const size_t at = output.find(name + "=");
-    if (at == std::string::npos)
-        return {};
-    const size_t start = at + name.size() + 1;
-    return output.substr(start, output.find_first_of(" \n", start) - start);
-}
 
 // One frame that reached the panel.
 struct PanelFrame {
@@ -51,24 +38,23 @@ class DaemonGlobals : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(0, m_sim.devsim({"prepare"}).status);
-        ASSERT_TRUE(m_sim.startRelay(m_relay));
-        ASSERT_TRUE(m_sim.startRole(m_plinthd, "plinthd"));
-        ASSERT_TRUE(m_daemon.start(GRIDD_PATH, {"-debug"}, {"ZORV_ROOT=" + m_sim.path()}));
+        ASSERT_TRUE(m_device.prepare(false));
+        ASSERT_TRUE(m_device.startRelay());
+        ASSERT_TRUE(m_device.startPlinthd());
+        ASSERT_TRUE(m_device.launchDaemon({"-debug"}));
         ASSERT_EQ(0, m_sim.devsim({"flag-fpgaload"}).status);
         // The test plays the panel, so that it can also write as the panel does.
         ASSERT_EQ(0, m_panel.start(kPanelTask));
-        ASSERT_TRUE(waitFor([&] { return !reports(zorv::reg::kReadyReport).empty() || !m_daemon.running(); },
-                            kPowerUpWait))
+        ASSERT_TRUE(waitFor(
+            [&] { return !reports(zorv::reg::kReadyReport).empty() || !m_device.daemon().running(); },
+            kPowerUpWait))
             << "no ready report";
     }
 
     void TearDown() override
     {
         m_panel.stop();
-        m_daemon.stop();
-        m_plinthd.stop();
-        m_relay.stop();
+        m_device.stop();
     }
 
     // Every frame that reached the panel so far.
@@ -138,10 +124,8 @@ protected:
         return m_sim.regctl(all);
     }
 
-    SimRoot m_sim;
-    ChildProcess m_relay;
-    ChildProcess m_plinthd;
-    ChildProcess m_daemon;
+    SimDevice m_device;
+    const SimRoot& m_sim = m_device.sim();
     Party m_panel;
     std::vector<PanelFrame> m_frames;
 };

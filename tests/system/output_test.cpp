@@ -3,7 +3,6 @@
 // clock chip, and the panel hears of it.
 
 #include "registermap.h"
-#include "relaytest.h"
 #include "simtest.h"
 
 #include <chrono>
@@ -15,11 +14,6 @@
 namespace zorv::test {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr uint32_t kGriddTask = 0x000A3A00; // slot 0
-// The main thread looks at the power-up state every 5 s; each wait allows for that and for a slow emulator.
-constexpr auto kWait = 30s;
 
 constexpr long kTimingBlock0 = 0x30000;
 constexpr long kTimingBlock1 = 0x31000;
@@ -32,32 +26,9 @@ const std::vector<uint8_t> k720p60Padded = {0x00, 0x80, 0x03, 0xE8, 0x02, 0x0A, 
 
 class DaemonOutput : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(0, m_sim.devsim({"prepare", "--flag-fpgaload"}).status);
-        ASSERT_TRUE(m_sim.startRelay(m_relay));
-        ASSERT_TRUE(m_sim.startRole(m_plinthd, "plinthd"));
-        ASSERT_TRUE(m_sim.startRole(m_panel, "panel"));
-        ASSERT_TRUE(m_daemon.start(GRIDD_PATH, {"-debug"}, {"ZORV_ROOT=" + m_sim.path()}));
-        ASSERT_EQ(0, m_probe.start(0x000B1600));
-        ASSERT_TRUE(waitFor([&] { return m_probe.client().isConnected(kGriddTask) == 0 || !m_daemon.running(); },
-                            kWait));
-        ASSERT_TRUE(m_daemon.running());
-        ASSERT_TRUE(waitFor([&] { return !framesAt(panel(), zorv::reg::kReadyReport).empty(); }, kWait))
-            << "no ready report reached the panel:\n"
-            << readFile(m_sim.panelLog());
-    }
+    void SetUp() override { ASSERT_TRUE(m_device.start({"-debug"})); }
 
-    void TearDown() override
-    {
-        m_probe.stop();
-        m_daemon.stop();
-        m_panel.stop();
-        m_plinthd.stop();
-        m_relay.stop();
-    }
-
-    std::vector<LoggedMessage> panel() const { return loggedMessages(m_sim.panelLog()); }
+    std::vector<LoggedMessage> panel() const { return m_device.panel(); }
 
     // A report the daemon sent the panel (header 0xAA 0x55, code 0) at `reg` with `data`; not the copy of the PC's
     // request, which starts 0x55 0xAA.
@@ -74,7 +45,7 @@ protected:
     // The clock-chip request for `hz` on output selector `select` reached the device file.
     bool clockRequested(unsigned long hz, int select) const
     {
-        std::istringstream lines(readFile(m_sim.at("/var/sim/clock.log")));
+        std::istringstream lines(readFile(m_device.at("/var/sim/clock.log")));
         const std::string want =
             "fre_hz=" + std::to_string(hz) + " out_select=" + std::to_string(select) + " ";
         std::string line;
@@ -84,56 +55,49 @@ protected:
         return false;
     }
 
-    std::vector<uint8_t> timing(long block) const { return fileBytes(m_sim.at("/var/fpga/dev0.bin"), block, 19); }
+    std::vector<uint8_t> timing(long block) const { return fileBytes(m_device.at("/var/fpga/dev0.bin"), block, 19); }
 
-    ToolRun write(const std::string& reg, const std::string& hex)
-    {
-        return m_sim.regctl({"--timeout", "5000", "write", reg, hex});
-    }
+    ToolRun write(uint32_t reg, const std::string& hex) { return m_device.write(reg, hex); }
+    std::string panelLog() const { return readFile(m_device.sim().panelLog()); }
 
-    SimRoot m_sim;
-    ChildProcess m_relay;
-    ChildProcess m_plinthd;
-    ChildProcess m_panel;
-    ChildProcess m_daemon;
-    Party m_probe;
+    SimDevice m_device;
 };
 
 TEST_F(DaemonOutput, PcSetsThePreviewLayoutAndResolution)
 {
     // The PC switches the programme output to the preview layout: answered, and the panel told at once.
-    ToolRun r = write("0x13042007", "01");
+    ToolRun r = write(0x13042007, "01");
     ASSERT_EQ(0, r.status) << r.output;
-    EXPECT_TRUE(waitFor([&] { return panelReported(zorv::reg::kPreviewOutputFlagReport, {0x01}); }, kWait))
-        << readFile(m_sim.panelLog());
+    EXPECT_TRUE(waitFor([&] { return panelReported(zorv::reg::kPreviewOutputFlagReport, {0x01}); }, kSimWait))
+        << panelLog();
 
     // 1280 x 720 at 60 Hz for the preview: both outputs run it, the programme padded to its lowest clock.
-    r = write("0x13041401", "0005d0027017");
+    r = write(0x13041401, "0005d0027017");
     ASSERT_EQ(0, r.status) << r.output;
     EXPECT_TRUE(waitFor([&] { return timing(kTimingBlock1) == k720p60 && timing(kTimingBlock0) == k720p60Padded; },
-                        kWait));
-    EXPECT_TRUE(waitFor([&] { return clockRequested(37125000, 1) && clockRequested(39997440, 2); }, kWait))
-        << readFile(m_sim.at("/var/sim/clock.log"));
-    EXPECT_EQ(std::vector<uint8_t> {0x01}, fileBytes(m_sim.at("/var/fpga/dev0.bin"), kTimingBlock1 + 0x20, 1));
+                        kSimWait));
+    EXPECT_TRUE(waitFor([&] { return clockRequested(37125000, 1) && clockRequested(39997440, 2); }, kSimWait))
+        << readFile(m_device.at("/var/sim/clock.log"));
+    EXPECT_EQ(std::vector<uint8_t> {0x01}, fileBytes(m_device.at("/var/fpga/dev0.bin"), kTimingBlock1 + 0x20, 1));
     // A change the PC made is reported to the panel.
     EXPECT_TRUE(waitFor([&] { return panelReported(zorv::reg::kPreviewResolutionReport,
                                                    {0x00, 0x05, 0xD0, 0x02, 0x70, 0x17}); },
-                        kWait))
-        << readFile(m_sim.panelLog());
+                        kSimWait))
+        << panelLog();
     // Stored in the output record.
     EXPECT_TRUE(waitFor([&] {
-        return fileBytes(m_sim.at("/var/flash.bin"), 0xF60A, 6)
+        return fileBytes(m_device.at("/var/flash.bin"), 0xF60A, 6)
                == std::vector<uint8_t> {0x00, 0x05, 0xD0, 0x02, 0x70, 0x17};
-    }, kWait));
+    }, kSimWait));
 
     // A programme rate write takes the programme back from the preview layout and reports the switch cleared.
-    r = write("0x13040007", "7017");
+    r = write(0x13040007, "7017");
     ASSERT_EQ(0, r.status) << r.output;
-    EXPECT_TRUE(waitFor([&] { return panelReported(zorv::reg::kPreviewOutputFlagReport, {0x00}); }, kWait))
-        << readFile(m_sim.panelLog());
+    EXPECT_TRUE(waitFor([&] { return panelReported(zorv::reg::kPreviewOutputFlagReport, {0x00}); }, kSimWait))
+        << panelLog();
 
     // A rate no output runs at is refused and changes nothing.
-    r = write("0x13041405", "0000");
+    r = write(0x13041405, "0000");
     EXPECT_EQ(1, r.status) << r.output;
 }
 

@@ -14,12 +14,6 @@
 namespace zorv::test {
 namespace {
 
-using namespace std::chrono_literals;
-
-// The main thread looks at the power-up state every 5 s; each wait allows for that and for a slow emulator.
-constexpr auto kWait = 60s;
-constexpr uint32_t kGriddTask = 0x000A3A00; // slot 0
-
 // Picture 4, 100 x 50: rows of 300 bytes padded to 320, 16,000 bytes in two pieces.
 constexpr uint32_t kPicture = 4;
 constexpr uint32_t kWidth = 100;
@@ -88,35 +82,9 @@ std::vector<LoggedWrite> loggedWrites(const std::string& path)
 
 class PicturesOverTheRelay : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(0, m_sim.devsim({"prepare", "--flag-fpgaload"}).status);
-        ASSERT_TRUE(m_sim.startRelay(m_relay));
-        ASSERT_TRUE(m_sim.startRole(m_panel, "panel"));
-        ASSERT_TRUE(m_sim.startRole(m_plinthd, "plinthd"));
-        ASSERT_TRUE(startDaemon());
-    }
+    void SetUp() override { ASSERT_TRUE(m_device.start({}, kWriteLog)); }
 
-    void TearDown() override
-    {
-        m_daemon.stop();
-        m_panel.stop();
-        m_plinthd.stop();
-        m_relay.stop();
-    }
-
-    // Starts the daemon with the FPGA write log and waits for its ready report to reach the panel.
-    bool startDaemon()
-    {
-        const size_t before = framesAt(panel(), zorv::reg::kReadyReport).size();
-        if (!m_daemon.start(GRIDD_PATH, {}, {"ZORV_ROOT=" + m_sim.path(), "ZORV_FPGA_WRITE_LOG=1"}))
-            return false;
-        return waitFor([&] {
-            return !m_daemon.running() || framesAt(panel(), zorv::reg::kReadyReport).size() > before;
-        }, kWait) && m_daemon.running();
-    }
-
-    std::vector<LoggedMessage> panel() const { return loggedMessages(m_sim.panelLog()); }
+    std::vector<LoggedMessage> panel() const { return m_device.panel(); }
 
     // The daemon's report to the panel of picture n's state (header 0xAA 0x55), not a copy of a request.
     bool panelToldState(uint8_t state) const
@@ -128,24 +96,16 @@ protected:
         return false;
     }
 
-    int write(uint32_t reg, const std::vector<uint8_t>& data)
-    {
-        char address[16];
-        std::snprintf(address, sizeof address, "0x%08X", reg);
-        const ToolRun r = m_sim.regctl({"--timeout", "10000", "write", address, hexOf(data)});
-        return r.status;
-    }
+    int write(uint32_t reg, const std::vector<uint8_t>& data) { return m_device.write(reg, data, 10000).status; }
 
-    std::vector<LoggedWrite> writes() const { return loggedWrites(m_sim.at("/var/fpga/writes.log")); }
-    std::vector<uint8_t> stream() const { return bytesOfFile(m_sim.at("/var/fpga/stream.bin")); }
-    std::string whole() const { return m_sim.at("/usr/zorv/etc/osd/4_osd_all.bmp"); }
-    std::string pixelFile() const { return m_sim.at("/usr/zorv/etc/osd/4_osd.bmp"); }
+    std::vector<LoggedWrite> writes() const { return loggedWrites(m_device.at("/var/fpga/writes.log")); }
+    std::vector<uint8_t> stream() const { return bytesOfFile(m_device.at("/var/fpga/stream.bin")); }
+    std::string whole() const { return m_device.at("/usr/zorv/etc/osd/4_osd_all.bmp"); }
+    std::string pixelFile() const { return m_device.at("/usr/zorv/etc/osd/4_osd.bmp"); }
 
-    SimRoot m_sim;
-    ChildProcess m_relay;
-    ChildProcess m_panel;
-    ChildProcess m_plinthd;
-    ChildProcess m_daemon;
+    // The daemon logs every FPGA write (var/fpga/writes.log).
+    const std::vector<std::string> kWriteLog = {"ZORV_FPGA_WRITE_LOG=1"};
+    SimDevice m_device;
 };
 
 TEST_F(PicturesOverTheRelay, APictureIsStoredLoadedAgainAfterARestartAndDeleted)
@@ -169,24 +129,23 @@ TEST_F(PicturesOverTheRelay, APictureIsStoredLoadedAgainAfterARestartAndDeleted)
     EXPECT_EQ(p, bytesOfFile(pixelFile()));
     const std::vector<uint8_t> rows = padded(p);
     EXPECT_EQ(rows, stream());
-    EXPECT_EQ(bytesOf(kTransferHead), fileBytes(m_sim.at("/var/fpga/dev0.bin"), 0x40000, 16));
+    EXPECT_EQ(bytesOf(kTransferHead), fileBytes(m_device.at("/var/fpga/dev0.bin"), 0x40000, 16));
     std::vector<size_t> pieces;
     for (const LoggedWrite& w : writes())
         if (w.addr == 0x41000)
             pieces.push_back(w.length);
     EXPECT_EQ((std::vector<size_t> {12288, 3712}), pieces);
-    EXPECT_TRUE(waitFor([&] { return panelToldState(1); }, kWait)) << readFile(m_sim.panelLog());
+    EXPECT_TRUE(waitFor([&] { return panelToldState(1); }, kSimWait)) << readFile(m_device.sim().panelLog());
 
     // Restarted: the picture-send thread loads the stored picture once, then applies the OSD.
-    m_daemon.stop();
-    ASSERT_TRUE(startDaemon());
+    ASSERT_TRUE(m_device.restartDaemon({}, kWriteLog));
     const auto at = [](uint32_t addr) { return [addr](const LoggedWrite& x) { return x.addr == addr; }; };
     auto loadedTwice = [&] {
         const std::vector<LoggedWrite> w = writes();
         const auto lastHead = std::find_if(w.rbegin(), w.rend(), at(0x40000));
         return std::count_if(w.begin(), w.end(), at(0x40000)) == 2 && std::any_of(w.rbegin(), lastHead, at(0x40010));
     };
-    EXPECT_TRUE(waitFor(loadedTwice, kWait));
+    EXPECT_TRUE(waitFor(loadedTwice, kSimWait));
     std::vector<uint8_t> twice = rows;
     twice.insert(twice.end(), rows.begin(), rows.end());
     EXPECT_EQ(twice, stream());
@@ -200,8 +159,8 @@ TEST_F(PicturesOverTheRelay, APictureIsStoredLoadedAgainAfterARestartAndDeleted)
     EXPECT_FALSE(fileExists(pixelFile()));
     std::vector<uint8_t> hidden(32, 0);
     hidden[31] = 1;
-    EXPECT_EQ(hidden, fileBytes(m_sim.at("/var/fpga/dev0.bin"), 0x40010, 32));
-    EXPECT_TRUE(waitFor([&] { return panelToldState(0); }, kWait)) << readFile(m_sim.panelLog());
+    EXPECT_EQ(hidden, fileBytes(m_device.at("/var/fpga/dev0.bin"), 0x40010, 32));
+    EXPECT_TRUE(waitFor([&] { return panelToldState(0); }, kSimWait)) << readFile(m_device.sim().panelLog());
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "ipcheader.h"
 
 #include <chrono>
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -21,7 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t kGriddTask = 0x000A3A00; // slot 0
 // The main thread looks at the power-up state every 5 s; each wait allows for that and for a slow emulator.
 constexpr auto kPowerUpWait = 30s;
 
@@ -36,16 +34,6 @@ uint16_t checkValueOf(const std::vector<uint8_t>& frame)
 bool checkValueHolds(const std::vector<uint8_t>& frame)
 {
     return frame.size() >= 20 && checkValueOf(frame) == (frame[frame.size() - 2] | frame[frame.size() - 1] << 8);
-}
-
-// The value of "NAME=" in one line of the tool's output.
-std::string fieldOf(const std::string& output, const std::string& name)
-{
-    const size_t at = output.find(name + "=");
-    if (at == std::string::npos)
-        return {};
-    const size_t start = at + name.size() + 1;
-    return output.substr(start, output.find_first_of(" \n", start) - start);
 }
 
 // The read of the mosaic record (48 bytes) with serial number 0x21, as PC software sends it.
@@ -75,10 +63,10 @@ class DaemonPowerUp : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(0, m_sim.devsim({"prepare"}).status);
-        ASSERT_TRUE(m_sim.startRelay(m_relay));
-        ASSERT_TRUE(m_sim.startRole(m_plinthd, "plinthd"));
-        ASSERT_TRUE(m_daemon.start(GRIDD_PATH, {"-debug"}, {"ZORV_ROOT=" + m_sim.path()}));
+        ASSERT_TRUE(m_device.prepare(false));
+        ASSERT_TRUE(m_device.startRelay());
+        ASSERT_TRUE(m_device.startPlinthd());
+        ASSERT_TRUE(m_device.launchDaemon({"-debug"}));
         ASSERT_EQ(0, m_probe.start(0x000B1500));
         ASSERT_TRUE(waitFor([&] { return m_probe.client().isConnected(kGriddTask) == 0 || !m_daemon.running(); },
                             kPowerUpWait));
@@ -88,37 +76,20 @@ protected:
     void TearDown() override
     {
         m_probe.stop();
-        m_daemon.stop();
-        m_panel.stop();
-        m_plinthd.stop();
-        m_relay.stop();
+        m_device.stop();
     }
 
     // Every trace line the daemon wrote so far.
-    std::string trace()
-    {
-        const std::string dir = m_sim.at("/log/gridd");
-        const std::string suffix = "." + std::to_string(m_daemon.pid()) + ".log";
-        std::string all;
-        if (DIR* d = ::opendir(dir.c_str())) {
-            while (const dirent* e = ::readdir(d)) {
-                const std::string n = e->d_name;
-                if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
-                    all += readFile(dir + "/" + n);
-            }
-            ::closedir(d);
-        }
-        return all;
-    }
+    std::string trace() const { return m_device.trace(); }
 
-    std::vector<LoggedMessage> panel() const { return loggedMessages(m_sim.panelLog()); }
+    std::vector<LoggedMessage> panel() const { return m_device.panel(); }
 
     // Flag file, then the panel, then the ready report; false (with a failure) when it does not come.
     bool powerUp()
     {
         if (m_sim.devsim({"flag-fpgaload"}).status != 0)
             return false;
-        if (!m_sim.startRole(m_panel, "panel"))
+        if (!m_device.startPanel())
             return false;
         const bool ready = waitFor([&] { return !framesAt(panel(), zorv::reg::kReadyReport).empty(); }, kPowerUpWait);
         m_readySeen = std::chrono::steady_clock::now();
@@ -140,11 +111,9 @@ protected:
         return m_sim.regctl({"--serial", "0x21", "--timeout", std::to_string(timeoutMs), "read", "0x13060000", "48"});
     }
 
-    SimRoot m_sim;
-    ChildProcess m_relay;
-    ChildProcess m_plinthd;
-    ChildProcess m_panel;
-    ChildProcess m_daemon;
+    SimDevice m_device;
+    const SimRoot& m_sim = m_device.sim();
+    ChildProcess& m_daemon = m_device.daemon();
     Party m_probe;
     std::chrono::steady_clock::time_point m_readySeen;
 };
@@ -162,7 +131,7 @@ TEST_F(DaemonPowerUp, FlagThenPanelLeadToOneReadyReport)
     EXPECT_TRUE(framesAt(panel(), zorv::reg::kReadyReport).empty());
 
     // The panel connects: state 3, the settings go to the panel (state 4), then the ready report (state 5).
-    ASSERT_TRUE(m_sim.startRole(m_panel, "panel"));
+    ASSERT_TRUE(m_device.startPanel());
     ASSERT_TRUE(waitFor([&] { return !framesAt(panel(), zorv::reg::kReadyReport).empty(); }, kPowerUpWait))
         << readFile(m_sim.panelLog());
     const auto seen = std::chrono::steady_clock::now();
@@ -308,18 +277,17 @@ std::map<uint32_t, std::vector<uint8_t>> lastReports(const std::vector<LoggedMes
 TEST_F(DaemonPowerUp, ThePanelGetsEveryStartupReportThoughTheFirstSendsFail)
 {
     // A second device whose daemon cannot send its first 30 messages, beside the one of the fixture.
-    SimRoot faulty;
-    ASSERT_EQ(0, faulty.devsim({"prepare", "--flag-fpgaload"}).status);
+    SimDevice faulty;
+    ASSERT_TRUE(faulty.prepare(true));
     ASSERT_TRUE(writeFile(faulty.at("/var/sim/faults.conf"), "ipc.send 30\n"));
-    ChildProcess relay, itsPanel, itsPlinthd, daemon;
-    ASSERT_TRUE(faulty.startRelay(relay));
-    ASSERT_TRUE(faulty.startRole(itsPlinthd, "plinthd"));
-    ASSERT_TRUE(faulty.startRole(itsPanel, "panel"));
-    ASSERT_TRUE(daemon.start(GRIDD_PATH, {"-debug"}, {"ZORV_ROOT=" + faulty.path()}));
+    ASSERT_TRUE(faulty.startRelay());
+    ASSERT_TRUE(faulty.startPlinthd());
+    ASSERT_TRUE(faulty.startPanel());
+    ASSERT_TRUE(faulty.launchDaemon({"-debug"}));
     ASSERT_TRUE(powerUp());
-    const auto faultyPanel = [&] { return loggedMessages(faulty.panelLog()); };
+    const auto faultyPanel = [&] { return faulty.panel(); };
     ASSERT_TRUE(waitFor([&] { return !framesAt(faultyPanel(), zorv::reg::kReadyReport).empty(); }, kPowerUpWait))
-        << readFile(faulty.panelLog());
+        << readFile(faulty.sim().panelLog());
 
     // The same registers with the same data as the panel of the device without faults got, the ready report last.
     const auto expected = lastReports(panel(), kGriddTask);
@@ -332,10 +300,6 @@ TEST_F(DaemonPowerUp, ThePanelGetsEveryStartupReportThoughTheFirstSendsFail)
     }
     EXPECT_EQ(expected.size(), got.size());
     EXPECT_EQ(zorv::reg::kReadyReport, faultyPanel().back().registerAddress());
-    daemon.stop();
-    itsPanel.stop();
-    itsPlinthd.stop();
-    relay.stop();
 }
 
 } // namespace

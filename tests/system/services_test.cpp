@@ -4,59 +4,19 @@
 
 #include "simtest.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
 
 namespace zorv::test {
 namespace {
 
-using namespace std::chrono_literals;
-
-// The main thread looks at the power-up state every 5 s; each wait allows for that and for a slow emulator.
-constexpr auto kWait = 60s;
-
-std::string fieldOf(const std::string& output, const std::string& name)
-{
-    const size_t at = output.find(name + "=");
-    if (at == std::string::npos)
-        return {};
-    const size_t start = at + name.size() + 1;
-    return output.substr(start, output.find_first_of(" \n", start) - start);
-}
-
 class FactoryResetOverTheRelay : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(0, m_sim.devsim({"prepare", "--flag-fpgaload"}).status);
-        ASSERT_TRUE(m_sim.startRelay(m_relay));
-        ASSERT_TRUE(m_sim.startRole(m_panel, "panel"));
-        ASSERT_TRUE(m_sim.startRole(m_plinthd, "plinthd"));
-        ASSERT_TRUE(m_daemon.start(GRIDD_PATH, {}, {"ZORV_ROOT=" + m_sim.path()}));
-        ASSERT_TRUE(waitFor([&] { return !m_daemon.running() || read("0x13060000", 48).status == 0; }, kWait));
-        ASSERT_TRUE(m_daemon.running());
-    }
+    void SetUp() override { ASSERT_TRUE(m_device.start()); }
 
-    void TearDown() override
-    {
-        m_daemon.stop();
-        m_panel.stop();
-        m_plinthd.stop();
-        m_relay.stop();
-    }
-
-    ToolRun read(const char* reg, int length)
-    {
-        return m_sim.regctl({"--timeout", "1000", "read", reg, std::to_string(length)});
-    }
-    std::string flashHex(long offset, size_t length) const
-    {
-        return hexOf(fileBytes(m_sim.at("/var/flash.bin"), offset, length));
-    }
     // The daemon's commands in the log; the tools the test runs are recorded there as well.
     std::string commands() const
     {
-        const std::string log = readFile(m_sim.at("/var/sim/commands.log"));
+        const std::string log = readFile(m_device.at("/var/sim/commands.log"));
         std::string out;
         size_t at = 0;
         while (at < log.size()) {
@@ -68,27 +28,24 @@ protected:
         }
         return out;
     }
+    std::string flashHex(long offset, size_t length) const { return m_device.flashHex(offset, length); }
 
-    SimRoot m_sim;
-    ChildProcess m_relay;
-    ChildProcess m_panel;
-    ChildProcess m_plinthd;
-    ChildProcess m_daemon;
+    SimDevice m_device;
 };
 
 TEST_F(FactoryResetOverTheRelay, IsAnsweredThenTheDefaultsAreStoredAndTheRestartRecorded)
 {
     // A setting of the user's that the reset takes back: a screen size in flash.
-    ASSERT_EQ(0, m_sim.regctl({"write", "0x020001EC", "00050003"}).status);
-    ASSERT_TRUE(waitFor([&] { return flashHex(0xC20000, 8) == "0005000000030000"; }, kWait));
+    ASSERT_EQ(0, m_device.write(0x020001EC, "00050003").status);
+    ASSERT_TRUE(waitFor([&] { return flashHex(0xC20000, 8) == "0005000000030000"; }, kSimWait));
 
-    const ToolRun answer = m_sim.regctl({"--timeout", "5000", "write", "0x01000002", "01"});
+    const ToolRun answer = m_device.write(0x01000002, "01");
     ASSERT_EQ(0, answer.status) << answer.output;
     EXPECT_EQ("0", fieldOf(answer.output, "ack"));
     // The restart waits 5 s for the flash after the answer.
     EXPECT_EQ(std::string::npos, commands().find("reboot -f")) << commands();
 
-    ASSERT_TRUE(waitFor([&] { return commands().find("reboot -f") != std::string::npos; }, kWait)) << commands();
+    ASSERT_TRUE(waitFor([&] { return commands().find("reboot -f") != std::string::npos; }, kSimWait)) << commands();
     // The screen-size change ran its own "sync" before; the reset ends with one "sync" and the restart.
     const std::string log = commands();
     const std::string tail = "sync\nreboot -f\n";
@@ -109,7 +66,7 @@ TEST_F(FactoryResetOverTheRelay, IsAnsweredThenTheDefaultsAreStoredAndTheRestart
     // The working scene is valid again, with window 0 on.
     EXPECT_EQ("a8", flashHex(0xE400 + 10, 1));
     EXPECT_EQ("01", flashHex(0xE800 + 16, 1));
-    EXPECT_TRUE(m_daemon.running());
+    EXPECT_TRUE(m_device.daemon().running());
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "simtest.h"
 
 #include "commandrunner.h"
+#include "registermap.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <thread>
@@ -76,9 +79,59 @@ std::vector<uint8_t> LoggedMessage::data() const
     return std::vector<uint8_t>(payload.begin() + 18, payload.begin() + 18 + static_cast<long>(std::min(n, carried)));
 }
 
+std::string fieldOf(const std::string& output, const std::string& name)
+{
+    const size_t at = output.find(name + "=");
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + name.size() + 1;
+    return output.substr(start, output.find_first_of(" \n", start) - start);
+}
+
+std::string registerText(uint32_t reg)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", reg);
+    return text;
+}
+
+std::string traceOf(const std::string& root, pid_t pid)
+{
+    const std::string dir = root + "/log/gridd";
+    const std::string suffix = "." + std::to_string(pid) + ".log";
+    std::string all;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::string n = e->d_name;
+            if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+                all += readFile(dir + "/" + n);
+        }
+        ::closedir(d);
+    }
+    return all;
+}
+
+std::vector<uint8_t> requestFrame(uint8_t serial, uint8_t code, uint32_t reg, uint16_t length,
+                                  const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> f = {0x55, 0xAA, 0, serial, 0, 0, 0, 0, 0, 0, code, 0};
+    for (int shift = 0; shift < 32; shift += 8)
+        f.push_back(static_cast<uint8_t>(reg >> shift));
+    f.push_back(static_cast<uint8_t>(length));
+    f.push_back(static_cast<uint8_t>(length >> 8));
+    f.insert(f.end(), data.begin(), data.end());
+    uint16_t sum = 0x5555;
+    for (size_t i = 2; i < f.size(); ++i)
+        sum = static_cast<uint16_t>(sum + f[i]);
+    f.push_back(static_cast<uint8_t>(sum));
+    f.push_back(static_cast<uint8_t>(sum >> 8));
+    return f;
+}
+
 namespace {
 
-std::string fieldOf(const std::string& line, const std::string& name)
+// The value of " NAME=" in one line of a party's log.
+std::string logFieldOf(const std::string& line, const std::string& name)
 {
     const std::string key = " " + name + "=";
     const size_t at = line.find(key);
@@ -96,8 +149,8 @@ std::vector<LoggedMessage> loggedMessages(const std::string& logPath)
     std::istringstream lines(readFile(logPath));
     std::string line;
     while (std::getline(lines, line)) {
-        const std::string from = fieldOf(line, "from");
-        const std::string label = fieldOf(line, "label");
+        const std::string from = logFieldOf(line, "from");
+        const std::string label = logFieldOf(line, "label");
         if (from.empty() || label.find('/') == std::string::npos)
             continue;
         LoggedMessage m;
@@ -105,8 +158,8 @@ std::vector<LoggedMessage> loggedMessages(const std::string& logPath)
         m.from = static_cast<uint32_t>(std::strtoul(from.c_str(), nullptr, 16));
         m.largeLabel = static_cast<unsigned>(std::strtoul(label.c_str(), nullptr, 10));
         m.smallLabel = static_cast<unsigned>(std::strtoul(label.c_str() + label.find('/') + 1, nullptr, 10));
-        const std::string frame = fieldOf(line, "frame");
-        m.payload = bytesOf(frame.empty() ? fieldOf(line, "payload") : frame);
+        const std::string frame = logFieldOf(line, "frame");
+        m.payload = bytesOf(frame.empty() ? logFieldOf(line, "payload") : frame);
         out.push_back(std::move(m));
     }
     return out;
@@ -149,6 +202,128 @@ bool SimRoot::startRole(ChildProcess& party, const std::string& role) const
 {
     return party.start(ZORV_DEVSIM_PATH, {"--root", path(), "serve", "--role", role, "--quiet"})
            && party.waitForPath(at("/run/devsim-" + role + ".ready"), 20s);
+}
+
+
+bool SimDevice::prepare(bool fpgaLoaded)
+{
+    std::vector<std::string> args = {"prepare"};
+    if (fpgaLoaded)
+        args.push_back("--flag-fpgaload");
+    return m_sim.devsim(args).status == 0;
+}
+
+bool SimDevice::start(const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    return prepare(true) && startRelay() && startPanel() && startPlinthd() && startDaemon(args, env);
+}
+
+bool SimDevice::launchDaemon(const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    std::vector<std::string> all = {"ZORV_ROOT=" + m_sim.path()};
+    all.insert(all.end(), env.begin(), env.end());
+    if (!m_daemon.start(GRIDD_PATH, args, all))
+        return false;
+    m_daemonPid = m_daemon.pid();
+    return true;
+}
+
+bool SimDevice::startDaemon(const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    const size_t before = readyReports();
+    return launchDaemon(args, env) && waitForReady(before);
+}
+
+bool SimDevice::waitForReady(size_t before, std::chrono::milliseconds timeout)
+{
+    return waitFor([&] { return readyReports() > before || !m_daemon.running(); }, timeout) && m_daemon.running();
+}
+
+bool SimDevice::restartDaemon(const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    m_daemon.stop();
+    return startDaemon(args, env);
+}
+
+void SimDevice::stop()
+{
+    m_daemon.stop();
+    m_panel.stop();
+    m_plinthd.stop();
+    m_relay.stop();
+}
+
+size_t SimDevice::readyReports() const { return framesAt(panel(), zorv::reg::kReadyReport).size(); }
+
+ToolRun SimDevice::read(uint32_t reg, unsigned length, unsigned timeoutMs) const
+{
+    return m_sim.regctl(
+        {"--timeout", std::to_string(timeoutMs), "read", registerText(reg), std::to_string(length)});
+}
+
+ToolRun SimDevice::write(uint32_t reg, const std::string& hex, unsigned timeoutMs) const
+{
+    return m_sim.regctl({"--timeout", std::to_string(timeoutMs), "write", registerText(reg), hex});
+}
+
+std::string SimDevice::readData(uint32_t reg, unsigned length) const
+{
+    const ToolRun r = read(reg, length);
+    return r.status == 0 ? fieldOf(r.output, "data") : std::string();
+}
+
+bool SimDevice::readsBack(uint32_t reg, unsigned length, const std::string& hex,
+                          std::chrono::milliseconds timeout) const
+{
+    return waitFor([&] { return readData(reg, length) == hex; }, timeout);
+}
+
+
+uint8_t PcSoftware::send(uint8_t code, uint32_t reg, uint16_t length, const std::vector<uint8_t>& data)
+{
+    m_serial = static_cast<uint8_t>(m_serial % 255 + 1);
+    return sendFrame(requestFrame(m_serial, code, reg, length, data));
+}
+
+uint8_t PcSoftware::sendFrame(const std::vector<uint8_t>& frame)
+{
+    if (frame.size() < 4)
+        return 0;
+    const uint8_t serial = frame[3];
+    m_sentAt[serial] = std::chrono::steady_clock::now();
+    m_early.erase(serial);
+    return m_party.send(fullTaskId(0, kTaskRelayFpx), ipcMessage(kGriddTask, frame)) == 0 ? serial : 0;
+}
+
+PcReply PcSoftware::answer(uint8_t serial, uint32_t reg, std::chrono::milliseconds timeout)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + timeout;
+    std::vector<uint8_t> m;
+    while (m_early.count(serial) == 0 && Clock::now() < deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (!m_party.receive(m, left))
+            break;
+        if (m.size() < kIpcHeaderSize + 20)
+            continue;
+        const uint8_t* f = m.data() + kIpcHeaderSize;
+        const size_t n = static_cast<size_t>(f[16] | f[17] << 8);
+        if (f[0] != 0xAA || f[1] != 0x55 || m.size() < kIpcHeaderSize + 20 + n)
+            continue;
+        PcReply r;
+        r.answered = true;
+        r.ack = f[2];
+        r.data.assign(f + 18, f + 18 + n);
+        r.took = Clock::now() - m_sentAt[f[3]];
+        r.reg = le32(f + 12);
+        m_early[f[3]] = r;
+    }
+    auto it = m_early.find(serial);
+    if (it == m_early.end() || it->second.reg != reg)
+        return PcReply {};
+    const PcReply r = it->second;
+    m_early.erase(it);
+    return r;
 }
 
 } // namespace zorv::test

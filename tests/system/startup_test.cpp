@@ -1,11 +1,8 @@
 // The daemon as a process in a temporary root: one instance at a time, held by the lock and not by the file.
 
-#include "childprocess.h"
-#include "temproot.h"
-#include "waitfor.h"
+#include "simtest.h"
 
 #include <chrono>
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <thread>
@@ -28,22 +25,7 @@ protected:
         return zorv::test::waitFor([&] { return locked() || !p.running(); }, 20s) && locked();
     }
 
-    // Every trace file of one process (gridd_info_<date>_<n>.<pid>.log).
-    std::string traceOf(pid_t pid)
-    {
-        const std::string dir = m_root.at("/log/gridd");
-        const std::string suffix = "." + std::to_string(pid) + ".log";
-        std::string all;
-        if (DIR* d = ::opendir(dir.c_str())) {
-            while (const dirent* e = ::readdir(d)) {
-                const std::string n = e->d_name;
-                if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
-                    all += zorv::test::readFile(dir + "/" + n);
-            }
-            ::closedir(d);
-        }
-        return all;
-    }
+    std::string traceOf(pid_t pid) const { return zorv::test::traceOf(m_root.path(), pid); }
 
     zorv::test::TempRoot m_root;
 };
