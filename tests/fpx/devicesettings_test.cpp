@@ -4,6 +4,13 @@
 
 #include "modeharness.h"
 
+#include "dialog_msgbox.h"
+#include "modaldialog.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,6 +154,50 @@ TEST_F(DeviceSettings, SavingToTheReceivingCardsNeedsALinkedPort)
     processor->SetParaToXml("1", item(1002), ENUM_MODE_USER_EDIT);
     EXPECT_EQ(QStringList {"1@1002"}, sent());
     EXPECT_EQ((QStringList {"SaveingHardwareInfomation", "SaveHardWareInformationSucceed"}), shown());
+}
+
+// The two boxes of the save close by themselves on their own timers: the panel keeps handling its events (timers,
+// queued signals) while they show, and the body goes on only after each has closed.
+TEST_F(DeviceSettings, TheSavingBoxesCloseByThemselvesWhileTheEventLoopRuns)
+{
+    ZORV::ModalDialog::installMessageBoxRunner();
+    ZORV::g_dialogConfig[item(3094)].timeout = 60;
+    ZORV::g_dialogConfig[item(3095)].timeout = 60;
+    linkPort(0);
+    clearLogs();
+    QStringList seen; // the box on screen whenever a timer of the panel fires during the save
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&seen] {
+        if (auto* box = qobject_cast<dialog_msgBox*>(QApplication::activeModalWidget())) {
+            if (seen.isEmpty() || seen.back() != box->message())
+                seen << box->message();
+        }
+    });
+    bool stuck = false; // a box still open after the deadline is closed here, and the test fails
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&stuck] {
+        if (QWidget* open = QApplication::activeModalWidget()) {
+            stuck = true;
+            open->close();
+        }
+    });
+    tick.start();
+    deadline.start(5000);
+    QElapsedTimer clock;
+    clock.start();
+    processor->SetParaToXml("1", item(1002), ENUM_MODE_USER_EDIT);
+    const qint64 took = clock.elapsed();
+    tick.stop();
+    deadline.stop();
+    ZORV::ParaProcess::SetDialogRunner(dialogs.get());
+
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(QStringList {"1@1002"}, sent());
+    EXPECT_EQ((QStringList {"SaveingHardwareInfomation", "SaveHardWareInformationSucceed"}), seen);
+    EXPECT_GE(took, 110);
+    EXPECT_EQ(nullptr, QApplication::activeModalWidget());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
