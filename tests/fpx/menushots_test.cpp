@@ -1,7 +1,8 @@
 // A picture of every menu page of the panel's tables, as the offscreen platform draws it after the whole menu was
 // built, written into the build tree beside the screens' pictures (screenshots/menu_<configuration>_<title>.png)
 // for people to look at. Pages that the tree builds on demand (the preset copy targets, the test-pattern kinds)
-// are built for their picture. The test checks that each was written, reads back and has the size of the screen.
+// are built for their picture. The test checks that each was written, reads back and has the size of the screen;
+// and that every page's title has a text in both translations.
 
 #include "directoryengineer.h"
 #include "menutree.h"
@@ -73,6 +74,21 @@ TEST_F(MenuShots, EveryPageIsWrittenAtTheSizeOfTheScreen)
         ++written;
     }
     EXPECT_GE(written, 51); // at least the pages the tree builds
+}
+
+// Every page's title key has a text in both of the panel's translations.
+TEST(MenuTitles, AreTranslatedInBothLanguages)
+{
+    for (const char* language : {"EN", "ZH"}) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QStringLiteral(FPX_QM_DIR "/fpx_%1.qm").arg(QLatin1String(language))));
+        for (const ST_MenuConfig& config : g_config) {
+            if (config.items.isEmpty() || config.title.isEmpty())
+                continue;
+            EXPECT_FALSE(translator.translate("MainWindow", config.title.toUtf8().constData()).isEmpty())
+                << language << " " << config.title.toStdString();
+        }
+    }
 }
 
 } // namespace
