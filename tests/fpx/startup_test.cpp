@@ -472,6 +472,14 @@ const HomeCase kHome[] = {
       "slot_SetResState(0,1920x1080@60)", "slot_SetWinodwState(1,1)", "slot_SetWinodwState(2,0)",
       "slot_SetLayerState(2,1)"},
      "SetOptMode(1)"},
+    // Sync that came back since the last fill is shown too: a later fill sends the state on as well.
+    {"SyncLaterOnGoesThroughTheSignal", true, items({{2350, "1"}}), no3D,
+     {"SetBrightNess(80%)", "SetScreenRes(1920x1080@60)", "SetLayerName(0,HDMI1)", "SetLayerName(1,HDMI2)",
+      "SetLayerName(2,DVI1)", "SetSynMode(HDMI1)", "SetTestMode(2)"},
+     {"slot_SetSynModeState(0)", "slot_SetWinodwState(0,0)", "slot_SetLayerState(0,0)",
+      "slot_SetResState(0,1920x1080@60)", "slot_SetWinodwState(1,1)", "slot_SetWinodwState(2,0)",
+      "slot_SetLayerState(2,1)"},
+     "SetOptMode(1)"},
     {"ThreeDDoublesTheShownRate", false, items({{2100, "0"}, {2120, "0"}}),
      [](DaemonImage& i) {
          i.threeD = {zorv::k3DOn, 100, zorv::k3DTopBottom, {0, 540}, 0, {0, 0, 0}};
