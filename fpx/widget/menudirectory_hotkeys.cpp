@@ -5,6 +5,7 @@
 #include "menudirectory.h"
 
 #include "keyevent.h"
+#include "mainwindow.h"
 #include "menuanalysis.h"
 #include "paraprocess.h"
 
@@ -399,7 +400,11 @@ void MenuDirectory::ReturnToMainWindows(KeypadEvent* e)
         KeypadEvent esc(KEY_RELEASE, KEY_ESC, 1, false);
         active->keypadEScEvent(&esc);
         active->hide();
-        if (QWidget* after = QApplication::activeWindow())
+        // The window the ESC brought up; the platform may make it the active one only later.
+        QWidget* after = QApplication::activeWindow();
+        if (after == active || after == nullptr)
+            after = active->m_pparerentdirectory;
+        if (after != nullptr && dynamic_cast<MainWindow*>(after) == nullptr)
             after->hide();
     }
     MenuDirectory* main = pageObject(kMainMenu);

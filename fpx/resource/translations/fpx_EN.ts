@@ -591,6 +591,134 @@
         <source>Port</source>
         <translation>Port</translation>
     </message>
+    <message>
+        <source>AboutUs</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>AdvancedCfg</source>
+        <translation>Advanced Configuration</translation>
+    </message>
+    <message>
+        <source>AudioInputSet</source>
+        <translation>Input Audio</translation>
+    </message>
+    <message>
+        <source>AudioSetting</source>
+        <translation>Audio Settings</translation>
+    </message>
+    <message>
+        <source>HDMIOutput</source>
+        <translation>HDMI Output</translation>
+    </message>
+    <message>
+        <source>HiddenMenu</source>
+        <translation>Hidden Menu</translation>
+    </message>
+    <message>
+        <source>InputBackup</source>
+        <translation>Input Backup</translation>
+    </message>
+    <message>
+        <source>InputColor</source>
+        <translation>Input Color</translation>
+    </message>
+    <message>
+        <source>InputCrop</source>
+        <translation>Input Crop</translation>
+    </message>
+    <message>
+        <source>LEDScreenColor</source>
+        <translation>LED Screen Color</translation>
+    </message>
+    <message>
+        <source>LoadCabFiles</source>
+        <translation>Load Cabinet Files</translation>
+    </message>
+    <message>
+        <source>MainLayer</source>
+        <translation>Main Layer</translation>
+    </message>
+    <message>
+        <source>PIP1</source>
+        <translation>PIP1</translation>
+    </message>
+    <message>
+        <source>PIP2</source>
+        <translation>PIP2</translation>
+    </message>
+    <message>
+        <source>Mode3D</source>
+        <translation>3D Mode</translation>
+    </message>
+    <message>
+        <source>MoreSettings</source>
+        <translation>More Settings</translation>
+    </message>
+    <message>
+        <source>MosaicSplit</source>
+        <translation>Mosaic Split</translation>
+    </message>
+    <message>
+        <source>NetworkSettings</source>
+        <translation>Network Settings</translation>
+    </message>
+    <message>
+        <source>PresetCopyTo</source>
+        <translation>Copy Preset To</translation>
+    </message>
+    <message>
+        <source>QuickConfiguration</source>
+        <translation>Quick Configuration</translation>
+    </message>
+    <message>
+        <source>SelfTestResult</source>
+        <translation>Self-Test Result</translation>
+    </message>
+    <message>
+        <source>Synchronization</source>
+        <translation>Synchronization</translation>
+    </message>
+    <message>
+        <source>TestPattern</source>
+        <translation>Test Pattern</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>选择存储位置</source>
+        <translation>Storage Location</translation>
+    </message>
+    <message>
+        <source>DVI1</source>
+        <translation>DVI1</translation>
+    </message>
+    <message>
+        <source>DVI2</source>
+        <translation>DVI2</translation>
+    </message>
+    <message>
+        <source>EDID</source>
+        <translation>EDID</translation>
+    </message>
+    <message>
+        <source>Fn</source>
+        <translation>Fn</translation>
+    </message>
+    <message>
+        <source>HDMI1</source>
+        <translation>HDMI1</translation>
+    </message>
+    <message>
+        <source>HDMI2</source>
+        <translation>HDMI2</translation>
+    </message>
+    <message>
+        <source>SDI</source>
+        <translation>SDI</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow2</name>

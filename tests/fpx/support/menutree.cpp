@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -221,6 +222,12 @@ void MenuTree::show(int index, QWidget* parent)
     if (parent != nullptr)
         p->m_pparerentdirectory = parent;
     p->show();
+    p->activateWindow();
+    // As PanelWorld::activate: the offscreen platform activates a shown window a little later.
+    const bool active = QTest::qWaitForWindowActive(p);
+    (void)active;
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(p);
     ZORV::MenuDirectory::m_currentObj = static_cast<ZORV::ENUM_ObjectIndex>(index);
 }
 
@@ -257,6 +264,28 @@ QStringList MenuTree::visible() const
             shown << num(i);
     }
     return shown;
+}
+
+QString MenuTree::chain() const
+{
+    const QStringList shown = visible();
+    if (shown.size() != 1)
+        return QString();
+    QString text;
+    const QWidget* at = ZORV::ZorvObject::GetObjectFromPool(static_cast<ZORV::ENUM_ObjectIndex>(shown[0].toInt()));
+    for (int hops = 0; at != nullptr && hops < 8; ++hops) {
+        if (!text.isEmpty())
+            text += QLatin1Char('<');
+        const auto* p = dynamic_cast<const ZORV::MenuDirectory*>(at);
+        const auto* o = dynamic_cast<const ZORV::ZorvObject*>(at);
+        if (p == nullptr) {
+            text += o != nullptr ? num(o->objectIndex()) : QStringLiteral("?");
+            break;
+        }
+        text += QStringLiteral("%1:%2").arg(p->objectIndex()).arg(p->CurrentRow());
+        at = p->m_pparerentdirectory;
+    }
+    return text;
 }
 
 RecordingRow* MenuTree::record(int objectIndex)

@@ -76,6 +76,9 @@ public:
     void turn(int steps, unsigned char speed = 1);
     // The registered windows on screen by index (home windows 0 to 2, pages).
     QStringList visible() const;
+    // The one window on screen and its way back: "49:0<17:0<5:2<0" (page:row, up to a home window); "" when not
+    // exactly one is shown.
+    QString chain() const;
     // A recording row in place of the row registered under `objectIndex`.
     RecordingRow* record(int objectIndex);
     void set(int index, const QString& value);
