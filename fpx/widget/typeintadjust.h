@@ -3,61 +3,21 @@
 // OK starts editing; the knob steps the value by `Step` times the knob speed, each step stored and sent at once;
 // the digit keys type a value, which is stored and sent when OK or ESC ends editing.
 
-#include "zorvuiobject.h"
-
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
+#include "adjustrow.h"
 
 namespace ZORV {
 
-class typeintadjust : public ZorvUiObject {
+class typeintadjust : public AdjustRow {
     Q_OBJECT
 
 public:
     typeintadjust(ENUM_MenuIndex item, ENUM_ObjectIndex object);
 
-    void UpdataEntry(ENUM_MenuIndex item);
-    void CreatEntry();
-
-    bool BuildHandshake(const ZorvObject* peer, QMap<QString, QString> params) override;
-    void EnterEntry(ENUM_MenuIndex item, unsigned char editing, unsigned char commit) override;
-    void EscEntry(ENUM_MenuIndex item, unsigned char commit) override;
-    void UpEntry(ENUM_MenuIndex item, unsigned char& speed) override;
-    void DownEntry(ENUM_MenuIndex item, unsigned char& speed) override;
     void NumberEntry(ENUM_MenuIndex item, unsigned char digit) override;
     void SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MODE_SET_XML mode) override;
 
-    QLabel* iconLabel() const { return m_iconLabel; }
-    QLabel* textLabel() const { return m_textLabel; }
-    QLabel* valueLabel() const { return m_valueLabel; }
-    QPushButton* rightButton() const { return m_rightButton; }
-    QString value() const { return m_value; }
-    bool typing() const { return m_typing; }
-
-signals:
-    void signal_EntryChangeValue(QString CurValue, ENUM_MenuIndex Index);
-
-private:
-    void leaveEditing(ENUM_MenuIndex item, unsigned char commit);
-    void knobStep(ENUM_MenuIndex item, unsigned char speed, bool down);
-    void showValue();
-
-    QLabel* m_iconLabel = nullptr;
-    QLabel* m_textLabel = nullptr;
-    QLabel* m_valueLabel = nullptr;
-    QPushButton* m_rightButton = nullptr;
-    QHBoxLayout* m_layout = nullptr;
-    QString m_icon;
-    QString m_tag;
-    QString m_iconEx;
-    QString m_value;
-    QString m_max;
-    QString m_min;
-    QString m_step;
-    QString m_unit;
-    bool m_enabled = true;
-    bool m_typing = false; // a typed number is being built by the digit keys
+protected:
+    void knobStep(ENUM_MenuIndex item, unsigned char speed, bool down) override;
 };
 
 } // namespace ZORV
