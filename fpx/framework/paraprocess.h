@@ -13,8 +13,11 @@
 // resolutions, input slots, ports, sync and readiness), paraprocess_display.cpp (display modes),
 // paraprocess_presets.cpp, paraprocess_mosaic.cpp (mosaic screen), paraprocess_settings.cpp (brightness, quick
 // configuration, device settings), paraprocess_sync.cpp (synchronisation, HDMI output), paraprocess_modes.cpp and
-// paraprocess_sendingcard.cpp (working modes), paraprocess_language.cpp, paraprocess_pending.cpp (what is not
-// built yet); paraprocess_steps.h holds the row steps the bodies share.
+// paraprocess_sendingcard.cpp (working modes), paraprocess_language.cpp, paraprocess_testpattern.cpp (colour
+// range, test patterns), paraprocess_inputbackup.cpp (input hot backup, Fn key), paraprocess_audio3d.cpp,
+// paraprocess_emitter.cpp (3D emitter), paraprocess_edid.cpp, paraprocess_imagequality.cpp,
+// paraprocess_inputmosaic.cpp, paraprocess_network.cpp, paraprocess_pending.cpp (what is not built yet);
+// paraprocess_steps.h holds the row steps the bodies share.
 
 #include "factoryitems.h"
 #include "flashlayout.h"

@@ -168,6 +168,14 @@ const QSet<QString>& builtFamilies()
         "InputSlotReportBody",
         "PortReportBody",
         "DeviceReportBody",
+        "TestPatternBody",
+        "HotBackupFnBody",
+        "Audio3DBody",
+        "NetworkBody",
+        "EdidBody",
+        "ImageQualityBody",
+        "InputMosaicBody",
+        "Emitter3DBody",
     };
     return kBuilt;
 }
@@ -190,7 +198,9 @@ TEST_P(FamilyBodies, EveryItemReachesItsFamilysBody)
             << index;
         EXPECT_EQ(1, log.count("not built yet")) << index; // that body and no other
     }
-    EXPECT_TRUE(proto->log.calls().isEmpty());
+    if (!builtFamilies().contains(GetParam().body)) { // a body not built sends nothing
+        EXPECT_TRUE(proto->log.calls().isEmpty());
+    }
 }
 
 std::vector<Family> pendingFamilies()

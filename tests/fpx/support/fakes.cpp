@@ -218,6 +218,12 @@ void FakeRow::SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM
 
 void FakeRow::UpdateALLUI(ZORV::ENUM_MenuIndex index) { log.add(cat("UpdateALLUI", {num(index)})); }
 void FakeRow::setTwoArrow(bool on) { log.add(cat("setTwoArrow", {flag(on)})); }
+void FakeRow::updateSplite(QString value) { log.add(cat("updateSplite", {value})); }
+void FakeRow::updatePixValue(QString text) { log.add(cat("updatePixValue", {text})); }
+void FakeRow::UpdateTagName(ZORV::ENUM_MenuIndex index, QString text)
+{
+    log.add(cat("UpdateTagName", {num(index), text}));
+}
 
 void StoringRow::SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM_MODE_SET_XML mode)
 {
