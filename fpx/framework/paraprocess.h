@@ -16,7 +16,8 @@
 // paraprocess_sendingcard.cpp (working modes), paraprocess_language.cpp, paraprocess_testpattern.cpp (colour
 // range, test patterns), paraprocess_inputbackup.cpp (input hot backup, Fn key), paraprocess_audio3d.cpp,
 // paraprocess_emitter.cpp (3D emitter), paraprocess_edid.cpp, paraprocess_imagequality.cpp,
-// paraprocess_inputmosaic.cpp, paraprocess_network.cpp, paraprocess_pending.cpp (what is not built yet);
+// paraprocess_inputmosaic.cpp, paraprocess_network.cpp, paraprocess_screenconfig.cpp (by cabinets, port by
+// port), paraprocess_colour.cpp (LED screen colour), paraprocess_pending.cpp (what is not built yet);
 // paraprocess_steps.h holds the row steps the bodies share.
 
 #include "factoryitems.h"

@@ -17,10 +17,6 @@ QString bodyOf(const char* body, const ParaProcess::BodyCall& call)
 
 // Value-change bodies of the families not built yet.
 void ParaProcess::FactoryResetBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("FactoryResetBody", call)); }
-void ParaProcess::CabinetScreenBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("CabinetScreenBody", call)); }
-void ParaProcess::AdvancedScreenBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("AdvancedScreenBody", call)); }
-void ParaProcess::LedColourBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("LedColourBody", call)); }
 void ParaProcess::HiddenMenuBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("HiddenMenuBody", call)); }
-void ParaProcess::PortWiringBody(BodyCall& call) { FPX_NOT_BUILT(bodyOf("PortWiringBody", call)); }
 
 } // namespace ZORV

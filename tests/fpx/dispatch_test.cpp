@@ -176,6 +176,10 @@ const QSet<QString>& builtFamilies()
         "ImageQualityBody",
         "InputMosaicBody",
         "Emitter3DBody",
+        "CabinetScreenBody",
+        "AdvancedScreenBody",
+        "LedColourBody",
+        "PortWiringBody",
     };
     return kBuilt;
 }
