@@ -328,6 +328,7 @@ void FakeMainWindow2::SetOPTLinkState(int port, int state)
     log.add(cat("SetOPTLinkState", {num(port), num(state)}));
 }
 void FakeMainWindow2::SetOptMode(int mode) { log.add(cat("SetOptMode", {num(mode)})); }
+void FakeMainWindow2::SetDevNameState(int state) { log.add(cat("SetDevNameState", {num(state)})); }
 
 
 FakeMainWindowFiber::FakeMainWindowFiber() : ZorvUiObject(ZORV::ENUM_MAINWINDOW_FIBER) {}

@@ -218,6 +218,7 @@ public:
     void SetPortName(QString name) override;
     void SetOPTLinkState(int port, int state) override;
     void SetOptMode(int mode) override;
+    void SetDevNameState(int state) override;
 
     CallLog log;
 };
