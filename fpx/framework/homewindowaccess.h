@@ -51,6 +51,7 @@ public:
     virtual void SetPortName(QString name) = 0;            // "Port": the ten sending ports; else the optical view
     virtual void SetOPTLinkState(int port, int state) = 0; // optical output 0 or 1; non-zero shows the link
     virtual void SetOptMode(int mode) = 0;                 // work mode of OPT2: 0 copy, 1 backup
+    virtual void SetDevNameState(int state) = 0;           // 1 hides the device name, any other value shows it
 };
 
 // MainWindowFiber (object 2): the home window of the fiber-converter mode.

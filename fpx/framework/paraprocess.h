@@ -13,8 +13,12 @@
 // resolutions, input slots, ports, sync and readiness), paraprocess_display.cpp (display modes),
 // paraprocess_presets.cpp, paraprocess_mosaic.cpp (mosaic screen), paraprocess_settings.cpp (brightness, quick
 // configuration, device settings), paraprocess_sync.cpp (synchronisation, HDMI output), paraprocess_modes.cpp and
-// paraprocess_sendingcard.cpp (working modes), paraprocess_language.cpp, paraprocess_pending.cpp (what is not
-// built yet); paraprocess_steps.h holds the row steps the bodies share.
+// paraprocess_sendingcard.cpp (working modes), paraprocess_language.cpp, paraprocess_testpattern.cpp (colour
+// range, test patterns), paraprocess_inputbackup.cpp (input hot backup, Fn key), paraprocess_audio3d.cpp,
+// paraprocess_emitter.cpp (3D emitter), paraprocess_edid.cpp, paraprocess_imagequality.cpp,
+// paraprocess_inputmosaic.cpp, paraprocess_network.cpp, paraprocess_screenconfig.cpp (by cabinets, port by port),
+// paraprocess_colour.cpp (LED screen colour), paraprocess_resets.cpp (factory resets, clear-all, logo);
+// paraprocess_steps.h holds the row steps the bodies share.
 
 #include "factoryitems.h"
 #include "flashlayout.h"
@@ -118,6 +122,7 @@ public:
     static bool init_20m_flg; // the first home-screen initialisation has run
     static bool bHaveSDI;     // the device reported an SDI input
     static int m_CopySceneNum;
+    static bool m_ResetFlg; // a factory reset or clear-all has run: the next ones of this run do nothing
 
     // The home windows found at Initialize (null when absent).
     MainWindowAccess* m_pMainWindow = nullptr;

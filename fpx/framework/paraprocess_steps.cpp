@@ -1,7 +1,12 @@
 #include "paraprocess_steps.h"
 
+#include "directoryengineer.h"
 #include "menuanalysis.h"
+#include "menudirectory.h"
+#include "menupageaccess.h"
 #include "zorvuiobject.h"
+
+#include <memory>
 
 namespace ZORV {
 namespace steps {
@@ -12,6 +17,41 @@ const QString kDisable = QStringLiteral("Disable");
 ZorvUiObject* rowObject(int object)
 {
     return dynamic_cast<ZorvUiObject*>(ZorvObject::GetObjectFromPool(static_cast<ENUM_ObjectIndex>(object)));
+}
+
+MenuPageAccess* pageObject(int object)
+{
+    return dynamic_cast<MenuPageAccess*>(ZorvObject::GetObjectFromPool(static_cast<ENUM_ObjectIndex>(object)));
+}
+
+ZorvObject* buildPage(int config)
+{
+    // Building uses nothing of the builder but its seam.
+    auto* builder = dynamic_cast<DirectoryEngineer*>(ZorvObject::GetObjectFromPool(ENUM_DIRECTORY_ENGINEER));
+    std::unique_ptr<DirectoryEngineer> own;
+    if (builder == nullptr) {
+        own = std::make_unique<DirectoryEngineer>(ENUM_DIRECTORY_ENGINEER);
+        builder = own.get();
+    }
+    return builder->BuildPage(static_cast<ENUM_ConfigIndex>(config));
+}
+
+bool installPage(int object, ZorvObject* page)
+{
+    if (page == nullptr)
+        return false;
+    const auto index = static_cast<ENUM_ObjectIndex>(object);
+    if (auto* menu = dynamic_cast<MenuDirectory*>(page))
+        return DirectoryEngineer::RegisterPage(index, menu);
+    return ZorvObject::CreateObjectToPool(index, page);
+}
+
+void showPageOver(ZorvObject* page, QWidget* parent)
+{
+    if (auto* access = dynamic_cast<MenuPageAccess*>(page))
+        access->SetParentPage(parent);
+    parent->hide();
+    page->show();
 }
 
 bool Rows::enable(int item, int row, bool on)

@@ -13,6 +13,7 @@
 namespace ZORV {
 
 class MenuAnalysis;
+class MenuPageAccess;
 class ZorvUiObject;
 
 namespace steps {
@@ -49,6 +50,17 @@ public:
 private:
     MenuAnalysis* m_store;
 };
+
+// A menu page registered as `object`, or null when there is none or the object is not a page.
+MenuPageAccess* pageObject(int object);
+// A new page of configuration `config` from the registered menu builder (or one of ours); null when it cannot be
+// built. Its rows are registered, the page is not.
+ZorvObject* buildPage(int config);
+// Registers `page` under `object`. A menu page it replaces is freed with its rows once control is back in the
+// event loop, unless it is still registered elsewhere. False for a null page.
+bool installPage(int object, ZorvObject* page);
+// Shows `page` in the place of `parent`, which ESC leads back to.
+void showPageOver(ZorvObject* page, QWidget* parent);
 
 // The label of a list item: its `Params` text for its current value; empty when it has none.
 QString label(ParaProcess& p, int item);

@@ -67,6 +67,8 @@ void MainWindow2::SetOPTLinkState(int port, int state)
 
 void MainWindow2::SetOptMode(int mode) { SetOptMode(static_cast<ENUM_MainWindowOPTWorkMode>(mode)); }
 
+void MainWindow2::SetDevNameState(int state) { SetDevNameState(static_cast<ENUM_CommonState>(state)); }
+
 int MainWindowFiber::SetOPTLinkState(int port, int state)
 {
     return SetOPTLinkState(static_cast<ENUM_Optical_Port_Index>(port), static_cast<ENUM_Optical_Port_State>(state))

@@ -61,6 +61,7 @@ public:
     void SetLightState(int port, int state) override;
     void SetOPTLinkState(int port, int state) override;
     void SetOptMode(int mode) override;
+    void SetDevNameState(int state) override;
 
     Ui_MainWindow2* form() const { return ui; }
 

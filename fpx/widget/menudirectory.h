@@ -83,6 +83,7 @@ public:
     void SetCurrentRow(unsigned char row);
     unsigned char CurrentRow() const { return m_currentRow; }
     signed char RowCount() const { return m_rowCount; }
+    void SetRowCount(signed char count) { m_rowCount = count; }
     bool IsEditing() const { return m_bEditing; }
     bool IsAdjustEntered() const { return m_bAdjustEntered; }
     unsigned char ApplyRow() const { return m_applyRow; }

@@ -37,7 +37,6 @@ std::vector<int> join(std::initializer_list<std::vector<int>> parts)
 struct Family {
     const char* body;
     std::vector<int> indexes;
-    bool built = false; // a built family's body is tested with its family
 };
 
 std::ostream& operator<<(std::ostream& os, const Family& f) { return os << f.body; }
@@ -45,22 +44,22 @@ std::ostream& operator<<(std::ostream& os, const Family& f) { return os << f.bod
 const std::vector<Family>& families()
 {
     static const std::vector<Family> kFamilies = {
-        {"BrightnessQuickConfigBody", {1, 1000, 1002}, true},
+        {"BrightnessQuickConfigBody", {1, 1000, 1002}},
         {"LayoutTemplateBody", {1007}},
-        {"DisplayModeBody", {1021, 1022, 1023, 1025}, true},
-        {"PresetBody", range(1026, 1035), true},
-        {"MosaicScreenBody", join({range(1040, 1044), {1047}}), true},
-        {"DeviceSettingBody", {1048, 1055, 1057, 1059}, true},
+        {"DisplayModeBody", {1021, 1022, 1023, 1025}},
+        {"PresetBody", range(1026, 1035)},
+        {"MosaicScreenBody", join({range(1040, 1044), {1047}})},
+        {"DeviceSettingBody", {1048, 1055, 1057, 1059}},
         {"FactoryResetBody", {1061, 1062, 1063, 1065}},
-        {"WorkingModeBody", {1067, 1068, 1069}, true},
-        {"LanguageBody", {1070, 1071}, true},
+        {"WorkingModeBody", {1067, 1068, 1069}},
+        {"LanguageBody", {1070, 1071}},
         {"CabinetScreenBody", join({range(2000, 2011), {2012, 2015, 3429}})},
         {"LayerEnableBody", {2100, 2101, 2110, 2111, 2120, 2121}},
         {"LayerScalingBody", join({range(2102, 2106), range(2112, 2116), range(2122, 2126)})},
         {"LayerPriorityBody", {2107, 2117, 2127}},
         {"TestPatternBody", join({range(2325, 2328), range(2335, 2339)})},
         {"HotBackupFnBody", range(2341, 2349)},
-        {"SyncHdmiBody", {2350, 2351, 2352, 2353, 2355}, true},
+        {"SyncHdmiBody", {2350, 2351, 2352, 2353, 2355}},
         {"Audio3DBody", {2359, 2360}},
         {"NetworkBody", {2374, 2375, 2378, 2379}},
         {"AdvancedScreenBody", range(2380, 2388)},
@@ -155,55 +154,20 @@ TEST(DispatchTable, EachPlainBodysRowIsTheRowThatShowsItsItem)
     EXPECT_EQ((QStringList {"1008", "1009", "1010", "1011", "1012"}), offPage);
 }
 
-// Families whose bodies are built; their own tests show what each item does.
-const QSet<QString>& builtFamilies()
-{
-    static const QSet<QString> kBuilt = {
-        "LayoutTemplateBody",
-        "LayerEnableBody",
-        "LayerScalingBody",
-        "LayerPriorityBody",
-        "WindowCropBody",
-        "OutputResolutionReportBody",
-        "InputSlotReportBody",
-        "PortReportBody",
-        "DeviceReportBody",
-    };
-    return kBuilt;
-}
-
+// Every family's body is built; its own tests show what each item does.
 class FamilyBodies : public StoreHarness, public ::testing::WithParamInterface<Family> {};
 
-TEST_P(FamilyBodies, EveryItemReachesItsFamilysBody)
+TEST_P(FamilyBodies, EveryItemReachesABuiltBody)
 {
     for (int index : GetParam().indexes) {
         LogCapture log;
         processor->SetParaToXml("1", item(index), ZORV::ENUM_MODE_USER_EDIT);
         EXPECT_TRUE(log.contains(QStringLiteral("index == %1").arg(index))) << index;
-        if (builtFamilies().contains(GetParam().body)) { // no family body that is not built
-            EXPECT_EQ(0, log.count(QStringLiteral("of item %1 not built yet").arg(index))) << index;
-            continue;
-        }
-        EXPECT_EQ(1, log.count(QStringLiteral("ParaProcess::%1 of item %2 not built yet")
-                                   .arg(GetParam().body)
-                                   .arg(index)))
-            << index;
-        EXPECT_EQ(1, log.count("not built yet")) << index; // that body and no other
+        EXPECT_EQ(0, log.count("not built yet")) << index;
     }
-    EXPECT_TRUE(proto->log.calls().isEmpty());
 }
 
-std::vector<Family> pendingFamilies()
-{
-    std::vector<Family> v;
-    for (const Family& f : families()) {
-        if (!f.built)
-            v.push_back(f);
-    }
-    return v;
-}
-
-INSTANTIATE_TEST_SUITE_P(Families, FamilyBodies, ::testing::ValuesIn(pendingFamilies()),
+INSTANTIATE_TEST_SUITE_P(Families, FamilyBodies, ::testing::ValuesIn(families()),
                          [](const ::testing::TestParamInfo<Family>& i) { return std::string(i.param.body); });
 
 class PlainBodies : public StoreHarness, public ::testing::WithParamInterface<Plain> {};

@@ -4,6 +4,10 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>WaitIP</source>
+        <translation>Waiting for IP</translation>
+    </message>
+    <message>
         <source>TotalResolution</source>
         <translation>Total Resolution</translation>
     </message>

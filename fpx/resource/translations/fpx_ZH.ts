@@ -4,6 +4,10 @@
 <context>
     <name>MainWindow</name>
     <message>
+        <source>WaitIP</source>
+        <translation>等待获取IP</translation>
+    </message>
+    <message>
         <source>TotalResolution</source>
         <translation>总分辨率</translation>
     </message>

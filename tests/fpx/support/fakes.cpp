@@ -218,6 +218,12 @@ void FakeRow::SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM
 
 void FakeRow::UpdateALLUI(ZORV::ENUM_MenuIndex index) { log.add(cat("UpdateALLUI", {num(index)})); }
 void FakeRow::setTwoArrow(bool on) { log.add(cat("setTwoArrow", {flag(on)})); }
+void FakeRow::updateSplite(QString value) { log.add(cat("updateSplite", {value})); }
+void FakeRow::updatePixValue(QString text) { log.add(cat("updatePixValue", {text})); }
+void FakeRow::UpdateTagName(ZORV::ENUM_MenuIndex index, QString text)
+{
+    log.add(cat("UpdateTagName", {num(index), text}));
+}
 
 void StoringRow::SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM_MODE_SET_XML mode)
 {
@@ -322,6 +328,7 @@ void FakeMainWindow2::SetOPTLinkState(int port, int state)
     log.add(cat("SetOPTLinkState", {num(port), num(state)}));
 }
 void FakeMainWindow2::SetOptMode(int mode) { log.add(cat("SetOptMode", {num(mode)})); }
+void FakeMainWindow2::SetDevNameState(int state) { log.add(cat("SetDevNameState", {num(state)})); }
 
 
 FakeMainWindowFiber::FakeMainWindowFiber() : ZorvUiObject(ZORV::ENUM_MAINWINDOW_FIBER) {}

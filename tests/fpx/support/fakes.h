@@ -148,6 +148,9 @@ public:
     void SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM_MODE_SET_XML mode) override;
     void UpdateALLUI(ZORV::ENUM_MenuIndex index) override;
     void setTwoArrow(bool on) override;
+    void updateSplite(QString value) override;   // "updateSplite(1)"
+    void updatePixValue(QString text) override;  // "updatePixValue(3840x1080)"
+    void UpdateTagName(ZORV::ENUM_MenuIndex index, QString text) override; // "UpdateTagName(2004,a.rcfgx)"
 
     CallLog log;
 };
@@ -215,6 +218,7 @@ public:
     void SetPortName(QString name) override;
     void SetOPTLinkState(int port, int state) override;
     void SetOptMode(int mode) override;
+    void SetDevNameState(int state) override;
 
     CallLog log;
 };

@@ -12,6 +12,7 @@ void StoreHarness::SetUp()
     ZORV::Proto3rdReceiveParse::inputSourceCode.clear();
     ZORV::ParaProcess::init_20m_flg = false;
     ZORV::ParaProcess::bHaveSDI = false;
+    ZORV::ParaProcess::m_ResetFlg = false;
     root = std::make_unique<zorv::test::TempRoot>();
     ASSERT_TRUE(zorv::makeDirs(root->at("/usr/zorv/etc/fpx/config"), 0755));
     store = std::make_unique<ZORV::MenuAnalysis>(ZORV::ENUM_MENUANALYSIS, nullptr);
