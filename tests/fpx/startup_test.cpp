@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTextCodec>
 
 #include <cstring>
@@ -523,7 +524,12 @@ TEST_P(HomeFill, CallsTheHomeWindows)
     window->log.clear();
     window2->log.clear();
     processor->InitializeMainWindow();
-    EXPECT_EQ(c.direct, homeCalls(window->log.calls()));
+    // The decoding comes first: the 3D status and format items (2359, 2360) each give the home window a label from
+    // the output known at that point; the fill that follows gives the one that stays.
+    const QStringList direct = homeCalls(window->log.calls());
+    const QStringList decoding = direct.mid(0, 2);
+    ASSERT_EQ(2, decoding.filter(QRegularExpression("^SetScreenRes\\(")).size()) << direct.join(' ').toStdString();
+    EXPECT_EQ(c.direct, direct.mid(2));
     EXPECT_EQ(QStringList {c.optMode}, window2->log.calls().filter("SetOptMode"));
     window->log.clear();
     QCoreApplication::processEvents();
