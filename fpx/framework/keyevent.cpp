@@ -8,9 +8,15 @@
 #include <QDebug>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/select.h>
+
+namespace {
+// Tests wait on it: a record that posts no event is handled only once this has counted it.
+std::atomic<uint64_t> g_recordsHandled {0};
+} // namespace
 
 using ZORV::enLedStatus;
 using ZORV::LedStatus;
@@ -151,8 +157,10 @@ void KeyEvent::run()
         const ssize_t n = zorv_dev_read(m_fd, buffer, sizeof buffer);
         if (n <= 0)
             continue;
-        for (ssize_t i = 0; i + 1 < n; i += 2)
+        for (ssize_t i = 0; i + 1 < n; i += 2) {
             handleRecord(static_cast<uint16_t>(buffer[i] | buffer[i + 1] << 8));
+            g_recordsHandled.fetch_add(1);
+        }
     }
 }
 
@@ -431,12 +439,15 @@ void KeyEvent::ResetForTest()
         std::lock_guard<std::mutex> lock(m_pressMutex);
         m_listTimer.clear();
     }
+    g_recordsHandled.store(0);
     std::lock_guard<std::recursive_mutex> lock(m_ledMutex);
     m_listLed = allLeds(ZORV::LED_OFF);
     m_listLedSave = allLeds(ZORV::LED_OFF);
     m_bLight = m_bFiber = m_bTest = false;
     m_LenBlinkFlg = false;
 }
+
+uint64_t KeyEvent::RecordsHandledForTest() { return g_recordsHandled.load(); }
 
 LongPress KeyEvent::LongPressForTest(int code)
 {

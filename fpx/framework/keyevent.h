@@ -75,6 +75,7 @@ public:
     static QList<ZORV::LedStatus> LedTableForTest();
     static QList<ZORV::LedStatus> SavedLedTableForTest();
     static bool NumberLightingForTest(); // the number keys are lit for digit entry
+    static uint64_t RecordsHandledForTest(); // key records read and handled since the last reset
 
 protected:
     void run() override;

@@ -131,6 +131,13 @@ protected:
             bytes.push_back(static_cast<uint8_t>(r >> 8));
         }
         ASSERT_EQ(static_cast<ssize_t>(bytes.size()), ::write(m_writer, bytes.data(), bytes.size()));
+        m_written += records.size();
+    }
+
+    // Until the driver's thread has handled every record written, those that post no event too.
+    bool waitForRecordsHandled()
+    {
+        return waitFor([this] { return KeyEvent::RecordsHandledForTest() >= m_written; });
     }
 
     bool waitForKeys(size_t n)
@@ -157,6 +164,7 @@ protected:
     zorv::test::TempRoot m_root;
     KeyWindow m_window;
     int m_writer = -1;
+    uint64_t m_written = 0; // key records written since the driver was reset
 };
 
 VirtualClock* KeyDriver::s_clock = nullptr;
@@ -187,6 +195,7 @@ TEST_P(KeyTimeline, GivesTheKeyEventsOfTheKeypad)
     for (const Step& s : GetParam().steps) {
         if (!s.records.empty())
             write(s.records);
+        ASSERT_TRUE(waitForRecordsHandled());
         ASSERT_TRUE(waitForKeys(s.keysAfter)) << "after a step, " << m_window.keys.size() << " keys";
         if (s.advanceMs != 0) {
             s_clock->advanceMs(s.advanceMs);
