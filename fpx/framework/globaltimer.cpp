@@ -1,10 +1,10 @@
 #include "globaltimer.h"
 
-#include "dialog_factory.h"
+#include "homewindowaccess.h"
 #include "keypadevent.h"
-#include "mainwindow.h"
-#include "menudirectory.h"
+#include "menupageaccess.h"
 #include "paraprocess.h"
+#include "zorvuiobject.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -48,10 +48,16 @@ int GlobalTimer::idleMs()
     return seconds * 1000;
 }
 
-int GlobalTimer::Initialize(MainWindow* home)
+namespace {
+
+QWidget* asHome(QWidget* home) { return dynamic_cast<MainWindowAccess*>(home) != nullptr ? home : nullptr; }
+
+} // namespace
+
+int GlobalTimer::Initialize(QWidget* home)
 {
     m_process = dynamic_cast<ParaProcess*>(GetObjectFromPool(ENUM_PARAPROCESS));
-    m_home = home;
+    m_home = asHome(home);
     if (m_timer == nullptr) {
         m_timer = new QTimer;
         connect(m_timer, &QTimer::timeout, this, &GlobalTimer::slot_ReturnToMain);
@@ -83,18 +89,17 @@ void GlobalTimer::ResetForTest()
     m_interval = 60;
 }
 
-int GlobalTimer::ChangeMainWindow(QWidget* home) { return ChangeMainWindow(dynamic_cast<MainWindow*>(home)); }
-
-int GlobalTimer::ChangeMainWindow(MainWindow* home)
+int GlobalTimer::ChangeMainWindow(QWidget* home)
 {
-    m_home = home;
+    m_home = asHome(home);
     return 1;
 }
 
 void GlobalTimer::slot_ReturnToMain()
 {
     qDebug() << "slot_ReturnToMain!!!!!!";
-    if (dynamic_cast<MenuDirectory*>(GetObjectFromPool(ENUM_MAIN_MENU)) == nullptr || Factory::m_cur_step != 0)
+    auto* mainMenu = dynamic_cast<MainMenuAccess*>(GetObjectFromPool(ENUM_MAIN_MENU));
+    if (mainMenu == nullptr || mainMenu->ProductionTestStep() != 0)
         return;
     QWidget* active = QApplication::activeWindow();
     if (active == m_home)
@@ -104,19 +109,17 @@ void GlobalTimer::slot_ReturnToMain()
         qDebug() << "now in pDialog";
         return;
     }
-    if (auto* page = dynamic_cast<MenuDirectory*>(active)) {
+    if (auto* page = dynamic_cast<MenuPageAccess*>(active)) {
         KeypadEvent esc(KEY_RELEASE, KEY_ESC, 1, false);
         page->keypadEScEvent(&esc);
-        MenuDirectory::m_currentLayer = MenuDirectory::kNoLayer;
-        page->UpdateLayerLedStatus(MenuDirectory::kNoLayer);
+        page->ForgetSelectedLayer();
         QWidget* now = QApplication::activeWindow();
         if (now != nullptr && now != m_home)
             now->hide();
     }
-    if (MenuDirectory::bSetScreenBrightness) {
+    if (mainMenu->TakeUnsavedBrightness()) {
         // The brightness row's item goes to its protocol whether or not the row is built.
         ZorvUiObject::CallProtocol(QString(), kSaveToCardsItem);
-        MenuDirectory::bSetScreenBrightness = false;
     }
     qDebug() << "m_pmainwindow:" << m_home;
     qDebug() << "GlobalTimer::slot_ReturnToMain" << m_timer << m_interval;

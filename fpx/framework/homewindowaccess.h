@@ -74,6 +74,8 @@ public:
     // slot under test (Factory::InputTestNumCur).
     virtual int ProductionTestStep() const = 0;
     virtual unsigned char InputUnderTest() const = 0;
+    // The screen brightness was changed and not yet saved to the receiving cards: true once, then forgotten.
+    virtual bool TakeUnsavedBrightness() = 0;
 };
 
 // The scene-operation choice of a preset: four options, each an icon and a label key, some of them not to be

@@ -239,6 +239,7 @@ public:
     bool UpdateSourceLedStatus() override;
     int ProductionTestStep() const override { return step; }
     unsigned char InputUnderTest() const override { return input; }
+    bool TakeUnsavedBrightness() override { return false; }
 
     int step = 0;
     unsigned char input = 0;

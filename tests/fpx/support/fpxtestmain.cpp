@@ -1,6 +1,7 @@
 // The main of every panel test: the QApplication on the offscreen platform (the CTest registration sets it; a
 // test run by hand gets it here too), then the tests.
 
+#include "directoryengineer.h"
 #include "main.h"
 
 #include <QApplication>
@@ -25,5 +26,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     initResources();
+    // As the program does: pages swapped in at run time come from the menu builder, unless a test registers its own.
+    ZORV::DirectoryEngineer pages(ZORV::ENUM_DIRECTORY_ENGINEER);
+    ZORV::SetPageBuilder(&pages);
     return RUN_ALL_TESTS();
 }

@@ -6,14 +6,14 @@
 #include "paraprocess.h"
 
 #include "menuanalysis.h"
-#include "menudirectory.h"
+#include "cabinetindex.h"
+#include "menupageaccess.h"
 #include "paraprocess_steps.h"
 #include "zorvuiobject.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QEventLoop>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVector>
 
@@ -190,11 +190,12 @@ void ParaProcess::CabinetScreenBody(BodyCall& call)
         return;
 
     // A cabinet file was loaded: the list page, when it is the one open, shows the files as they are now.
-    auto* page = dynamic_cast<MenuDirectory*>(GetObjectFromPool(static_cast<ENUM_ObjectIndex>(kCabinetListPage)));
-    if (page == nullptr || QApplication::activeWindow() != page)
+    ZorvObject* shown = GetObjectFromPool(static_cast<ENUM_ObjectIndex>(kCabinetListPage));
+    auto* page = dynamic_cast<MenuPageAccess*>(shown);
+    if (page == nullptr || QApplication::activeWindow() != shown)
         return;
     QVector<QString> names;
-    page->GetCabCfgFileName(names);
+    cabinet::listedFileNames(names);
     page->SetRowCount(static_cast<signed char>(names.size()));
     qDebug() << "pobj->m_rowCount" << names.size();
     for (int k = 0; k < names.size(); ++k) {
@@ -211,19 +212,17 @@ void ParaProcess::CabinetScreenBody(BodyCall& call)
         ZorvUiObject* r = rowObject(kFirstFileRow + k);
         if (r == nullptr)
             return;
-        if (page->Table() != nullptr)
-            page->Table()->showRow(k);
+        page->SetRowShown(k, true);
         r->UpdateTagName(mi(kFirstFile + k), names[k]);
     }
     for (int k = names.size(); k < kFiles; ++k) {
-        if (page->Table() != nullptr)
-            page->Table()->hideRow(k);
+        page->SetRowShown(k, false);
         ST_ItemInfo file;
         call.store->GetMenuItem(mi(kFirstFile + k), file);
         file.EnableSelect = false;
         call.store->updataMenuItem(mi(kFirstFile + k), file);
     }
-    page->update();
+    shown->update();
 }
 
 void ParaProcess::AdvancedScreenBody(BodyCall& call)

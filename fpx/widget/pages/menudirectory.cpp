@@ -237,21 +237,29 @@ void MenuDirectory::SetCurrentRow(unsigned char row)
         m_tableWidget->setCurrentCell(row, 0);
 }
 
-void MenuDirectory::GetCabCfgFileName(QVector<QString>& names)
+void MenuDirectory::GetCabCfgFileName(QVector<QString>& names) { cabinet::listedFileNames(names); }
+
+void MenuDirectory::SetRowShown(int row, bool shown)
 {
-    const QDir dir(cabinet::directory());
-    if (!dir.exists())
+    if (m_tableWidget == nullptr)
         return;
-    const int files = dir.entryList(QDir::Files).size();
-    const int listed = files > 0 ? files - 1 : 0; // the index itself is one of the files
-    qDebug() << "widget/menudirectoty" << 199 << listed;
-    QVector<QString> records;
-    if (!cabinet::readIndex(records))
-        return;
-    for (int i = 0; i < listed && i < records.size(); ++i) {
-        names.append(records[i]);
-        qDebug() << "widget/menudirectoty" << 212 << records[i];
-    }
+    if (shown)
+        m_tableWidget->showRow(row);
+    else
+        m_tableWidget->hideRow(row);
+}
+
+void MenuDirectory::ForgetSelectedLayer()
+{
+    m_currentLayer = kNoLayer;
+    UpdateLayerLedStatus(kNoLayer);
+}
+
+bool MenuDirectory::TakeUnsavedBrightness()
+{
+    const bool unsaved = bSetScreenBrightness;
+    bSetScreenBrightness = false;
+    return unsaved;
 }
 
 void MenuDirectory::LeaveEditingAtFirstRow()

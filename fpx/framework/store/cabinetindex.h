@@ -26,6 +26,9 @@ QVector<QString> parseIndex(const QByteArray& bytes);
 // The records of the index file, read as binary; false, `names` untouched, when it cannot be read.
 bool readIndex(QVector<QString>& names);
 
+// Appends the names the index lists for the files of the directory: one record for each file but the index itself.
+void listedFileNames(QVector<QString>& names);
+
 } // namespace cabinet
 
 } // namespace ZORV

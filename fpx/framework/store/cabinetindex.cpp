@@ -2,6 +2,8 @@
 
 #include "devicepath.h"
 
+#include <QDebug>
+#include <QDir>
 #include <QFile>
 
 namespace ZORV {
@@ -45,6 +47,23 @@ bool readIndex(QVector<QString>& names)
         return false;
     names = parseIndex(bytes);
     return true;
+}
+
+void listedFileNames(QVector<QString>& names)
+{
+    const QDir dir(directory());
+    if (!dir.exists())
+        return;
+    const int files = dir.entryList(QDir::Files).size();
+    const int listed = files > 0 ? files - 1 : 0; // the index itself is one of the files
+    qDebug() << "widget/menudirectoty" << 199 << listed;
+    QVector<QString> records;
+    if (!readIndex(records))
+        return;
+    for (int i = 0; i < listed && i < records.size(); ++i) {
+        names.append(records[i]);
+        qDebug() << "widget/menudirectoty" << 212 << records[i];
+    }
 }
 
 } // namespace cabinet

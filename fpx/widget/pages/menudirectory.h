@@ -83,7 +83,8 @@ public:
     void SetCurrentRow(unsigned char row);
     unsigned char CurrentRow() const { return m_currentRow; }
     signed char RowCount() const { return m_rowCount; }
-    void SetRowCount(signed char count) { m_rowCount = count; }
+    void SetRowCount(signed char count) override { m_rowCount = count; }
+    void SetRowShown(int row, bool shown) override;
     bool IsEditing() const { return m_bEditing; }
     bool IsAdjustEntered() const { return m_bAdjustEntered; }
     unsigned char ApplyRow() const { return m_applyRow; }
@@ -98,6 +99,8 @@ public:
     void LeaveEditingAtFirstRow() override;
     int ProductionTestStep() const override;
     unsigned char InputUnderTest() const override;
+    void ForgetSelectedLayer() override;
+    bool TakeUnsavedBrightness() override;
 
     QWidget* m_pparerentdirectory = nullptr; // shown when ESC leaves the page: its parent page or a home window
 

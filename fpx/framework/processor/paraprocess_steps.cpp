@@ -1,12 +1,11 @@
 #include "paraprocess_steps.h"
 
-#include "directoryengineer.h"
 #include "menuanalysis.h"
-#include "menudirectory.h"
 #include "menupageaccess.h"
+#include "pagebuilder.h"
 #include "zorvuiobject.h"
 
-#include <memory>
+#include <QDebug>
 
 namespace ZORV {
 namespace steps {
@@ -26,12 +25,10 @@ MenuPageAccess* pageObject(int object)
 
 ZorvObject* buildPage(int config)
 {
-    // Building uses nothing of the builder but its seam.
-    auto* builder = dynamic_cast<DirectoryEngineer*>(ZorvObject::GetObjectFromPool(ENUM_DIRECTORY_ENGINEER));
-    std::unique_ptr<DirectoryEngineer> own;
+    PageBuilder* builder = pageBuilder();
     if (builder == nullptr) {
-        own = std::make_unique<DirectoryEngineer>(ENUM_DIRECTORY_ENGINEER);
-        builder = own.get();
+        qDebug() << "no menu builder for configuration" << config;
+        return nullptr;
     }
     return builder->BuildPage(static_cast<ENUM_ConfigIndex>(config));
 }
@@ -41,8 +38,8 @@ bool installPage(int object, ZorvObject* page)
     if (page == nullptr)
         return false;
     const auto index = static_cast<ENUM_ObjectIndex>(object);
-    if (auto* menu = dynamic_cast<MenuDirectory*>(page))
-        return DirectoryEngineer::RegisterPage(index, menu);
+    if (PageBuilder* builder = pageBuilder())
+        return builder->InstallPage(index, page);
     return ZorvObject::CreateObjectToPool(index, page);
 }
 

@@ -1,7 +1,7 @@
 // The panel's flash reader: the nine blocks of the parameter area as the daemon's own record code wrote them, an
 // erased flash, and the retries of a failing read.
 
-#include "../../fpx/framework/driverutil.h"
+#include "store/driverutil.h"
 #include "fakes.h"
 #include "flashlayout.h"
 #include "fpxtest.h"

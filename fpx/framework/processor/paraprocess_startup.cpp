@@ -4,11 +4,11 @@
 
 #include "paraprocess.h"
 
-#include "directoryengineer.h"
 #include "driverutil.h"
 #include "main.h"
 #include "menuanalysis.h"
-#include "menudirectory.h"
+#include "menupageaccess.h"
+#include "pagebuilder.h"
 #include "zorv_sysconf.h"
 #include "zorvuiobject.h"
 
@@ -242,9 +242,11 @@ bool ParaProcess::InitParaFrom20M()
     choose(2354, rateOption(previewRates, m_stOutResPara.MvrRes.OutResFrame));
 
     // The preset copy-to page, built once.
-    if (dynamic_cast<MenuDirectory*>(GetObjectFromPool(static_cast<ENUM_ObjectIndex>(24))) == nullptr) {
-        if (MenuDirectory* copyTo = DirectoryEngineer::buildMenu(static_cast<ENUM_ConfigIndex>(26)))
-            DirectoryEngineer::RegisterPage(static_cast<ENUM_ObjectIndex>(24), copyTo);
+    if (dynamic_cast<MenuPageAccess*>(GetObjectFromPool(static_cast<ENUM_ObjectIndex>(24))) == nullptr) {
+        PageBuilder* builder = pageBuilder();
+        ZorvObject* copyTo = builder == nullptr ? nullptr : builder->BuildPage(static_cast<ENUM_ConfigIndex>(26));
+        if (copyTo != nullptr && !builder->InstallPage(static_cast<ENUM_ObjectIndex>(24), copyTo))
+            delete copyTo;
     }
 
     decodePresets(menu);

@@ -68,6 +68,15 @@ bool DirectoryEngineer::RegisterPage(ENUM_ObjectIndex index, MenuDirectory* page
 
 ZorvObject* DirectoryEngineer::BuildPage(ENUM_ConfigIndex config) { return buildMenu(config); }
 
+bool DirectoryEngineer::InstallPage(ENUM_ObjectIndex index, ZorvObject* page)
+{
+    if (page == nullptr)
+        return false;
+    if (auto* menu = dynamic_cast<MenuDirectory*>(page))
+        return RegisterPage(index, menu);
+    return CreateObjectToPool(index, page);
+}
+
 MenuDirectory* DirectoryEngineer::buildMenu(ENUM_ConfigIndex configIndex)
 {
     if (configIndex < 0 || configIndex > ENUM_CONFIG_MAX)

@@ -4,7 +4,6 @@
 
 #include "paraprocess.h"
 
-#include "directoryengineer.h"
 #include "keyevent.h"
 #include "keypadevent.h"
 #include "menuanalysis.h"
@@ -18,7 +17,6 @@
 #include <QEvent>
 #include <QPointer>
 
-#include <memory>
 
 namespace ZORV {
 
@@ -268,14 +266,7 @@ QWidget* copyTargetPage()
     ZorvObject* page = ZorvObject::GetObjectFromPool(kCopyPage);
     if (dynamic_cast<MenuPageAccess*>(page) != nullptr)
         return page;
-    // The registered menu builder, or one of our own: building uses nothing of the builder.
-    auto* builder = dynamic_cast<DirectoryEngineer*>(ZorvObject::GetObjectFromPool(ENUM_DIRECTORY_ENGINEER));
-    std::unique_ptr<DirectoryEngineer> own;
-    if (builder == nullptr) {
-        own = std::make_unique<DirectoryEngineer>(ENUM_DIRECTORY_ENGINEER);
-        builder = own.get();
-    }
-    page = builder->BuildPage(kCopyPageConfig);
+    page = buildPage(kCopyPageConfig);
     if (page == nullptr)
         return nullptr;
     if (!ZorvObject::CreateObjectToPool(kCopyPage, page)) {

@@ -2,13 +2,14 @@
 // The menu tree builder (index 3): builds the menu pages and their rows from the page table and registers them,
 // every row under its row object and every sub-page under its page object.
 
+#include "pagebuilder.h"
 #include "zorvgeneralobject.h"
 
 namespace ZORV {
 
 class MenuDirectory;
 
-class DirectoryEngineer : public ZorvGeneralObject {
+class DirectoryEngineer : public ZorvGeneralObject, public PageBuilder {
     Q_OBJECT
 
 public:
@@ -23,7 +24,9 @@ public:
     // below them; false at the first that cannot be built.
     virtual bool CreateAllMenu();
     // buildMenu through this builder, for the parts that ask the registered builder for a page.
-    virtual ZorvObject* BuildPage(ENUM_ConfigIndex config);
+    ZorvObject* BuildPage(ENUM_ConfigIndex config) override;
+    // RegisterPage for a menu page; any other object is registered as it is.
+    bool InstallPage(ENUM_ObjectIndex index, ZorvObject* page) override;
 
     // Registers `page` under `index`. A page built again takes the place of the one registered there before,
     // which is freed once control is back in the event loop, together with its rows; whatever of it the registry

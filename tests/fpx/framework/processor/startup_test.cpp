@@ -2,7 +2,7 @@
 // decoded into item values and presets; the home windows filled from it on the first start and on later ones; the
 // device start once both daemons have reported ready.
 
-#include "../../fpx/framework/driverutil.h"
+#include "store/driverutil.h"
 #include "flashlayout.h"
 #include "menudirectory.h"
 #include "menutree.h"
