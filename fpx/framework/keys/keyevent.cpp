@@ -1,6 +1,7 @@
 #include "keyevent.h"
 
 #include "TimerWrapper.h"
+#include "guithread.h"
 #include "zorv_devfile.h"
 #include "zorv_keypad.h"
 
@@ -28,26 +29,8 @@ constexpr long kWaitBudgetUs = 10L * 1000 * 1000; // the waits for the device sh
 constexpr long kWaitSliceUs = 50L * 1000;         // one wait, so that a stop request is seen soon
 constexpr int kFiredInCombination = -2;           // counts as armed; no timer of the service has this id
 
-// Hands key events over to the GUI thread, which gives each to the window active when it is delivered: the
-// active window is a GUI-thread value, not to be read from the key and timer threads.
-class KeypadRouter : public QObject {
-public:
-    bool event(QEvent* e) override
-    {
-        if (e->type() != KeypadEvent::kEventType)
-            return QObject::event(e);
-        QWidget* active = QApplication::activeWindow();
-        if (active == nullptr) {
-            qDebug() << "null == activeWid";
-            return true;
-        }
-        qDebug() << "activeWid" << active;
-        QCoreApplication::postEvent(active, new KeypadEvent(*static_cast<KeypadEvent*>(e)));
-        return true;
-    }
-};
-
-KeypadRouter* g_router = nullptr;
+// The GUI-thread object key events are handed over to; created with the driver, on the GUI thread.
+QObject* g_keyContext = nullptr;
 
 bool hasLongPressTimer(unsigned char code)
 {
@@ -80,7 +63,7 @@ std::recursive_mutex KeyEvent::m_ledMutex;
 KeyEvent* KeyEvent::getInstance()
 {
     if (m_instance == nullptr) {
-        g_router = new KeypadRouter;
+        g_keyContext = new QObject;
         m_instance = new KeyEvent;
         m_instance->InitLedStatus();
     }
@@ -253,8 +236,20 @@ void KeyEvent::OnTimerEvent(int timerId, void*)
 
 void KeyEvent::post(ZORV::KEY_TYPE type, unsigned char key, unsigned char speed, bool longPress)
 {
-    if (g_router != nullptr)
-        QCoreApplication::postEvent(g_router, new KeypadEvent(type, key, speed, longPress));
+    // The active window is a GUI-thread value, not to be read from the key and timer threads: the event goes to
+    // the window active when the hand-over runs.
+    ZORV::GuiThread::post(g_keyContext, [type, key, speed, longPress] { deliver(type, key, speed, longPress); });
+}
+
+void KeyEvent::deliver(ZORV::KEY_TYPE type, unsigned char key, unsigned char speed, bool longPress)
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active == nullptr) {
+        qDebug() << "null == activeWid";
+        return;
+    }
+    qDebug() << "activeWid" << active;
+    QCoreApplication::postEvent(active, new KeypadEvent(type, key, speed, longPress));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -84,6 +84,8 @@ private:
     KeyEvent();
     void handleRecord(uint16_t record);
     static void post(ZORV::KEY_TYPE type, unsigned char key, unsigned char speed, bool longPress);
+    // On the GUI thread: the event posted to the window active now, or dropped when there is none.
+    static void deliver(ZORV::KEY_TYPE type, unsigned char key, unsigned char speed, bool longPress);
     static int sendLedRequest(uint16_t mask, bool on);
     static uint16_t maskOf(ZORV::enLedStatus state, const QList<ZORV::LedStatus>& list);
     static QList<ZORV::LedStatus> allLeds(ZORV::enLedStatus state);

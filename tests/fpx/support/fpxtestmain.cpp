@@ -3,6 +3,7 @@
 
 #include "directoryengineer.h"
 #include "main.h"
+#include "startupsequence.h"
 
 #include <QApplication>
 
@@ -26,8 +27,11 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     initResources();
-    // As the program does: pages swapped in at run time come from the menu builder, unless a test registers its own.
+    // The program's first start-up step: pages swapped in at run time come from the menu builder, unless a test
+    // registers its own.
     ZORV::DirectoryEngineer pages(ZORV::ENUM_DIRECTORY_ENGINEER);
-    ZORV::SetPageBuilder(&pages);
+    ZORV::StartupParts parts;
+    parts.pages = &pages;
+    ZORV::StartupSequence(parts).Run(ZORV::StartupStep::PageBuilder);
     return RUN_ALL_TESTS();
 }
