@@ -9,14 +9,19 @@
 #include <QDebug>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <sys/select.h>
+#include <unistd.h>
 
 namespace {
 // Tests wait on it: a record that posts no event is handled only once this has counted it.
 std::atomic<uint64_t> g_recordsHandled {0};
+// And on this one to see the thread idle: each pass of its loop counts.
+std::atomic<uint64_t> g_passes {0};
 } // namespace
 
 using ZORV::enLedStatus;
@@ -25,9 +30,8 @@ using ZORV::LedStatus;
 namespace {
 
 constexpr int kReadBufferSize = 512;
-constexpr long kWaitBudgetUs = 10L * 1000 * 1000; // the waits for the device share one 10 s budget
-constexpr long kWaitSliceUs = 50L * 1000;         // one wait, so that a stop request is seen soon
-constexpr int kFiredInCombination = -2;           // counts as armed; no timer of the service has this id
+constexpr unsigned long kPassMs = 5;    // every pass of the key thread sleeps this long first
+constexpr int kFiredInCombination = -2; // counts as armed; no timer of the service has this id
 
 // The GUI-thread object key events are handed over to; created with the driver, on the GUI thread.
 QObject* g_keyContext = nullptr;
@@ -70,14 +74,30 @@ KeyEvent* KeyEvent::getInstance()
     return m_instance;
 }
 
-KeyEvent::KeyEvent() { TIMER_Initialize(); }
+KeyEvent::KeyEvent() : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) { TIMER_Initialize(); }
 
 KeyEvent::~KeyEvent()
 {
     TIMER_UnInitialize();
-    requestInterruption();
     quit();
+    stopThread();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void KeyEvent::stopThread()
+{
+    requestInterruption();
+    // The thread waits for the device without a time limit: the wake-up ends its wait.
+    if (m_wakeFd >= 0) {
+        const uint64_t one = 1;
+        if (::write(m_wakeFd, &one, sizeof one) < 0)
+            qDebug() << "key thread wake-up failed";
+    }
     wait();
+    uint64_t pending = 0;
+    while (m_wakeFd >= 0 && ::read(m_wakeFd, &pending, sizeof pending) > 0) {
+    }
 }
 
 int KeyEvent::InitLedStatus()
@@ -115,7 +135,6 @@ void KeyEvent::run()
             m_listTimer.append(LongPress());
     }
     uint8_t buffer[kReadBufferSize] = {};
-    long budgetUs = kWaitBudgetUs;
     while (true) {
         if (isInterruptionRequested()) {
             if (m_fd >= 0)
@@ -123,19 +142,25 @@ void KeyEvent::run()
             m_fd = -1;
             return;
         }
-        QThread::msleep(5);
-        if (m_fd < 0)
-            continue;
+        QThread::msleep(kPassMs);
+        g_passes.fetch_add(1);
+        // Until a record can be read or the thread is to stop: an idle keypad costs no wake-ups. Without a device
+        // only the stop is waited for.
         fd_set readable;
         FD_ZERO(&readable);
-        FD_SET(m_fd, &readable);
-        const long sliceUs = budgetUs < kWaitSliceUs ? budgetUs : kWaitSliceUs;
-        timeval wait {0, static_cast<suseconds_t>(sliceUs)};
-        const int ready = ::select(m_fd + 1, &readable, nullptr, nullptr, &wait);
-        budgetUs -= sliceUs - static_cast<long>(wait.tv_usec);
-        if (budgetUs < 0)
-            budgetUs = 0;
-        if (ready <= 0)
+        int highest = -1;
+        if (m_fd >= 0) {
+            FD_SET(m_fd, &readable);
+            highest = m_fd;
+        }
+        if (m_wakeFd >= 0) {
+            FD_SET(m_wakeFd, &readable);
+            highest = std::max(highest, m_wakeFd);
+        }
+        if (highest < 0)
+            continue;
+        const int ready = ::select(highest + 1, &readable, nullptr, nullptr, nullptr);
+        if (ready <= 0 || m_fd < 0 || !FD_ISSET(m_fd, &readable))
             continue;
         const ssize_t n = zorv_dev_read(m_fd, buffer, sizeof buffer);
         if (n <= 0)
@@ -424,8 +449,7 @@ int KeyEvent::LightAllOff()
 void KeyEvent::ResetForTest()
 {
     KeyEvent* driver = getInstance();
-    driver->requestInterruption();
-    driver->wait();
+    driver->stopThread();
     if (driver->m_fd >= 0)
         zorv_dev_close(driver->m_fd);
     driver->m_fd = -1;
@@ -435,6 +459,7 @@ void KeyEvent::ResetForTest()
         m_listTimer.clear();
     }
     g_recordsHandled.store(0);
+    g_passes.store(0);
     std::lock_guard<std::recursive_mutex> lock(m_ledMutex);
     m_listLed = allLeds(ZORV::LED_OFF);
     m_listLedSave = allLeds(ZORV::LED_OFF);
@@ -443,6 +468,8 @@ void KeyEvent::ResetForTest()
 }
 
 uint64_t KeyEvent::RecordsHandledForTest() { return g_recordsHandled.load(); }
+
+uint64_t KeyEvent::PassesForTest() { return g_passes.load(); }
 
 LongPress KeyEvent::LongPressForTest(int code)
 {

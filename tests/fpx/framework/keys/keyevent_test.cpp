@@ -29,6 +29,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -262,6 +263,18 @@ TEST_F(KeyDriver, WithoutAnActiveWindowKeysAreDropped)
     QApplication::setActiveWindow(&m_window);
     ASSERT_TRUE(waitFor([this] { return QApplication::activeWindow() == &m_window; }));
     EXPECT_EQ((std::vector<Key> {}), keysUpToAMarker());
+}
+
+TEST_F(KeyDriver, AnIdleKeypadLeavesTheKeyThreadWaiting)
+{
+    startDriver();
+    write({down(4)});
+    ASSERT_TRUE(waitForKeys(1));
+    const uint64_t before = KeyEvent::PassesForTest();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_LE(KeyEvent::PassesForTest() - before, 1u);
+    write({up(4)});
+    EXPECT_EQ((std::vector<Key> {press(4), release(4)}), keysUpToAMarker());
 }
 
 TEST_F(KeyDriver, ADeviceThatCannotBeOpenedGivesFalse)
