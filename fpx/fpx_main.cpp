@@ -1,5 +1,6 @@
 // fpx: the front-panel program.
 
+#include "activewindowkeeper.h"
 #include "directoryengineer.h"
 #include "globaltimer.h"
 #include "guithread.h"
@@ -50,6 +51,10 @@ int main(int argc, char** argv)
 #endif
     QApplication app(argc, argv);
     initResources();
+#ifdef ZORV_PLATFORM_HOST
+    // No window system activates the next window when a dialog closes: the keeper does, so that keys go on.
+    ZORV::ActiveWindowKeeper::install(&app);
+#endif
     // A hand-over waited for by another thread gives up once the event loop has ended.
     ZORV::GuiThread::stopWaitingOnQuit(&app);
     startupMark("<- main 11111111 ,line:", __LINE__);

@@ -1,6 +1,7 @@
 #include "keyevent.h"
 
 #include "TimerWrapper.h"
+#include "activewindowkeeper.h"
 #include "guithread.h"
 #include "zorv_devfile.h"
 #include "zorv_keypad.h"
@@ -268,7 +269,7 @@ void KeyEvent::post(ZORV::KEY_TYPE type, unsigned char key, unsigned char speed,
 
 void KeyEvent::deliver(ZORV::KEY_TYPE type, unsigned char key, unsigned char speed, bool longPress)
 {
-    QWidget* active = QApplication::activeWindow();
+    QWidget* active = ZORV::ActiveWindowKeeper::activeWindow();
     if (active == nullptr) {
         qDebug() << "null == activeWid";
         return;

@@ -8,12 +8,14 @@
 #include "temproot.h"
 
 #include "TimerWrapper.h"
+#include "activewindowkeeper.h"
 #include "keyevent.h"
 #include "zorv_devfile.h"
 #include "zorv_fault.h"
 #include "zorv_keypad.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QWidget>
 
@@ -275,6 +277,23 @@ TEST_F(KeyDriver, AnIdleKeypadLeavesTheKeyThreadWaiting)
     EXPECT_LE(KeyEvent::PassesForTest() - before, 1u);
     write({up(4)});
     EXPECT_EQ((std::vector<Key> {press(4), release(4)}), keysUpToAMarker());
+}
+
+TEST_F(KeyDriver, OnTheHostKeysGoOnAfterADialogCloses)
+{
+    ZORV::ActiveWindowKeeper::install(qApp);
+    startDriver();
+    {
+        QDialog dialog(&m_window);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.close();
+    }
+    write({down(4)});
+    const std::vector<Key> keys = keysUpToAMarker();
+    ZORV::ActiveWindowKeeper::uninstall();
+    EXPECT_EQ((std::vector<Key> {press(4)}), keys);
 }
 
 TEST_F(KeyDriver, ADeviceThatCannotBeOpenedGivesFalse)
