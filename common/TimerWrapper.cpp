@@ -354,38 +354,33 @@ bool CTimer::waitFor(int ms, bool untilChanged, uint64_t seen)
 void CTimer::Run()
 {
     CTimeValue previous;
+    waitFor(kTickMs, false, 0);
     while (!m_stop.load()) {
-        waitFor(kTickMs, false, 0);
-        if (m_stop.load())
-            break;
         const CTimeValue now = m_queue.Now();
         if ((previous.sec != 0 || previous.usec != 0) && IsEarlier(now, previous)) {
             // The clock was set back: timers would otherwise wait out the step as well.
             m_queue.Rebase(now);
-            previous = now;
-            m_ticks.fetch_add(1);
-            continue;
-        }
-        CTimerQueue::Firing firing;
-        while (m_queue.TakeDue(now, firing)) {
-            if (firing.callback != nullptr)
-                firing.callback(firing.id, firing.userData);
-            m_queue.FinishFiring(now);
+        } else {
+            CTimerQueue::Firing firing;
+            while (m_queue.TakeDue(now, firing)) {
+                if (firing.callback != nullptr)
+                    firing.callback(firing.id, firing.userData);
+                m_queue.FinishFiring(now);
+            }
         }
         previous = now;
         m_ticks.fetch_add(1);
 
-        // Nothing to do until the next timer is due (the next pass waits one tick of its own first), a new timer
-        // is scheduled, or the clock is looked at again.
+        // Nothing to do until the next timer is due (one tick from now at the earliest), a new timer is scheduled,
+        // or the clock is looked at again.
         uint64_t seen = 0;
         {
             std::lock_guard<std::mutex> lock(m_waitMutex);
             seen = m_changes;
         }
         const long due = m_queue.MsUntilNext(m_queue.Now());
-        const long idle = due < 0 || due > kMaxIdleMs ? kMaxIdleMs : due;
-        if (idle > kTickMs)
-            waitFor(static_cast<int>(idle - kTickMs), true, seen);
+        const long idle = due < 0 || due > kMaxIdleMs ? kMaxIdleMs : due < kTickMs ? kTickMs : due;
+        waitFor(static_cast<int>(idle), true, seen);
     }
 }
 
