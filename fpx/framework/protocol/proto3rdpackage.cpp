@@ -4,8 +4,6 @@
 
 #include <QUuid>
 
-namespace ZORV {
-
 namespace {
 
 constexpr int off(size_t offset) { return static_cast<int>(offset); }
@@ -258,4 +256,3 @@ WndPackageBase::WndPackageBase(int wndHandle, PackageBase* package) : m_package(
 
 WndPackageBase::~WndPackageBase() { delete m_package; }
 
-} // namespace ZORV

@@ -10,8 +10,6 @@
 
 #include <cstdint>
 
-namespace ZORV {
-
 using CommResults = uint32_t;   // a decoded frame's ack byte
 using AckResults = uint32_t;
 using PackageType = uint32_t;   // 1 for a decoded frame whose reserved byte is 1
@@ -231,4 +229,3 @@ private:
     int m_wndHandle = 0;
 };
 
-} // namespace ZORV

@@ -17,6 +17,10 @@ void Proto3rd::slot_ValueChanged(QString, ENUM_MenuIndex) { FPX_NOT_BUILT("Proto
 
 void Proto3rd::slot_ComLinkState() { FPX_NOT_BUILT("Proto3rd::slot_ComLinkState"); }
 
+void Proto3rd::ResetTimer() { FPX_NOT_BUILT("Proto3rd::ResetTimer"); }
+
+void Proto3rd::slot_SendData() { FPX_NOT_BUILT("Proto3rd::slot_SendData"); }
+
 Proto4rd::Proto4rd(ENUM_ObjectIndex index) : ProtocolInterface(index) {}
 
 bool Proto4rd::initialize()
