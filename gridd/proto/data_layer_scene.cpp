@@ -1,5 +1,5 @@
-// The working-scene load: the records of slot 10 become the live windows, crops, image quality, mosaic, audio,
-// 3D and OSD settings and are programmed into the FPGA. The start-up run recomputes the pixel crops and stores the
+// The working-scene load: the records of slot 10 become the live windows, crops, image quality, mosaic, audio and
+// 3D settings (the OSD settings too at start-up) and are programmed into the FPGA. The start-up run recomputes the pixel crops and stores the
 // records back; a reload (a scene was loaded or the working scene cleared) freezes the picture while it programs
 // and tells the panel every record it loaded.
 
@@ -128,8 +128,12 @@ void Data_Layer::UpLoadPVWScene()
     repairAudio(audio);
     global->_3DParaOld = global->_3DPara;
     take(slot, zorv::kSceneSlot3D, global->_3DPara);
-    // The OSD record belongs to the scene as the save stored it.
-    take(slot, zorv::kSceneSlotOsd, global->_OSDPara);
+    // At start-up the OSD record is the one the working scene stored; a reload keeps the live one, which the slot
+    // then holds again in place of the one a scene load copied over it, so that a restart shows what is shown now.
+    if (startUp)
+        take(slot, zorv::kSceneSlotOsd, global->_OSDPara);
+    else
+        DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneOsd, global->_OSDPara, "OSD record");
 
     global->SaveWinParaToCpy();
     if (!startUp)
