@@ -109,10 +109,16 @@ void Data_Layer::UpLoadPVWScene()
     uint8_t slot[zorv::kFlashSceneSlotLength];
     readWorkingSlot(slot);
     // A slot that does not hold a scene (a device whose working scene was never stored) would load whatever the
-    // flash holds: it gets the default scene, stored so that later changes persist with a valid header.
-    if (slot[zorv::kSceneHeaderValidMarker] != zorv::kSceneValidMarker) {
+    // flash holds: it gets the default scene, stored so that later changes persist with a valid header. So does a
+    // slot marked saved whose records do not hold (a save cut off after its marker by an older daemon).
+    const bool marked = slot[zorv::kSceneHeaderValidMarker] == zorv::kSceneValidMarker;
+    const bool holds = marked && Data_Preset::SlotRecordsHold(slot);
+    if (!marked)
         VNTC_LOG(kTraceWarning, "working scene not valid, marker = " << slot[zorv::kSceneHeaderValidMarker]
                                                                       << ", the default scene is loaded");
+    else if (!holds)
+        VNTC_LOG(kTraceError, "working scene marked valid but its records do not hold, the default scene is loaded");
+    if (!holds) {
         Data_Preset::getInstance()->SaveScene(zorv::kWorkingSceneSlot, 0, 1);
         // The defaults carry no input records; the slot keeps those the daemon has measured.
         StoreInputRecords();

@@ -75,11 +75,6 @@ void readFlash(uint32_t addr, uint32_t length, uint8_t* into)
     DriverUtil::getInstance()->ReadBytesFromFlash(kFlashParamAreaNumber, addr, length, into);
 }
 
-void writeFlash(uint32_t addr, uint32_t length, const uint8_t* from)
-{
-    DriverUtil::getInstance()->WriteDataToFlash(kFlashParamAreaNumber, addr, length, from);
-}
-
 // The transfer scene is set only through the transfer-scene register, which takes 0 to 10.
 bool transferSceneOk(uint16_t scene)
 {
@@ -248,11 +243,11 @@ JSHL_Type_e Addr_PresetParas::PresetParas_ParasWrite(KRX_proto3rd* msg)
     const uint16_t scene = Data_Preset::getInstance()->SceneFlag[0];
     if (!transferSceneOk(scene))
         return JSHL_invalidCMD;
-    commit(static_cast<uint8_t>(scene));
-    return JSHL_OK;
+    // A stream the flash did not take whole is refused: the client hears of it.
+    return commit(static_cast<uint8_t>(scene)) ? JSHL_OK : JSHL_invalidCMD;
 }
 
-void Addr_PresetParas::commit(uint8_t scene)
+bool Addr_PresetParas::commit(uint8_t scene)
 {
     const uint8_t* stream = m_presetFileSendBuf;
     uint8_t header[kSceneSlotHeaderLength] = {};
@@ -269,19 +264,20 @@ void Addr_PresetParas::commit(uint8_t scene)
 
     const uint32_t slot = sceneSlotOf(scene);
     VNTC_LOG(kTraceInfo, "scene stream stored, scene = " << scene);
+    SceneSlotWrite w(slot, header);
     auto part = [&](uint32_t slotOffset, uint32_t length) {
-        writeFlash(slot + slotOffset, length, stream + streamOffsetOf(slotOffset));
+        w.part(slotOffset, length, stream + streamOffsetOf(slotOffset));
     };
-    writeFlash(slot, sizeof header, header);
     part(kSceneSlotName, kSceneSlotNameLength);
     part(kSceneSlotWindows, kSceneSlotWindowsLength);
     part(kSceneSlotImageQuality, kSceneSlotImageQualityLength);
     part(kSceneSlotWindowCuts, kSceneSlotWindowCutsLength);
-    writeFlash(slot + kSceneSlotCropFractions, sizeof fractionBytes, fractionBytes);
+    w.part(kSceneSlotCropFractions, sizeof fractionBytes, fractionBytes);
     part(kSceneSlotMosaic, kSceneSlotMosaicLength);
     part(kSceneSlotInputRes, kSceneSlotInputResLength);
     part(kSceneSlotAudio, kSceneSlotAudioLength);
     part(kSceneSlot3D, kSceneSlot3DLength);
+    return w.finish("scene stream");
 }
 
 JSHL_Type_e Ssh_cmdPreset_Paras(KRX_proto3rd* frame, Fshl_cmd* row, int validDataBegin)
