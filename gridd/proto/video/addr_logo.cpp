@@ -50,14 +50,8 @@ constexpr LeafLines kLogoLines = [] {
 
 bool validPicture(uint32_t No)
 {
-    uint8_t bytes[kPictureHeadSize];
-    if (DriverUtil::getInstance()->ReadPicture(0, No, 0, kPictureHeadSize, bytes)
-        != static_cast<int>(kPictureHeadSize))
-        return false;
     PictureBasicPara_T head;
-    std::memcpy(&head, bytes, sizeof head);
-    return head.FileLen != 0 && head.RealImageWidth != 0 && head.RealImageHeight != 0
-           && head.FileValidFlag == kPictureValidFlag;
+    return Data_OSDBKGLOGO::StoredHead(No, head);
 }
 
 } // namespace
