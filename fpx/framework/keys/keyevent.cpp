@@ -119,8 +119,8 @@ bool KeyEvent::InitKeyDriver(QApplication* app)
     if (app == nullptr)
         return false;
     m_pApplication.store(app);
-    m_fd = zorv_dev_open(ZORV_KEYPAD_DEVICE, O_RDONLY);
-    if (m_fd < 0)
+    m_fd.store(zorv_dev_open(ZORV_KEYPAD_DEVICE, O_RDONLY));
+    if (m_fd.load() < 0)
         return false;
     std::lock_guard<std::mutex> lock(m_pressMutex);
     m_listTimer.reserve(kKeyCount);
@@ -138,21 +138,22 @@ void KeyEvent::run()
     uint8_t buffer[kReadBufferSize] = {};
     while (true) {
         if (isInterruptionRequested()) {
-            if (m_fd >= 0)
-                zorv_dev_close(m_fd);
-            m_fd = -1;
+            const int fd = m_fd.exchange(-1);
+            if (fd >= 0)
+                zorv_dev_close(fd);
             return;
         }
         QThread::msleep(kPassMs);
         g_passes.fetch_add(1);
         // Until a record can be read or the thread is to stop: an idle keypad costs no wake-ups. Without a device
         // only the stop is waited for.
+        const int fd = m_fd.load();
         fd_set readable;
         FD_ZERO(&readable);
         int highest = -1;
-        if (m_fd >= 0) {
-            FD_SET(m_fd, &readable);
-            highest = m_fd;
+        if (fd >= 0) {
+            FD_SET(fd, &readable);
+            highest = fd;
         }
         if (m_wakeFd >= 0) {
             FD_SET(m_wakeFd, &readable);
@@ -161,9 +162,9 @@ void KeyEvent::run()
         if (highest < 0)
             continue;
         const int ready = ::select(highest + 1, &readable, nullptr, nullptr, nullptr);
-        if (ready <= 0 || m_fd < 0 || !FD_ISSET(m_fd, &readable))
+        if (ready <= 0 || fd < 0 || !FD_ISSET(fd, &readable))
             continue;
-        const ssize_t n = zorv_dev_read(m_fd, buffer, sizeof buffer);
+        const ssize_t n = zorv_dev_read(fd, buffer, sizeof buffer);
         if (n <= 0)
             continue;
         for (ssize_t i = 0; i + 1 < n; i += 2) {
@@ -451,9 +452,9 @@ void KeyEvent::ResetForTest()
 {
     KeyEvent* driver = getInstance();
     driver->stopThread();
-    if (driver->m_fd >= 0)
-        zorv_dev_close(driver->m_fd);
-    driver->m_fd = -1;
+    const int fd = driver->m_fd.exchange(-1);
+    if (fd >= 0)
+        zorv_dev_close(fd);
     m_pApplication.store(nullptr);
     {
         std::lock_guard<std::mutex> lock(m_pressMutex);

@@ -93,7 +93,7 @@ private:
     static uint16_t maskOf(ZORV::enLedStatus state, const QList<ZORV::LedStatus>& list);
     static QList<ZORV::LedStatus> allLeds(ZORV::enLedStatus state);
 
-    int m_fd = -1;
+    std::atomic<int> m_fd {-1}; // the key device; the thread closes it when it stops, tests after that
     int m_wakeFd = -1; // written to wake the thread from its wait for the device
     int m_blinkTimer = 0;
 

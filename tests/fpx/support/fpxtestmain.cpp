@@ -2,6 +2,7 @@
 // test run by hand gets it here too), then the tests.
 
 #include "directoryengineer.h"
+#include "fpxtest.h"
 #include "main.h"
 #include "startupsequence.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     initResources();
+    zorv::fpxtest::useHostClock();
     // The program's first start-up step: pages swapped in at run time come from the menu builder, unless a test
     // registers its own.
     ZORV::DirectoryEngineer pages(ZORV::ENUM_DIRECTORY_ENGINEER);
