@@ -48,28 +48,17 @@ constexpr ENUM_MenuIndex kPresetSettingsEntry = mi(6);
 constexpr ENUM_MenuIndex kImageMosaicEntry = mi(7);
 constexpr ENUM_MenuIndex kDisplayControlEntry = mi(8);
 constexpr ENUM_MenuIndex kAdvancedSettingEntry = mi(9);
-constexpr ENUM_MenuIndex kSystemSettingEntry = mi(10);
 constexpr ENUM_MenuIndex kFactoryResetEntry = mi(11);
-constexpr ENUM_MenuIndex kCommunicationSettingsEntry = mi(12);
-constexpr ENUM_MenuIndex kWorkingModeEntry = mi(13);
-constexpr ENUM_MenuIndex kLanguageEntry = mi(14);
 
-// Screen setting, and the items no page shows: the layout template and the OSD.
+// Screen and layer settings, and the items no page shows: the layout template and the OSD.
 constexpr ENUM_MenuIndex kQuickConfiguration = mi(1000);
-constexpr ENUM_MenuIndex kLoadCabFilesEntry = mi(1001);
 constexpr ENUM_MenuIndex kSaveToReceivingCards = mi(1002); // "SavetoRVCard"
-constexpr ENUM_MenuIndex kScreenMoreSettingsEntry = mi(1003);
-constexpr ENUM_MenuIndex kMainLayerEntry = mi(1004);
 constexpr ENUM_MenuIndex kPip1Entry = mi(1005);
 constexpr ENUM_MenuIndex kPip2Entry = mi(1006);
 constexpr ENUM_MenuIndex kLayout = mi(1007); // the layout template of the three layers
 constexpr ENUM_MenuIndex kOsdChoice = mi(1009);
 
 // Input settings: the entries of the input pages.
-constexpr ENUM_MenuIndex kHdmi1Entry = mi(1013);
-constexpr ENUM_MenuIndex kHdmi2Entry = mi(1014);
-constexpr ENUM_MenuIndex kDvi1Entry = mi(1015);
-constexpr ENUM_MenuIndex kDvi2Entry = mi(1016);
 constexpr ENUM_MenuIndex kSdiEntry = mi(1017);
 constexpr ENUM_MenuIndex kMosaicEntry = mi(1018);
 
@@ -102,19 +91,15 @@ constexpr ENUM_MenuIndex kMosaicReset = mi(1047);
 // Advanced setting.
 constexpr ENUM_MenuIndex kDeviceBackup = mi(1048);
 constexpr ENUM_MenuIndex kInputBackupEntry = mi(1049);
-constexpr ENUM_MenuIndex kSynchronizationEntry = mi(1051);
 constexpr ENUM_MenuIndex kHdmiOutputEntry = mi(1052);
-constexpr ENUM_MenuIndex kAudioSettingEntry = mi(1053);
 constexpr ENUM_MenuIndex kHdcp = mi(1054);
 constexpr ENUM_MenuIndex kLowLatency = mi(1055);
 constexpr ENUM_MenuIndex kMode3DEntry = mi(1056);
 constexpr ENUM_MenuIndex kOpt2Mode = mi(1057); // "0" backup, "1" copy
 
 // System setting.
-constexpr ENUM_MenuIndex kFnEntry = mi(1050);
 constexpr ENUM_MenuIndex kReturnToHome = mi(1058); // the idle time in seconds
 constexpr ENUM_MenuIndex kSelfTest = mi(1059);
-constexpr ENUM_MenuIndex kAboutUsEntry = mi(1060);
 
 // Factory reset and communication.
 constexpr ENUM_MenuIndex kSaveIp = mi(1061);
@@ -122,7 +107,6 @@ constexpr ENUM_MenuIndex kSaveUserData = mi(1062);
 constexpr ENUM_MenuIndex kResetAll = mi(1063);
 constexpr ENUM_MenuIndex kTipReset = mi(1064);
 constexpr ENUM_MenuIndex kCommunicationMode = mi(1065);
-constexpr ENUM_MenuIndex kNetworkSettingsEntry = mi(1066);
 
 // Working mode and language.
 constexpr ENUM_MenuIndex kVideoController = mi(1067);
@@ -140,8 +124,6 @@ constexpr ENUM_MenuIndex kWiring = mi(2003);          // "FlowWay"
 constexpr ENUM_MenuIndex kCabinetFile1 = mi(2004);    // the eight file rows 2004 to 2011
 constexpr int kCabinetFiles = 8;
 constexpr ENUM_MenuIndex kAdvancedCfgEntry = mi(2012);
-constexpr ENUM_MenuIndex kMapping = mi(2013);
-constexpr ENUM_MenuIndex kLedScreenColorEntry = mi(2014);
 constexpr ENUM_MenuIndex kOutputFrameRateOption = mi(2015); // "OutputFrameRate": the option chosen on the menu
 
 // The main layer; layer n's items are these + 10n.
@@ -168,15 +150,12 @@ constexpr ENUM_MenuIndex kSdiColorSample = mi(2322);
 // Test patterns.
 constexpr ENUM_MenuIndex kPatternType = mi(2325); // "Type"
 constexpr ENUM_MenuIndex kPureColor = mi(2326);
-constexpr ENUM_MenuIndex kGradient = mi(2327);
 constexpr ENUM_MenuIndex kGrid = mi(2328);
 constexpr ENUM_MenuIndex kTestPicture = mi(2329);
 constexpr ENUM_MenuIndex kSnapshot = mi(2335); // "抓拍"
 
 // Input hot backup and the Fn key's function.
 constexpr ENUM_MenuIndex kInputBackupStatus = mi(2340);
-constexpr ENUM_MenuIndex kHdmi1Backup = mi(2341);
-constexpr ENUM_MenuIndex kDvi1Backup = mi(2342);
 constexpr ENUM_MenuIndex kMosaicBackup = mi(2343); // "MOSAIC(H)"
 constexpr ENUM_MenuIndex kInputBackupReset = mi(2344);
 constexpr ENUM_MenuIndex kFnSynchronization = mi(2345); // the Fn functions 2345 to 2349, one chosen
@@ -203,7 +182,6 @@ constexpr ENUM_MenuIndex kIpAddress = mi(2375);
 constexpr ENUM_MenuIndex kSubnetMask = mi(2376);
 constexpr ENUM_MenuIndex kGateway = mi(2377);
 constexpr ENUM_MenuIndex kNetApply = mi(2378);
-constexpr ENUM_MenuIndex kNetReset = mi(2379);
 
 // The advanced screen configuration: one port's items at a time.
 constexpr ENUM_MenuIndex kAdvancedStatus = mi(2380);
@@ -212,7 +190,6 @@ constexpr ENUM_MenuIndex kAdvancedCabinetRows = mi(2382);
 constexpr ENUM_MenuIndex kAdvancedHorOffset = mi(2384);
 constexpr ENUM_MenuIndex kAdvancedVerOffset = mi(2385);
 constexpr ENUM_MenuIndex kAdvancedApply = mi(2387);
-constexpr ENUM_MenuIndex kAdvancedReset = mi(2388);
 
 // LED screen colour.
 constexpr ENUM_MenuIndex kGamma = mi(2389);
@@ -225,7 +202,6 @@ constexpr ENUM_MenuIndex kMainCropWidth = mi(3001);
 constexpr ENUM_MenuIndex kMainCropHeight = mi(3002);
 constexpr ENUM_MenuIndex kMainCropX = mi(3003);
 constexpr ENUM_MenuIndex kMainCropY = mi(3004);
-constexpr ENUM_MenuIndex kMainCropReset = mi(3005);
 constexpr int kCropItemStride = 6;
 
 // The EDID of HDMI1; HDMI2, DVI1 and DVI2 follow 12 items apart.
@@ -255,9 +231,6 @@ constexpr ENUM_MenuIndex kInputMosaicApply = mi(3075);
 
 // 3D emitter settings and each input's audio source.
 constexpr ENUM_MenuIndex kRightEyeStart = mi(3077);
-constexpr ENUM_MenuIndex kSignalDelayTime = mi(3078);
-constexpr ENUM_MenuIndex kThirdPartyEmitter = mi(3079);
-constexpr ENUM_MenuIndex kHdmi1Audio = mi(3080); // then HDMI2, DVI1, DVI2, SDI, OPT1-1, OPT1-2, MOSAIC
 constexpr ENUM_MenuIndex kSdiAudio = mi(3084);
 constexpr ENUM_MenuIndex kMosaicAudio = mi(3087);
 
@@ -274,7 +247,8 @@ constexpr ENUM_MenuIndex kMainCustomHeight = mi(3140);
 constexpr ENUM_MenuIndex kMainCustomX = mi(3141);
 constexpr ENUM_MenuIndex kMainCustomY = mi(3142);
 constexpr int kCustomItemStride = 4;
-constexpr ENUM_MenuIndex kPort1StoredRows = mi(3151); // port p (1 to 10): its five items from 3151 + 5 (p - 1)
+// Port p (1 to 10) of the advanced configuration: rows, columns, x, y and wiring from 3151 + 5 (p - 1).
+constexpr ENUM_MenuIndex kPort1CabinetRows = mi(3151);
 constexpr int kStoredPortItems = 5;
 constexpr ENUM_MenuIndex kMosaicSideWidth = mi(3201); // the part sizes of the two mosaic layouts
 constexpr ENUM_MenuIndex kMosaicSideHeight = mi(3202);
@@ -419,7 +393,6 @@ constexpr ENUM_MenuIndex kUpdateNotSupported = mi(3432);
     X(kImageMosaicEntry, 25)                                                                                       \
     X(kDisplayControlEntry, 27)                                                                                    \
     X(kAdvancedSettingEntry, 29)                                                                                   \
-    X(kSystemSettingEntry, 31)                                                                                     \
     X(kFactoryResetEntry, 33)                                                                                      \
     X(kSaveToReceivingCards, 45)                                                                                   \
     X(kPip1Entry, 50)                                                                                              \
@@ -466,8 +439,6 @@ constexpr ENUM_MenuIndex kUpdateNotSupported = mi(3432);
     X(kDvi2ColorSample, 371)                                                                                       \
     X(kSdiColorSample, 388)                                                                                        \
     X(kPatternType, 198)                                                                                           \
-    X(kSnapshot, 209)                                                                                              \
-    X(kInputBackupStatus, 215)                                                                                     \
     X(kMosaicBackup, 218)                                                                                          \
     X(kFnSynchronization, 220)                                                                                     \
     X(kFnHdmiOutput, 221)                                                                                          \
@@ -475,7 +446,6 @@ constexpr ENUM_MenuIndex kUpdateNotSupported = mi(3432);
     X(kSyncStatus, 225)                                                                                            \
     X(kSyncSource, 226)                                                                                            \
     X(kHdmiMode, 227)                                                                                              \
-    X(kHdmiResolution, 228)                                                                                        \
     X(kHdmiFrameRate, 229)                                                                                         \
     X(kHdmiApply, 230)                                                                                             \
     X(kAudioOutput, 231)                                                                                           \

@@ -29,7 +29,7 @@ constexpr int kFileLoadWaitMs = 3000;
 // The advanced configuration.
 const char* const kPortDefaults[] = {"1", "1", "0", "0", "0"};
 
-int stored(int port) { return items::kPort1StoredRows + items::kStoredPortItems * (port - 1); }
+int stored(int port) { return items::kPort1CabinetRows + items::kStoredPortItems * (port - 1); }
 
 // The 3D formats but the frame-sequential one send two pictures per frame.
 bool doubles3D(ParaProcess& p)
@@ -285,7 +285,7 @@ void ParaProcess::AdvancedScreenBody(BodyCall& call)
 
 void ParaProcess::PortWiringBody(BodyCall& call)
 {
-    const int port = (call.index - items::kPort1StoredRows - 4) / 5 + 1;
+    const int port = (call.index - items::kPort1CabinetRows - 4) / 5 + 1;
     QString values[5];
     for (int j = 0; j < 5; ++j)
         values[j] = GetParaFromIndex(mi(stored(port) + j));
