@@ -382,7 +382,7 @@ constexpr ENUM_MenuIndex kUpdateNotSupported = mi(3432);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Items shown on one row each: the name of the item in `items` and the row widget's object. A few rows are the
-// Parts' own and not the page table's; menuconfig_names_test.cpp lists them with their reasons.
+// processor's own, which no page of the table builds; menuconfig_names_test.cpp lists them with their reasons.
 
 #define ZORV_ITEM_ROWS(X)                                                                                          \
     X(kScreenBrightness, 13)                                                                                       \
