@@ -4,7 +4,37 @@
 
 #include <QTimer>
 
+#include <list>
+
 namespace ResourceManager {
+
+// Groups committed and not reported yet. A group in flight holds itself; the ones still in flight when the program
+// ends are let go then, without their reports, so that they do not outlive the objects they refer to.
+class Ticket::PendingGroups {
+public:
+    static PendingGroups& instance()
+    {
+        static PendingGroups groups;
+        return groups;
+    }
+
+    void add(const std::shared_ptr<Group>& group)
+    {
+        m_groups.remove_if([&](const std::weak_ptr<Group>& g) { return g.expired() || g.lock() == group; });
+        m_groups.push_back(group);
+    }
+
+private:
+    ~PendingGroups()
+    {
+        for (const std::weak_ptr<Group>& weak : m_groups) {
+            if (const auto group = weak.lock())
+                releaseMembers(*group);
+        }
+    }
+
+    std::list<std::weak_ptr<Group>> m_groups;
+};
 
 Ticket::Ticket(const std::string& tunnelName, const Communicator_New::Zorv4th_New::HttpPackage& package,
                const std::string& key)
@@ -51,6 +81,7 @@ std::shared_ptr<Ticket> Ticket::commit(std::function<void(bool, PResultSet)> cal
     // An answered ticket outside its group belongs to a group already reported and released: nothing to do.
     if ((m_state == Succeeded || m_state == Failed) && m_group->count(self) == 0)
         return self;
+    PendingGroups::instance().add(m_group);
     m_group->insert(self);
     const Group members = *m_group;
     int sent = 0;
@@ -176,13 +207,19 @@ void Ticket::checkFinished()
 
 void Ticket::release()
 {
-    const Group members = *m_group;
+    releaseMembers(*m_group);
+    m_results->clear();
+}
+
+void Ticket::releaseMembers(Group& group)
+{
+    const Group members = group;
+    group.clear();
     for (const auto& member : members) {
         member->m_callback = nullptr;
         member->m_then = nullptr;
+        member->m_results->clear();
     }
-    m_group->clear();
-    m_results->clear();
 }
 
 } // namespace ResourceManager

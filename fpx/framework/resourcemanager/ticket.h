@@ -51,9 +51,12 @@ public:
 
 private:
     using Group = std::set<std::shared_ptr<Ticket>>;
+    class PendingGroups;
 
     void failLater(const std::string& why);
     void release();
+    // Empties the group: its members drop one another, their callbacks, follow-ups and answers.
+    static void releaseMembers(Group& group);
 
     std::function<void(bool, PResultSet)> m_callback;
     std::function<void(PResultSet, std::shared_ptr<Ticket>)> m_then;

@@ -4,6 +4,8 @@
 #include "udptunnel.h"
 #include "websockettunnel.h"
 
+#include <QCoreApplication>
+
 #include <cassert>
 
 namespace ZORV {
@@ -12,6 +14,19 @@ TunnelManager* TunnelManager::getInstance()
 {
     static TunnelManager registry;
     return &registry;
+}
+
+TunnelManager::TunnelManager()
+{
+    // Tunnels are Qt objects with network objects of their own: they go with the application object, not after it.
+    qAddPostRoutine(&TunnelManager::releaseAll);
+}
+
+void TunnelManager::releaseAll()
+{
+    TunnelManager* registry = getInstance();
+    registry->m_byIndex.clear();
+    registry->m_byName.clear();
 }
 
 std::string TunnelManager::indexedKey(const std::string& name, int index) { return name + std::to_string(index); }

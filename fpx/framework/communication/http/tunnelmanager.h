@@ -28,7 +28,8 @@ public:
 private:
     using Registry = std::map<std::string, std::map<Type, PTunnel>>;
 
-    TunnelManager() = default;
+    TunnelManager();
+    static void releaseAll();
     static std::string indexedKey(const std::string& name, int index);
     static PTunnel find(Registry& registry, const std::string& key, Type type);
     static PTunnel create(Registry& registry, const std::string& key, Type type);
