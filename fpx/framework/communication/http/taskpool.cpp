@@ -63,6 +63,15 @@ std::size_t TaskPool::pending()
     return m_queue.size();
 }
 
+bool TaskPool::workersRunning() const
+{
+    for (const Task* task : m_workers) {
+        if (task->isRunning())
+            return true;
+    }
+    return false;
+}
+
 bool TaskPool::waitForEntry(std::condition_variable& wake)
 {
     std::unique_lock<std::mutex> lock(m_mutex);

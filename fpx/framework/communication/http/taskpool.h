@@ -34,6 +34,8 @@ public:
     Entry pop();
     // The number of entries the worker has not taken yet.
     std::size_t pending();
+    // Whether a worker thread still runs (none once the pool has stopped).
+    bool workersRunning() const;
 
     QByteArray loadFromCache(const QString& key);
     void clearCache();

@@ -1,9 +1,12 @@
 // A program that leaves with REST requests pending: one in flight at a silent service, more queued behind it. It
-// must end at once and cleanly (no hang on the worker, nothing left to the sanitizers). Exit status: 0 clean,
-// 1 the service never saw the first request, 2 a callback ran although no answer could have come.
+// must end at once and cleanly (no hang on the worker, nothing left to the sanitizers), and the worker must be
+// gone with the application object, before the objects it uses are. Exit status: 0 clean, 1 the service never saw
+// the first request, 2 a callback ran although no answer could have come, 3 the worker outlived the application
+// object.
 
 #include "devicepath.h"
 #include "httpapiport.h"
+#include "taskpool.h"
 #include "ticket.h"
 #include "tunnelmanager.h"
 
@@ -11,7 +14,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-int main(int argc, char** argv)
+namespace {
+
+int pendingAtExit(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const ZORV::PTunnel tunnel = ZORV::TunnelManager::getInstance()->create("exit", ZORV::HTTP);
@@ -34,4 +39,12 @@ int main(int argc, char** argv)
     if (QFileInfo(log).size() == 0)
         return 1;
     return called ? 2 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int status = pendingAtExit(argc, argv);
+    return status == 0 && TaskPool::instance()->workersRunning() ? 3 : status;
 }
