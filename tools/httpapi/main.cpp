@@ -25,6 +25,11 @@
 #include <thread>
 #include <unistd.h>
 
+#if defined(__SANITIZE_THREAD__)
+// The HTTP server library is not built for ThreadSanitizer: what the C library does on its behalf is not checked.
+extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
+#endif
+
 namespace {
 
 using namespace zorv::httpapi;

@@ -187,6 +187,7 @@ void Task::process(Communicator_New::Zorv4th_New::HttpPackage& package, Communic
     m_inFlight = reply;
     QEventLoop loop;
     bool finished = false;
+    TaskPool* pool = TaskPool::instance();
     connect(reply, &QNetworkReply::finished, this, [&] {
         const bool ok = reply->error() == QNetworkReply::NoError;
         if (saveTo.isEmpty()) {
@@ -205,8 +206,11 @@ void Task::process(Communicator_New::Zorv4th_New::HttpPackage& package, Communic
     // Every request ends: an answer that does not come in time aborts the reply, which then fails. A precise
     // timer: a coarse one may fire a twentieth early.
     QTimer::singleShot(timeoutMs, Qt::PreciseTimer, reply, [reply] { reply->abort(); });
+    if (!pool->beginRequest())
+        reply->abort();
     while (!finished)
         loop.exec();
+    pool->endRequest();
     m_inFlight = nullptr;
     delete reply;
 }

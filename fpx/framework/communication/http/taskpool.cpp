@@ -79,6 +79,19 @@ bool TaskPool::waitForEntry(std::condition_variable& wake)
     return !m_stopping;
 }
 
+bool TaskPool::beginRequest()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_inFlight = !m_stopping;
+    return m_inFlight;
+}
+
+void TaskPool::endRequest()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_inFlight = false;
+}
+
 QByteArray TaskPool::loadFromCache(const QString& key) { return m_cache.get(key.toLocal8Bit()); }
 
 void TaskPool::clearCache() { m_cache.clear(); }
@@ -90,10 +103,14 @@ void TaskPool::stop()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
         dropped.swap(m_queue);
+        // A request in flight keeps its worker thread in its event loop until the abort has been handled.
+        if (m_inFlight) {
+            for (Task* task : m_workers)
+                task->abortInFlight();
+        }
     }
     for (Task* task : m_workers) {
         task->wakeCondition().notify_all();
-        task->abortInFlight();
         task->wait();
         delete task;
     }

@@ -42,6 +42,11 @@ public:
 
     // The worker's sleep: until an entry is queued or the pool stops; false once it has stopped.
     bool waitForEntry(std::condition_variable& wake);
+    // The worker's request in flight, begun once its reply exists and ended once it has finished: a stop aborts
+    // only a request in flight, so that it never posts into a worker thread that is ending. False when the pool
+    // has stopped already (the reply is to be aborted at once).
+    bool beginRequest();
+    void endRequest();
 
     // Stops the worker for good and waits for it: a request in flight is aborted, entries still queued and
     // outcomes not yet delivered are dropped without their callbacks. Also run when the application object
@@ -61,5 +66,6 @@ private:
     std::mutex m_mutex;
     std::deque<Entry> m_queue;
     bool m_stopping = false; // under m_mutex
+    bool m_inFlight = false; // under m_mutex
     std::vector<Task*> m_workers;
 };
