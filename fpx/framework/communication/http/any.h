@@ -12,6 +12,8 @@ public:
     virtual const std::type_info& type() const = 0;
     // A new heap copy of this holder; the caller owns it.
     virtual HolderBase* clone() const = 0;
+    // Where the held value is; read only as the type that type() names.
+    virtual void* address() = 0;
 };
 
 template <typename T>
@@ -20,6 +22,7 @@ public:
     explicit Holder(const T& value) : m_value(value) {}
     const std::type_info& type() const override { return typeid(T); }
     HolderBase* clone() const override { return new Holder<T>(m_value); }
+    void* address() override { return &m_value; }
 
     T m_value;
 };
@@ -59,7 +62,7 @@ public:
     {
         if (type() != typeid(T))
             throw std::bad_cast();
-        return static_cast<const Holder<T>*>(m_holder.get())->m_value;
+        return *static_cast<const T*>(m_holder->address());
     }
 
     // The held value in place when it is exactly a T, else null: for owners that grow a held container.
@@ -68,7 +71,7 @@ public:
     {
         if (type() != typeid(T))
             return nullptr;
-        return &static_cast<Holder<T>*>(m_holder.get())->m_value;
+        return static_cast<T*>(m_holder->address());
     }
 
 private:
