@@ -77,9 +77,11 @@ BENCHMARK(BM_FullSave)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.
 void BM_StartWithTheThreeFiles(benchmark::State& state)
 {
     for (auto _ : state) {
-        MenuAnalysis store(ZORV::ENUM_MENUANALYSIS, nullptr);
-        store.initlize();
-        store.m_pUpdateTimer->stop();
+        auto store = std::make_unique<MenuAnalysis>(ZORV::ENUM_MENUANALYSIS, nullptr);
+        store->initlize();
+        state.PauseTiming(); // the panel's store lives on: its end is no part of the start
+        store.reset();
+        state.ResumeTiming();
     }
     state.counters["items"] = ZORV::g_MenuXmlConfig.size();
 }

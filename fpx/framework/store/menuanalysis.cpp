@@ -57,33 +57,6 @@ bool copyWhole(const QString& from, const QString& to)
     return true;
 }
 
-// Well-formed XML 1.0 as a validating reader such as xmllint sees it: the bytes are valid UTF-8, every element
-// is closed in order, no attribute is given twice, one root element.
-bool wellFormed(const QByteArray& bytes, QString& why)
-{
-    QTextCodec::ConverterState state;
-    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars != 0 || state.remainingChars != 0) {
-        why = QStringLiteral("not UTF-8");
-        return false;
-    }
-    QXmlStreamReader reader(bytes);
-    bool sawRoot = false;
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            sawRoot = true;
-    }
-    if (reader.hasError()) {
-        why = reader.errorString() + QStringLiteral(" at line ") + QString::number(reader.lineNumber());
-        return false;
-    }
-    if (!sawRoot) {
-        why = QStringLiteral("no root element");
-        return false;
-    }
-    return true;
-}
-
 // The document of an item file. Built from a stream reader rather than by QDomDocument::setContent, which drops
 // text nodes of white space only: a value of one blank must read back as one blank. White space between
 // elements (the indentation) is not kept.
@@ -118,7 +91,7 @@ bool parseDocument(const QByteArray& bytes, QDomDocument& doc, QString& error, i
             break;
         }
         case QXmlStreamReader::EndElement:
-            if (!hadChild && !pendingBlank.isEmpty() && parent.childNodes().isEmpty())
+            if (!hadChild && !pendingBlank.isEmpty() && !parent.hasChildNodes())
                 parent.appendChild(built.createTextNode(pendingBlank));
             pendingBlank.clear();
             parent = parent.parentNode();
@@ -154,6 +127,59 @@ bool parseDocument(const QByteArray& bytes, QDomDocument& doc, QString& error, i
     return true;
 }
 
+// Well-formed XML 1.0 as a validating reader such as xmllint sees it: the bytes are valid UTF-8, every element
+// is closed in order, no attribute is given twice, one root element. With `doc`, the document is built as well.
+bool wellFormed(const QByteArray& bytes, QString& why, QDomDocument* doc = nullptr)
+{
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars != 0 || state.remainingChars != 0) {
+        why = QStringLiteral("not UTF-8");
+        return false;
+    }
+    if (doc != nullptr) {
+        int line = 0;
+        int column = 0;
+        if (!parseDocument(bytes, *doc, why, line, column)) {
+            why += QStringLiteral(" at line ") + QString::number(line);
+            return false;
+        }
+        if (doc->documentElement().isNull()) {
+            why = QStringLiteral("no root element");
+            return false;
+        }
+        return true;
+    }
+    QXmlStreamReader reader(bytes);
+    bool sawRoot = false;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            sawRoot = true;
+    }
+    if (reader.hasError()) {
+        why = reader.errorString() + QStringLiteral(" at line ") + QString::number(reader.lineNumber());
+        return false;
+    }
+    if (!sawRoot) {
+        why = QStringLiteral("no root element");
+        return false;
+    }
+    return true;
+}
+
+// Every element named `tag` below `parent`, at any depth, in document order (the elements elementsByTagName
+// finds, without building its list), each with whether it lies inside another element of that name.
+template <class Visit>
+void forEachNamed(const QDomNode& parent, const QString& tag, bool inside, Visit& visit)
+{
+    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const bool named = e.tagName() == tag;
+        if (named)
+            visit(e, inside);
+        forEachNamed(e, tag, inside || named, visit);
+    }
+}
+
 } // namespace
 
 MenuAnalysis::MenuAnalysis(ENUM_ObjectIndex index, QWidget* parent) : ZorvObject(index, parent)
@@ -172,6 +198,9 @@ void MenuAnalysis::fillNameTable()
         {XML_ENABLE, "Enable"},     {XML_ENABLESELECT, "EnableSelect"}, {XML_PARAMS, "Params"},
         {XML_PARAMS1, "Params1"},   {XML_PARAM, "param"},       {XML_PARAMNAME, "paramName"},
     };
+    m_mapElementName.clear();
+    for (auto it = m_mapXmlElement.cbegin(); it != m_mapXmlElement.cend(); ++it)
+        m_mapElementName.insert(it.value(), it.key());
 }
 
 bool MenuAnalysis::BuildHandshake(const ZorvObject*, QMap<QString, QString>) { return true; }
@@ -323,7 +352,10 @@ void MenuAnalysis::updateCacheList()
     QDomElement root = m_xmldoc.documentElement();
     for (auto it = cacheList.cbegin(); it != cacheList.cend(); ++it) {
         qDebug() << "MenuAnalysis::updateCacheList:cacheList:" << it.key();
-        root.appendChild(CreateMenuItemConfig(it.key(), it.value()));
+        const QDomElement element = CreateMenuItemConfig(it.key(), it.value());
+        root.appendChild(element);
+        if (!m_mapIndexElement.contains(it.key())) // an earlier element of the index stays the one rewritten
+            m_mapIndexElement.insert(it.key(), element);
     }
     cacheList.clear();
     saveFile();
@@ -335,19 +367,17 @@ void MenuAnalysis::updateActivittyItem()
         return;
     {
         QMutexLocker lock(&m_mutex);
-        const QDomNodeList elements = m_xmldoc.elementsByTagName(name(XML_ITEMS));
         for (const ENUM_MenuIndex index : qAsConst(m_activityElementList)) {
-            QDomElement found;
-            for (int i = 0; i < elements.count() && found.isNull(); ++i) {
-                const QDomElement e = elements.at(i).toElement();
-                if (e.attribute(name(XML_INDEX)).toInt() == index)
-                    found = e;
-            }
-            if (found.isNull()) {
+            const auto found = m_mapIndexElement.find(index);
+            if (found == m_mapIndexElement.end()) {
                 qDebug() << "Xml No this Index:" << index;
                 continue;
             }
-            found.parentNode().replaceChild(CreateMenuItemConfig(index, m_mapMenuItem.value(index)), found);
+            const QDomElement fresh = CreateMenuItemConfig(index, m_mapMenuItem.value(index));
+            found->parentNode().replaceChild(fresh, *found);
+            *found = fresh;
+            if (m_bNestedItems) // the replaced element may have taken indexed ones with it
+                indexElements();
         }
         m_activityElementList.clear();
     }
@@ -367,6 +397,7 @@ void MenuAnalysis::updateDeleteItem()
         }
     }
     m_deleteItemList.clear();
+    indexElements();
     saveFile();
 }
 
@@ -471,29 +502,38 @@ bool MenuAnalysis::saveFile()
 // ---------------------------------------------------------------------------------------------------------------
 // Item file: reading and start-up
 
-bool MenuAnalysis::CheckXmlfileIsVaild(QString path)
+bool MenuAnalysis::CheckXmlfileIsVaild(QString path) { return checkFile(path, false); }
+
+bool MenuAnalysis::checkFile(const QString& path, bool keep)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << "Open config file failed";
         return false;
     }
     const QByteArray bytes = file.readAll();
     file.close();
+    // Well-formed is enough: such a file always parses into a document, so none is built unless it is kept.
     QString why;
     QDomDocument doc;
-    int line = 0;
-    int column = 0;
-    if (!wellFormed(bytes, why) || !parseDocument(bytes, doc, why, line, column)) {
+    if (!wellFormed(bytes, why, keep ? &doc : nullptr)) {
         qDebug().noquote() << "setContent config file failed" << path << why;
         return false;
     }
-    if (doc.isNull()) {
-        qDebug() << "xml file is null";
-        return false;
+    if (keep) {
+        m_checkedPath = path;
+        m_checkedBytes = bytes;
+        m_checkedDoc = doc;
     }
     qDebug().noquote() << "Open config file sucessful, and the xml file: " << path << "is valid...";
     return true;
+}
+
+void MenuAnalysis::forgetChecked()
+{
+    m_checkedPath.clear();
+    m_checkedBytes.clear();
+    m_checkedDoc = QDomDocument();
 }
 
 bool MenuAnalysis::IsEixstFile()
@@ -501,7 +541,7 @@ bool MenuAnalysis::IsEixstFile()
     const QString config = fullPath(m_strConfigFile);
     const QString backup = fullPath(m_strBackupFile);
     const QString factory = fullPath(m_strFactoryFile);
-    if (CheckXmlfileIsVaild(config)) {
+    if (checkFile(config, true)) { // the load that follows takes the document built here
         if (!CheckXmlfileIsVaild(backup)) {
             qDebug().noquote() << "item file recovery:" << m_strBackupFile << "made again from" << m_strConfigFile;
             copyWhole(config, backup);
@@ -527,7 +567,7 @@ bool MenuAnalysis::IsEixstFile()
     return false;
 }
 
-ST_ItemInfo MenuAnalysis::readItemElement(const QDomElement& element)
+ST_ItemInfo MenuAnalysis::readItemElement(const QDomElement& element) const
 {
     ST_ItemInfo record;
     record.Index = static_cast<ENUM_MenuIndex>(element.attribute(name(XML_INDEX)).toInt());
@@ -546,45 +586,54 @@ ST_ItemInfo MenuAnalysis::readItemElement(const QDomElement& element)
         else
             qDebug().noquote() << what << text;
     };
-    const QMap<QString, QString*> texts = {
-        {name(XML_ICON), &record.Icon},         {name(XML_TAG), &record.Tag},
-        {name(XML_VALUE), &record.strCurValue}, {name(XML_ICONEX), &record.IconEx},
-        {name(XML_MAX), &record.Max},           {name(XML_MIN), &record.Min},
-        {name(XML_PERBASE), &record.strPerBase}, {name(XML_PIXVALUE), &record.strPixValue},
-        {name(XML_STEP), &record.Step},         {name(XML_UNIT), &record.Unit},
-        {name(XML_CHOICE), &record.Choice},
-    };
-    for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling()) {
-        const QDomElement child = n.toElement();
-        if (child.isNull())
-            continue; // text between the elements
-        const QString tag = child.tagName();
-        if (texts.contains(tag)) {
-            *texts.value(tag) = child.text();
-        } else if (tag == name(XML_ROW)) {
-            record.Row = child.text().toInt();
-        } else if (tag == name(XML_COL)) {
-            record.Col = child.text().toInt();
-        } else if (tag == name(XML_ENABLE)) {
-            readFlag(child.text(), record.Enable, "enable is invalid:");
-        } else if (tag == name(XML_ENABLESELECT)) {
-            readFlag(child.text(), record.EnableSelect, "EnableSelect is invalid:");
-        } else if (tag == name(XML_PARAMS)) {
-            readMap(child, record.Params);
-        } else if (tag == name(XML_PARAMS1)) {
-            readMap(child, record.Params1);
-        } else {
-            qDebug().noquote() << "no this tagName:" << tag;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const auto known = m_mapElementName.constFind(child.tagName());
+        switch (known == m_mapElementName.constEnd() ? XML_ITEMS : known.value()) {
+        case XML_ICON: record.Icon = child.text(); break;
+        case XML_TAG: record.Tag = child.text(); break;
+        case XML_VALUE: record.strCurValue = child.text(); break;
+        case XML_ICONEX: record.IconEx = child.text(); break;
+        case XML_MAX: record.Max = child.text(); break;
+        case XML_MIN: record.Min = child.text(); break;
+        case XML_PERBASE: record.strPerBase = child.text(); break;
+        case XML_PIXVALUE: record.strPixValue = child.text(); break;
+        case XML_STEP: record.Step = child.text(); break;
+        case XML_UNIT: record.Unit = child.text(); break;
+        case XML_CHOICE: record.Choice = child.text(); break;
+        case XML_ROW: record.Row = child.text().toInt(); break;
+        case XML_COL: record.Col = child.text().toInt(); break;
+        case XML_ENABLE: readFlag(child.text(), record.Enable, "enable is invalid:"); break;
+        case XML_ENABLESELECT: readFlag(child.text(), record.EnableSelect, "EnableSelect is invalid:"); break;
+        case XML_PARAMS: readMap(child, record.Params); break;
+        case XML_PARAMS1: readMap(child, record.Params1); break;
+        default: qDebug().noquote() << "no this tagName:" << child.tagName(); break;
         }
     }
     return record;
+}
+
+QVector<QDomElement> MenuAnalysis::indexElements()
+{
+    m_mapIndexElement.clear();
+    m_bNestedItems = false;
+    QVector<QDomElement> all;
+    const QString attribute = name(XML_INDEX);
+    auto visit = [&](const QDomElement& e, bool inside) {
+        const int index = e.attribute(attribute).toInt();
+        if (!m_mapIndexElement.contains(index))
+            m_mapIndexElement.insert(index, e);
+        m_bNestedItems = m_bNestedItems || inside;
+        all.append(e);
+    };
+    forEachNamed(m_xmldoc, name(XML_ITEMS), false, visit);
+    return all;
 }
 
 bool MenuAnalysis::LoadXmlFile(QString path)
 {
     qDebug().noquote() << "load xml:" << path;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qDebug().noquote() << "open file fail!" << path;
         return false;
     }
@@ -593,7 +642,11 @@ bool MenuAnalysis::LoadXmlFile(QString path)
     QString errorStr;
     int errorLine = 0;
     int errorCol = 0;
-    if (!parseDocument(bytes, doc, errorStr, errorLine, errorCol)) {
+    const bool checked = path == m_checkedPath && bytes == m_checkedBytes;
+    if (checked)
+        doc = m_checkedDoc;
+    forgetChecked();
+    if (!checked && !parseDocument(bytes, doc, errorStr, errorLine, errorCol)) {
         qDebug().noquote() << "m_xmldoc open fail!" << path << "errorStr:" << errorStr << ",errorLine" << errorLine
                            << "errorCol" << errorCol;
         return false;
@@ -604,10 +657,12 @@ bool MenuAnalysis::LoadXmlFile(QString path)
         return false;
     }
     m_xmldoc = doc;
-    const QDomNodeList elements = m_xmldoc.documentElement().elementsByTagName(name(XML_ITEMS));
-    qDebug() << "xmlNodeList.count()" << elements.count();
-    for (int i = 0; i < elements.count(); ++i) {
-        const ST_ItemInfo record = readItemElement(elements.at(i).toElement());
+    QVector<QDomElement> elements = indexElements();
+    if (!elements.isEmpty() && elements.first() == m_xmldoc.documentElement())
+        elements.removeFirst(); // the items are those below the root
+    qDebug() << "xmlNodeList.count()" << elements.size();
+    for (const QDomElement& e : qAsConst(elements)) {
+        const ST_ItemInfo record = readItemElement(e);
         m_mapMenuItem.insert(record.Index, record);
     }
     return true;
@@ -689,6 +744,7 @@ bool MenuAnalysis::initlize()
         copyWhole(config, fullPath(m_strFactoryFile));
         ::sync();
     }
+    forgetChecked();
     if (m_pUpdateTimer == nullptr) {
         m_pUpdateTimer = new QTimer(this);
         connect(m_pUpdateTimer, &QTimer::timeout, this, &MenuAnalysis::slot_updateXml);

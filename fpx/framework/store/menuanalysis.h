@@ -6,8 +6,10 @@
 #include "zorvobject.h"
 
 #include <QDomDocument>
+#include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QVector>
 #include <QTimer>
 
 namespace ZORV {
@@ -94,9 +96,17 @@ public slots:
 
 private:
     void fillNameTable();
+    // CheckXmlfileIsVaild, keeping the document it built when `keep` is set: the load that follows the check of the
+    // working file at start-up takes it instead of parsing the same bytes again.
+    bool checkFile(const QString& path, bool keep);
+    void forgetChecked();
     bool present(ENUM_MenuIndex index) const;
     QString name(XMLELEMENT element) const { return m_mapXmlElement.value(element); }
-    ST_ItemInfo readItemElement(const QDomElement& element);
+    ST_ItemInfo readItemElement(const QDomElement& element) const;
+    // The first "Items" element of each index in document order, the one a rewrite replaces: built at every load,
+    // kept with every append, replacement and removal, so that a change finds its element without a walk of the
+    // document. Returns every "Items" element of the document in document order.
+    QVector<QDomElement> indexElements();
     QString fullPath(const QString& file) const { return m_strPath + file; }
     // Items of the built-in table that the loaded file lacked, taken from the backup, then the factory file, then
     // the table, each logged with where it came from.
@@ -112,6 +122,12 @@ private:
     QList<ENUM_MenuIndex> m_activityElementList;
     QList<ENUM_MenuIndex> m_deleteItemList;
     QMap<XMLELEMENT, QString> m_mapXmlElement;
+    QHash<QString, XMLELEMENT> m_mapElementName; // the reverse of the name table, for the reader
+    QHash<int, QDomElement> m_mapIndexElement;   // see indexElements()
+    bool m_bNestedItems = false;                 // some "Items" element lies inside another one
+    QString m_checkedPath; // see checkFile()
+    QByteArray m_checkedBytes;
+    QDomDocument m_checkedDoc;
     QMutex m_mutex;
 };
 

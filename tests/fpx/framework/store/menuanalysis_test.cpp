@@ -472,6 +472,40 @@ TEST_F(StoreTest, ContentsOfAnElementAreReadAsTheFileFormatSays)
     EXPECT_EQ(0, xmllint(file("config.xml")));
 }
 
+// A rewrite finds the element of an item wherever the document holds it: an item inside another one goes when its
+// container is rewritten, and a file loaded later (as the factory reset loads one) is the one rewritten.
+TEST_F(StoreTest, ARewriteReplacesTheElementTheDocumentHoldsNow)
+{
+    const char* text = R"(<?xml version='1.0' encoding='UTF-8'?>
+<MenuItemList Version="1.0">
+    <Items Index="1"><Value>outer</Value><Params><Items Index="1021"><Value>inner</Value></Items></Params></Items>
+    <Items Index="3077"><Value>960</Value></Items>
+</MenuItemList>
+)";
+    ASSERT_TRUE(writeFile(file("config.xml"), text));
+    ASSERT_TRUE(writeFile(file("config_backup.xml"), text));
+    auto store = start();
+    store->slot_updateXml(); // what the start-up added of the table
+    LogCapture log;
+    ASSERT_TRUE(store->UpdataItemCurValue(item(1), "rewritten"));
+    ASSERT_TRUE(store->UpdataItemCurChoice(item(1021), "1")); // its element went with item 1's
+    store->slot_updateXml();
+    EXPECT_TRUE(log.contains("Xml No this Index: 1021"));
+    std::string written = readFile(file("config.xml"));
+    EXPECT_NE(std::string::npos, written.find("<Value>rewritten</Value>"));
+    EXPECT_EQ(std::string::npos, written.find("inner"));
+
+    // A file loaded in place of the document: its elements are the ones a change rewrites.
+    ASSERT_TRUE(writeFile(file("other.xml"), kGoldenSmall));
+    ASSERT_TRUE(store->LoadXmlFile(QString::fromStdString(file("other.xml"))));
+    ASSERT_TRUE(store->UpdataItemCurValue(item(3077), "1200"));
+    store->slot_updateXml();
+    written = readFile(file("config.xml"));
+    EXPECT_NE(std::string::npos, written.find("<Value>1200</Value>"));
+    EXPECT_EQ(std::string::npos, written.find("rewritten"));
+    EXPECT_EQ(0, xmllint(file("config.xml")));
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Well-formedness: the store's check gives xmllint's verdict.
 
