@@ -26,19 +26,73 @@ constexpr ENUM_MenuIndex kItemThatMayBeEmpty = static_cast<ENUM_MenuIndex>(3077)
 QString now() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")); }
 
 // The whole file replaced or left as it was: the bytes go to a temporary file that is renamed over the old one
-// only once they are all on disk, so an interrupted write never leaves half a file.
-bool writeWhole(const QString& path, const QByteArray& bytes)
+// only once they are all on disk, so an interrupted write never leaves half a file. `why` (may be null) receives
+// the reason of a failure.
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* why = nullptr)
 {
     QSaveFile file(path);
+    const auto failed = [&] {
+        if (why != nullptr)
+            *why = file.errorString();
+        return false;
+    };
     // Unbuffered: a failed write is seen at the write itself, not lost in a flush at commit.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return failed();
     if (file.write(bytes) != bytes.size()) {
+        failed();
         file.cancelWriting();
         file.commit();
         return false;
     }
-    return file.commit();
+    return file.commit() || failed();
+}
+
+bool readWhole(const QString& path, QByteArray& bytes, QString& why)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        why = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Whether XML 1.0 can hold the UTF-16 unit at `i` (with the one after it, for a surrogate pair).
+bool xmlCanHold(const QChar* text, int i, int size)
+{
+    const ushort c = text[i].unicode();
+    if (c >= 0x20 && c <= 0xD7FF)
+        return true;
+    if (c == 0x9 || c == 0xA || c == 0xD || (c >= 0xE000 && c <= 0xFFFD))
+        return true;
+    if (QChar::isHighSurrogate(c))
+        return i + 1 < size && text[i + 1].isLowSurrogate();
+    return QChar::isLowSurrogate(c) && i > 0 && text[i - 1].isHighSurrogate();
+}
+
+// `text` with every character XML 1.0 cannot hold (controls other than tab, line feed and carriage return, U+FFFE,
+// U+FFFF, half a surrogate pair) replaced by U+FFFD; `replaced` is set when there was one.
+QString xmlText(const QString& text, bool& replaced)
+{
+    const int size = text.size();
+    int i = 0;
+    while (i < size && xmlCanHold(text.constData(), i, size))
+        ++i;
+    if (i == size)
+        return text;
+    replaced = true;
+    QString out = text;
+    for (; i < size; ++i) {
+        if (!xmlCanHold(text.constData(), i, size))
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
 }
 
 bool copyWhole(const QString& from, const QString& to)
@@ -330,6 +384,13 @@ bool MenuAnalysis::AddMenuItem(ENUM_MenuIndex index, ST_ItemInfo record)
 
 void MenuAnalysis::slot_updateXml()
 {
+    if (cacheList.isEmpty() && m_activityElementList.isEmpty() && m_deleteItemList.isEmpty()) {
+        if (m_bSaveOwed) { // the last save failed: the document holds changes the file lacks
+            qDebug() << "slot_updateXml: the changes of a failed save";
+            saveFile();
+        }
+        return;
+    }
     if (!cacheList.isEmpty()) {
         qDebug() << "slot_updateXml updateCacheList";
         updateCacheList();
@@ -355,7 +416,7 @@ void MenuAnalysis::updateCacheList()
         const QDomElement element = CreateMenuItemConfig(it.key(), it.value());
         root.appendChild(element);
         if (!m_mapIndexElement.contains(it.key())) // an earlier element of the index stays the one rewritten
-            m_mapIndexElement.insert(it.key(), element);
+            m_mapIndexElement.insert(it.key(), IndexedElement {element, true, it.value()});
     }
     cacheList.clear();
     saveFile();
@@ -373,9 +434,12 @@ void MenuAnalysis::updateActivittyItem()
                 qDebug() << "Xml No this Index:" << index;
                 continue;
             }
-            const QDomElement fresh = CreateMenuItemConfig(index, m_mapMenuItem.value(index));
-            found->parentNode().replaceChild(fresh, *found);
-            *found = fresh;
+            const ST_ItemInfo record = m_mapMenuItem.value(index);
+            if (rewriteInPlace(*found, index, record))
+                continue;
+            const QDomElement fresh = CreateMenuItemConfig(index, record);
+            found->element.parentNode().replaceChild(fresh, found->element);
+            *found = IndexedElement {fresh, true, record};
             if (m_bNestedItems) // the replaced element may have taken indexed ones with it
                 indexElements();
         }
@@ -425,40 +489,164 @@ void MenuAnalysis::createElement(QString elementName, QString text, QDomElement&
     parent.appendChild(e);
 }
 
+QVector<QPair<MenuAnalysis::XMLELEMENT, QString>> MenuAnalysis::fieldTexts(ENUM_MenuIndex index,
+                                                                        const ST_ItemInfo& item)
+{
+    const QString yes = QStringLiteral("true");
+    const QString no = QStringLiteral("false");
+    return {
+        {XML_ICON, writable(index, item.Icon)},
+        {XML_TAG, writable(index, item.Tag)},
+        {XML_VALUE, writable(index, item.strCurValue)},
+        {XML_ICONEX, writable(index, item.IconEx)},
+        {XML_ROW, QString::number(item.Row)},
+        {XML_COL, QString::number(item.Col)},
+        {XML_MAX, writable(index, item.Max)},
+        {XML_MIN, writable(index, item.Min)},
+        {XML_PERBASE, writable(index, item.strPerBase)},
+        {XML_PIXVALUE, writable(index, item.strPixValue)},
+        {XML_STEP, writable(index, item.Step)},
+        {XML_UNIT, writable(index, item.Unit)},
+        {XML_CHOICE, writable(index, item.Choice)},
+        {XML_ENABLE, item.Enable ? yes : no},
+        {XML_ENABLESELECT, item.EnableSelect ? yes : no},
+    };
+}
+
+QString MenuAnalysis::writable(ENUM_MenuIndex index, const QString& text)
+{
+    bool replaced = false;
+    const QString safe = xmlText(text, replaced);
+    if (replaced && !m_unwritableReported.contains(index)) {
+        m_unwritableReported.insert(index);
+        qWarning().noquote() << "MenuAnalysis: item" << index
+                             << "holds characters XML cannot hold; the item file has U+FFFD in their place";
+    }
+    return safe;
+}
+
+QDomElement MenuAnalysis::createParam(ENUM_MenuIndex index, const QString& key, const QString& value)
+{
+    QDomElement p = m_xmldoc.createElement(name(XML_PARAM));
+    p.setAttribute(name(XML_PARAMNAME), writable(index, key));
+    p.appendChild(m_xmldoc.createTextNode(writable(index, value)));
+    return p;
+}
+
 QDomElement MenuAnalysis::CreateMenuItemConfig(ENUM_MenuIndex index, ST_ItemInfo item)
 {
     QDomElement e = m_xmldoc.createElement(name(XML_ITEMS));
     e.setAttribute(name(XML_INDEX), QString::number(index));
-    const QString yes = QStringLiteral("true");
-    const QString no = QStringLiteral("false");
-    createElement(name(XML_ICON), item.Icon, e);
-    createElement(name(XML_TAG), item.Tag, e);
-    createElement(name(XML_VALUE), item.strCurValue, e);
-    createElement(name(XML_ICONEX), item.IconEx, e);
-    createElement(name(XML_ROW), QString::number(item.Row), e);
-    createElement(name(XML_COL), QString::number(item.Col), e);
-    createElement(name(XML_MAX), item.Max, e);
-    createElement(name(XML_MIN), item.Min, e);
-    createElement(name(XML_PERBASE), item.strPerBase, e);
-    createElement(name(XML_PIXVALUE), item.strPixValue, e);
-    createElement(name(XML_STEP), item.Step, e);
-    createElement(name(XML_UNIT), item.Unit, e);
-    createElement(name(XML_CHOICE), item.Choice, e);
-    createElement(name(XML_ENABLE), item.Enable ? yes : no, e);
-    createElement(name(XML_ENABLESELECT), item.EnableSelect ? yes : no, e);
+    for (const auto& field : fieldTexts(index, item))
+        createElement(name(field.first), field.second, e);
     const auto addMap = [&](XMLELEMENT mapName, const QMap<QString, QString>& map) {
         QDomElement m = m_xmldoc.createElement(name(mapName));
-        for (auto it = map.cbegin(); it != map.cend(); ++it) { // QMap: keys in ascending text order
-            QDomElement p = m_xmldoc.createElement(name(XML_PARAM));
-            p.setAttribute(name(XML_PARAMNAME), it.key());
-            p.appendChild(m_xmldoc.createTextNode(it.value()));
-            m.appendChild(p);
-        }
+        for (auto it = map.cbegin(); it != map.cend(); ++it) // QMap: keys in ascending text order
+            m.appendChild(createParam(index, it.key(), it.value()));
         e.appendChild(m);
     };
     addMap(XML_PARAMS, item.Params);
     addMap(XML_PARAMS1, item.Params1);
     return e;
+}
+
+namespace {
+
+// The one text node of an element holding text, or a null node when it holds something else; `empty` is set
+// when it holds nothing at all.
+QDomText onlyText(const QDomElement& e, bool& empty)
+{
+    const QDomNode first = e.firstChild();
+    empty = first.isNull();
+    if (empty || first.nodeType() != QDomNode::TextNode || !first.nextSibling().isNull())
+        return QDomText();
+    return first.toText();
+}
+
+} // namespace
+
+bool MenuAnalysis::writerShape(const QDomElement& element, ENUM_MenuIndex index) const
+{
+    // The "Index" attribute alone, then the seventeen children in order, each simple one holding one text or
+    // nothing; what a list holds is looked at where it is compared.
+    static const XMLELEMENT kOrder[] = {XML_ICON,  XML_TAG,     XML_VALUE,   XML_ICONEX, XML_ROW,    XML_COL,
+                                        XML_MAX,   XML_MIN,     XML_PERBASE, XML_PIXVALUE, XML_STEP, XML_UNIT,
+                                        XML_CHOICE, XML_ENABLE, XML_ENABLESELECT, XML_PARAMS, XML_PARAMS1};
+    if (element.attributes().count() != 1 || element.attribute(name(XML_INDEX)) != QString::number(index))
+        return false;
+    QDomNode n = element.firstChild();
+    for (const XMLELEMENT expected : kOrder) {
+        const QDomElement child = n.toElement();
+        if (child.isNull() || child.tagName() != name(expected) || child.hasAttributes())
+            return false;
+        bool empty = false;
+        if (expected != XML_PARAMS && expected != XML_PARAMS1 && onlyText(child, empty).isNull() && !empty)
+            return false;
+        n = n.nextSibling();
+    }
+    return n.isNull();
+}
+
+bool MenuAnalysis::rewriteInPlace(IndexedElement& entry, ENUM_MenuIndex index, const ST_ItemInfo& item)
+{
+    if (!entry.shaped && !writerShape(entry.element, index))
+        return false;
+    const QVector<QPair<XMLELEMENT, QString>> texts = fieldTexts(index, item);
+    // Of an element that holds a known record, only the fields that differ from it are touched.
+    QVector<QPair<XMLELEMENT, QString>> before;
+    if (entry.shaped)
+        before = fieldTexts(index, entry.written);
+    const bool paramsDiffer = !entry.shaped || entry.written.Params != item.Params;
+    const bool params1Differ = !entry.shaped || entry.written.Params1 != item.Params1;
+    int last = -1; // the last child that needs work
+    if (params1Differ)
+        last = texts.size() + 1;
+    else if (paramsDiffer)
+        last = texts.size();
+    for (int i = texts.size() - 1; i >= 0 && last < 0; --i) {
+        if (before[i].second != texts[i].second)
+            last = i;
+    }
+
+    const auto rewriteMap = [&](QDomElement list, const QMap<QString, QString>& map) {
+        // Kept when it holds the map's entries already, each as the writer writes it; else written anew.
+        bool same = true;
+        auto it = map.cbegin();
+        QDomNode p = list.firstChild();
+        for (; same && it != map.cend(); ++it, p = p.nextSibling()) {
+            const QDomElement param = p.toElement();
+            bool empty = false;
+            const QDomText text = param.isNull() ? QDomText() : onlyText(param, empty);
+            same = !text.isNull() && param.tagName() == name(XML_PARAM) && param.attributes().count() == 1
+                   && param.attribute(name(XML_PARAMNAME)) == writable(index, it.key())
+                   && text.data() == writable(index, it.value());
+        }
+        if (same && p.isNull())
+            return;
+        while (list.hasChildNodes())
+            list.removeChild(list.firstChild());
+        for (it = map.cbegin(); it != map.cend(); ++it)
+            list.appendChild(createParam(index, it.key(), it.value()));
+    };
+    QDomElement child = entry.element.firstChildElement();
+    for (int i = 0; i <= last; ++i, child = child.nextSiblingElement()) {
+        if (i == texts.size()) {
+            if (paramsDiffer)
+                rewriteMap(child, item.Params);
+        } else if (i == texts.size() + 1) {
+            rewriteMap(child, item.Params1);
+        } else if (!entry.shaped || before[i].second != texts[i].second) {
+            bool empty = false;
+            QDomText text = onlyText(child, empty);
+            if (empty)
+                child.appendChild(m_xmldoc.createTextNode(texts[i].second));
+            else if (text.data() != texts[i].second)
+                text.setData(texts[i].second);
+        }
+    }
+    entry.shaped = true;
+    entry.written = item;
+    return true;
 }
 
 bool MenuAnalysis::CreateMeunFile()
@@ -490,13 +678,35 @@ bool MenuAnalysis::saveFile()
         return false;
     }
     const QString config = fullPath(m_strConfigFile);
-    if (!writeWhole(config, m_xmldoc.toByteArray(kIndent)))
-        return false;
-    // The backup is refreshed only from a complete working file, so one of the two is always a whole write.
-    copyWhole(config, fullPath(m_strBackupFile));
+    const QString backup = fullPath(m_strBackupFile);
+    const QByteArray bytes = m_xmldoc.toByteArray(kIndent);
+    QString why;
+    // Never a file the next start could not read: the working file and its backup keep their last good form.
+    if (!wellFormed(bytes, why))
+        return saveFailed(config, QStringLiteral("the document would not be well-formed XML: ") + why);
+    if (!writeWhole(config, bytes, &why))
+        return saveFailed(config, why);
+    // The backup is refreshed only from a working file that reads back as it was written, so one of the two is
+    // always a whole, good write.
+    QByteArray back;
+    if (!readWhole(config, back, why))
+        return saveFailed(config, QStringLiteral("does not read back: ") + why);
+    if (back != bytes)
+        return saveFailed(config, QStringLiteral("does not read back as written"));
+    if (!writeWhole(backup, back, &why))
+        return saveFailed(backup, why);
     ::sync();
+    m_bSaveOwed = false;
     qDebug().noquote() << now();
     return true;
+}
+
+bool MenuAnalysis::saveFailed(const QString& path, const QString& why)
+{
+    m_bSaveOwed = true;
+    qCritical().noquote() << "MenuAnalysis::saveFile:" << path << "not written:" << why
+                          << "- the changes stay pending for the next flush";
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -621,7 +831,7 @@ QVector<QDomElement> MenuAnalysis::indexElements()
     auto visit = [&](const QDomElement& e, bool inside) {
         const int index = e.attribute(attribute).toInt();
         if (!m_mapIndexElement.contains(index))
-            m_mapIndexElement.insert(index, e);
+            m_mapIndexElement.insert(index, IndexedElement {e, false, ST_ItemInfo()});
         m_bNestedItems = m_bNestedItems || inside;
         all.append(e);
     };
