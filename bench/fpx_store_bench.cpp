@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,14 @@ using ZORV::ENUM_MenuIndex;
 using ZORV::MenuAnalysis;
 
 std::string g_root;
+
+// The host is shared and its load changes from run to run: each figure is taken five times, and the smallest
+// (the run least disturbed) is reported beside the median.
+void measured(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
@@ -64,7 +74,7 @@ void BM_FlushEveryItemChanged(benchmark::State& state)
         store->slot_updateXml();
     }
 }
-BENCHMARK(BM_FlushEveryItemChanged)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FlushEveryItemChanged)->Apply(measured);
 
 void BM_FullSave(benchmark::State& state)
 {
@@ -72,7 +82,7 @@ void BM_FullSave(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(store->saveFile());
 }
-BENCHMARK(BM_FullSave)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FullSave)->Apply(measured);
 
 void BM_StartWithTheThreeFiles(benchmark::State& state)
 {
@@ -85,7 +95,7 @@ void BM_StartWithTheThreeFiles(benchmark::State& state)
     }
     state.counters["items"] = ZORV::g_MenuXmlConfig.size();
 }
-BENCHMARK(BM_StartWithTheThreeFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_StartWithTheThreeFiles)->Apply(measured);
 
 } // namespace
 

@@ -113,14 +113,19 @@ bool copyWhole(const QString& from, const QString& to)
 
 // The document of an item file. Built from a stream reader rather than by QDomDocument::setContent, which drops
 // text nodes of white space only: a value of one blank must read back as one blank. White space between
-// elements (the indentation) is not kept.
-bool parseDocument(const QByteArray& bytes, QDomDocument& doc, QString& error, int& line, int& column)
+// elements (the indentation) is not kept. The elements named `itemTag` are collected on the way, in document
+// order, each with whether it lies inside another one, so that nothing walks the document for them again.
+bool parseDocument(const QByteArray& bytes, const QString& itemTag, ParsedFile& parsed, QString& error, int& line,
+                   int& column)
 {
     QXmlStreamReader reader(bytes);
     QDomDocument built;
+    QVector<QPair<QDomElement, bool>> items;
     QDomNode parent; // null at the top: the document itself (a new document has no node to copy yet)
     QString pendingBlank;   // white space met inside the current element
     bool hadChild = false;  // the current element holds elements
+    QVector<bool> openItem; // per open element: whether it is an item
+    int openItems = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartDocument:
@@ -139,6 +144,11 @@ bool parseDocument(const QByteArray& bytes, QDomDocument& doc, QString& error, i
                 built.appendChild(e);
             else
                 parent.appendChild(e);
+            const bool item = reader.name() == itemTag;
+            if (item)
+                items.append({e, openItems > 0});
+            openItem.append(item);
+            openItems += item ? 1 : 0;
             parent = e;
             pendingBlank.clear();
             hadChild = false;
@@ -150,6 +160,8 @@ bool parseDocument(const QByteArray& bytes, QDomDocument& doc, QString& error, i
             pendingBlank.clear();
             parent = parent.parentNode();
             hadChild = true;
+            if (!openItem.isEmpty() && openItem.takeLast())
+                --openItems;
             break;
         case QXmlStreamReader::Characters: {
             if (reader.isWhitespace()) {
@@ -177,13 +189,20 @@ bool parseDocument(const QByteArray& bytes, QDomDocument& doc, QString& error, i
         column = static_cast<int>(reader.columnNumber());
         return false;
     }
-    doc = built;
+    parsed.doc = built;
+    parsed.items = items;
     return true;
 }
 
+// Where the items below the root start among the collected ones: the root itself is none.
+int itemsBelowRoot(const ParsedFile& parsed)
+{
+    return !parsed.items.isEmpty() && parsed.items.first().first == parsed.doc.documentElement() ? 1 : 0;
+}
+
 // Well-formed XML 1.0 as a validating reader such as xmllint sees it: the bytes are valid UTF-8, every element
-// is closed in order, no attribute is given twice, one root element. With `doc`, the document is built as well.
-bool wellFormed(const QByteArray& bytes, QString& why, QDomDocument* doc = nullptr)
+// is closed in order, no attribute is given twice, one root element. With `parsed`, the document is built as well.
+bool wellFormed(const QByteArray& bytes, QString& why, ParsedFile* parsed = nullptr, const QString& itemTag = {})
 {
     QTextCodec::ConverterState state;
     QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
@@ -191,14 +210,14 @@ bool wellFormed(const QByteArray& bytes, QString& why, QDomDocument* doc = nullp
         why = QStringLiteral("not UTF-8");
         return false;
     }
-    if (doc != nullptr) {
+    if (parsed != nullptr) {
         int line = 0;
         int column = 0;
-        if (!parseDocument(bytes, *doc, why, line, column)) {
+        if (!parseDocument(bytes, itemTag, *parsed, why, line, column)) {
             why += QStringLiteral(" at line ") + QString::number(line);
             return false;
         }
-        if (doc->documentElement().isNull()) {
+        if (parsed->doc.documentElement().isNull()) {
             why = QStringLiteral("no root element");
             return false;
         }
@@ -725,15 +744,15 @@ bool MenuAnalysis::checkFile(const QString& path, bool keep)
     file.close();
     // Well-formed is enough: such a file always parses into a document, so none is built unless it is kept.
     QString why;
-    QDomDocument doc;
-    if (!wellFormed(bytes, why, keep ? &doc : nullptr)) {
+    ParsedFile parsed;
+    if (!wellFormed(bytes, why, keep ? &parsed : nullptr, name(XML_ITEMS))) {
         qDebug().noquote() << "setContent config file failed" << path << why;
         return false;
     }
     if (keep) {
         m_checkedPath = path;
         m_checkedBytes = bytes;
-        m_checkedDoc = doc;
+        m_checked = parsed;
     }
     qDebug().noquote() << "Open config file sucessful, and the xml file: " << path << "is valid...";
     return true;
@@ -743,7 +762,7 @@ void MenuAnalysis::forgetChecked()
 {
     m_checkedPath.clear();
     m_checkedBytes.clear();
-    m_checkedDoc = QDomDocument();
+    m_checked = ParsedFile();
 }
 
 bool MenuAnalysis::IsEixstFile()
@@ -822,21 +841,25 @@ ST_ItemInfo MenuAnalysis::readItemElement(const QDomElement& element) const
     return record;
 }
 
-QVector<QDomElement> MenuAnalysis::indexElements()
+void MenuAnalysis::indexElements()
+{
+    QVector<QPair<QDomElement, bool>> items;
+    auto visit = [&](const QDomElement& e, bool inside) { items.append({e, inside}); };
+    forEachNamed(m_xmldoc, name(XML_ITEMS), false, visit);
+    indexElements(items);
+}
+
+void MenuAnalysis::indexElements(const QVector<QPair<QDomElement, bool>>& items)
 {
     m_mapIndexElement.clear();
     m_bNestedItems = false;
-    QVector<QDomElement> all;
     const QString attribute = name(XML_INDEX);
-    auto visit = [&](const QDomElement& e, bool inside) {
-        const int index = e.attribute(attribute).toInt();
+    for (const auto& item : items) {
+        const int index = item.first.attribute(attribute).toInt();
         if (!m_mapIndexElement.contains(index))
-            m_mapIndexElement.insert(index, IndexedElement {e, false, ST_ItemInfo()});
-        m_bNestedItems = m_bNestedItems || inside;
-        all.append(e);
-    };
-    forEachNamed(m_xmldoc, name(XML_ITEMS), false, visit);
-    return all;
+            m_mapIndexElement.insert(index, IndexedElement {item.first, false, ST_ItemInfo()});
+        m_bNestedItems = m_bNestedItems || item.second;
+    }
 }
 
 bool MenuAnalysis::LoadXmlFile(QString path)
@@ -848,31 +871,30 @@ bool MenuAnalysis::LoadXmlFile(QString path)
         return false;
     }
     const QByteArray bytes = file.readAll();
-    QDomDocument doc;
+    ParsedFile parsed;
     QString errorStr;
     int errorLine = 0;
     int errorCol = 0;
     const bool checked = path == m_checkedPath && bytes == m_checkedBytes;
     if (checked)
-        doc = m_checkedDoc;
+        parsed = m_checked;
     forgetChecked();
-    if (!checked && !parseDocument(bytes, doc, errorStr, errorLine, errorCol)) {
+    if (!checked && !parseDocument(bytes, name(XML_ITEMS), parsed, errorStr, errorLine, errorCol)) {
         qDebug().noquote() << "m_xmldoc open fail!" << path << "errorStr:" << errorStr << ",errorLine" << errorLine
                            << "errorCol" << errorCol;
         return false;
     }
     file.close();
-    if (doc.isNull()) {
+    if (parsed.doc.isNull()) {
         qDebug() << "xml file is null";
         return false;
     }
-    m_xmldoc = doc;
-    QVector<QDomElement> elements = indexElements();
-    if (!elements.isEmpty() && elements.first() == m_xmldoc.documentElement())
-        elements.removeFirst(); // the items are those below the root
-    qDebug() << "xmlNodeList.count()" << elements.size();
-    for (const QDomElement& e : qAsConst(elements)) {
-        const ST_ItemInfo record = readItemElement(e);
+    m_xmldoc = parsed.doc;
+    indexElements(parsed.items);
+    const int below = itemsBelowRoot(parsed);
+    qDebug() << "xmlNodeList.count()" << parsed.items.size() - below;
+    for (int i = below; i < parsed.items.size(); ++i) {
+        const ST_ItemInfo record = readItemElement(parsed.items[i].first);
         m_mapMenuItem.insert(record.Index, record);
     }
     return true;
@@ -892,16 +914,15 @@ void MenuAnalysis::recoverMissingItems()
         QMap<ENUM_MenuIndex, ST_ItemInfo> items;
         const QString path = fullPath(file);
         QFile f(path);
-        QDomDocument doc;
+        ParsedFile parsed;
         QString error;
         int line = 0;
         int column = 0;
         if (!CheckXmlfileIsVaild(path) || !f.open(QIODevice::ReadOnly)
-            || !parseDocument(f.readAll(), doc, error, line, column))
+            || !parseDocument(f.readAll(), name(XML_ITEMS), parsed, error, line, column))
             return items;
-        const QDomNodeList elements = doc.documentElement().elementsByTagName(name(XML_ITEMS));
-        for (int i = 0; i < elements.count(); ++i) {
-            const ST_ItemInfo record = readItemElement(elements.at(i).toElement());
+        for (int i = itemsBelowRoot(parsed); i < parsed.items.size(); ++i) {
+            const ST_ItemInfo record = readItemElement(parsed.items[i].first);
             if (!items.contains(record.Index)) // the first element of an index is the one a rewrite keeps
                 items.insert(record.Index, record);
         }

@@ -16,6 +16,13 @@
 
 namespace ZORV {
 
+// An item file as read: its document and its "Items" elements in document order, each with whether it lies inside
+// another one.
+struct ParsedFile {
+    QDomDocument doc;
+    QVector<QPair<QDomElement, bool>> items;
+};
+
 class MenuAnalysis : public ZorvObject {
     Q_OBJECT
 
@@ -107,8 +114,9 @@ private:
     ST_ItemInfo readItemElement(const QDomElement& element) const;
     // The first "Items" element of each index in document order, the one a rewrite replaces: built at every load,
     // kept with every append, replacement and removal, so that a change finds its element without a walk of the
-    // document. Returns every "Items" element of the document in document order.
-    QVector<QDomElement> indexElements();
+    // document.
+    void indexElements();
+    void indexElements(const QVector<QPair<QDomElement, bool>>& items);
     QString fullPath(const QString& file) const { return m_strPath + file; }
     // The texts of an item's simple fields as the file holds them, in the file's order.
     QVector<QPair<XMLELEMENT, QString>> fieldTexts(ENUM_MenuIndex index, const ST_ItemInfo& item);
@@ -149,7 +157,7 @@ private:
     QSet<int> m_unwritableReported; // items whose unwritable characters were logged
     QString m_checkedPath; // see checkFile()
     QByteArray m_checkedBytes;
-    QDomDocument m_checkedDoc;
+    ParsedFile m_checked;
     QMutex m_mutex;
 };
 
