@@ -93,7 +93,7 @@ enum ENUM_MainWindowLockState : int32_t {
 
 } // namespace ZORV
 
-class MainWindow : public ZORV::ZorvUiObject, public ZORV::MainWindowAccess {
+class MainWindow : public ZORV::ZorvUiObject, public ZORV::MainWindowAccess, public ZORV::HomeNoticeAccess {
     Q_OBJECT
 
 public:
@@ -204,9 +204,9 @@ public slots:
     void slot_SetSynModeState(int state);
     void slot_SetSynModeState(signed char stable, QString state);
     void slot_ReturnToMainSoft(bool mode);
-    void slot_update(unsigned char mode, unsigned short cnt);
-    void slot_softDeviceBackup(unsigned char type);
-    void slot_softDeviceRestore(unsigned char type);
+    void slot_update(unsigned char mode, unsigned short cnt) override;
+    void slot_softDeviceBackup(unsigned char type) override;
+    void slot_softDeviceRestore(unsigned char type) override;
     void slot_soft_calibrate(unsigned char type);
     void slot_FactoryRest();
     void slot_CreateDialog();

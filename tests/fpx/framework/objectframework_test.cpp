@@ -355,11 +355,11 @@ TEST_F(MenuXml, ASynchronousReadAsksTheServingProtocolAndTakesWhatItFills)
     EXPECT_EQ("old", value);
 }
 
-TEST(ProtocolBase, KnowsNoValueAndAnswersTrue)
+TEST(ProtocolBase, KnowsNoValueAndAnswersDone)
 {
     ZORV::ProtocolInterface base(obj(3000));
     QString value = "kept";
-    EXPECT_TRUE(base.GetValueByIndexSYN(item(1), &value));
+    EXPECT_EQ(1, base.GetValueByIndexSYN(item(1), &value));
     EXPECT_EQ("kept", value);
 }
 
