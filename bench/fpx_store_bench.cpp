@@ -1,7 +1,8 @@
 // What the panel's item store costs with the built-in table, in a temporary root: a flush after every item
 // changed (the changes pass, the write of config.xml, its backup and the sync), a full save alone, and the
 // start-up load with the three item files present (the check of the working file and its backup, then its load).
-// The debug log is silenced so that the figures are the store's, not the terminal's.
+// The debug log is silenced so that the figures are the store's, not the terminal's. Real time includes the
+// waits of the disk (the flush syncs); the processor time beside it does not.
 
 #include "menuanalysis.h"
 #include "menuconfig.h"
@@ -38,13 +39,15 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 // A root of its own with the item files of a first start (all three from the built-in table).
 void makeRoot()
 {
-    char dir[] = "/tmp/fpx_store_bench.XXXXXX";
-    if (::mkdtemp(dir) == nullptr) {
+    // Under $TMPDIR (/tmp by default): a tmpfs there (TMPDIR=/dev/shm) leaves the disk's own waits out.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/fpx_store_bench.XXXXXX";
+    if (::mkdtemp(dir.data()) == nullptr) {
         std::perror("mkdtemp");
         std::exit(1);
     }
     g_root = dir;
-    ::setenv("ZORV_ROOT", dir, 1);
+    ::setenv("ZORV_ROOT", dir.c_str(), 1);
     if (!QDir().mkpath(QString::fromStdString(g_root + "/usr/zorv/etc/fpx/config")))
         std::exit(1);
     MenuAnalysis first(ZORV::ENUM_MENUANALYSIS, nullptr);
