@@ -310,7 +310,7 @@ void ParaProcess::LayerSteps::scalingMode(ParaProcess& p, BodyCall& call, int la
         setEnabled(store, h, false, height);
         setEnabled(store, x, false, QStringLiteral("0"));
         setEnabled(store, y, false, QStringLiteral("0"));
-        send(y, QString());
+        send(y, QStringLiteral("0")); // the window goes with the start it now holds
     } else if (call.value == QLatin1String("2") && call.previous != QLatin1String("2")) {
         const int custom = items::kMainCustomWidth + items::kCustomItemStride * layer;
         const QString width = value(p, custom), height = value(p, custom + 1);
