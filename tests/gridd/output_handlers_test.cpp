@@ -227,7 +227,9 @@ TEST_F(OutputHandlers, UnchangedPreviewIsAppliedOnlyOnce)
 
 TEST_F(OutputHandlers, UnchangedPreviewWithoutThePreviewLayoutIsAppliedAgain)
 {
+    // Each applied before the next is queued: a queued one would be replaced by the second.
     post(OutResParaKey, resolution(1, 1280, 720, 6000));
+    runChanges();
     post(OutResParaKey, resolution(1, 1280, 720, 6000));
     runChanges();
     EXPECT_EQ(2u, writesAt(kTimingBlock1).size());
@@ -282,6 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, OutputRateRefused,
 TEST_F(OutputHandlers, RatesAtTheLimitsAreTimed)
 {
     post(OutResParaKey, resolution(1, 1280, 720, 2400));
+    runChanges();
     post(OutResParaKey, resolution(1, 800, 600, 12000));
     runChanges();
     EXPECT_EQ(2u, writesAt(kTimingBlock1).size());
