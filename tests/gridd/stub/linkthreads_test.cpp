@@ -4,6 +4,7 @@
 #include "data_common.h"
 #include "griddharness.h"
 #include "mcukrxthread.h"
+#include "modellock.h"
 #include "mcuprocessthread.h"
 #include "registermap.h"
 #include "relaytest.h"
@@ -76,7 +77,9 @@ TEST_F(LinkThreads, EachRequestIsAnsweredAsItArrivesAndAStopEndsTheThread)
 TEST_F(LinkThreads, AWriteWaitsForRoomInTheChangeQueueAndHoldsBackWhatFollows)
 {
     McuIProcessThread* worker = McuIProcessThread::instance();
+    // The worker holds on to its change without the model lock, so that register accesses go on meanwhile.
     worker->SetDispatchForTest([this](MCUProcessDataBlock*) {
+        ModelReleased released;
         waitFor([this] { return m_release.load(); }, std::chrono::seconds(60));
     });
     ASSERT_EQ(0, worker->Init());
