@@ -59,7 +59,7 @@ bool connectionEnded(int fd)
 } // namespace
 
 Relay::Relay(std::string socketPath, RelayLog& log)
-    : m_path(std::move(socketPath)), m_log(log), m_buffer(kMaxPacket + 1)
+    : m_path(std::move(socketPath)), m_log(log), m_buffers(kRecvBatch, std::vector<uint8_t>(kMaxPacket + 1))
 {
 }
 
@@ -200,24 +200,61 @@ void Relay::acceptClients()
     }
 }
 
+// Reads what the client sent, up to kReadBatch packets before the others get their turn. One receive takes all that
+// waits (up to kRecvBatch packets), so that a single request costs one system call, not one more to find the socket
+// empty.
 void Relay::readClient(Client& c)
 {
-    for (int i = 0; i < kReadBatch && !c.closing && !c.held; ++i) {
-        ssize_t n;
-        do
-            n = ::recv(c.fd, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT);
-        while (n < 0 && errno == EINTR);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return;
-        if (n == 0 && !connectionEnded(c.fd)) { // an empty packet: shorter than a header, the connection stays
-            ++m_malformed;
-            continue;
+    handleUnread(c);
+    mmsghdr msgs[kRecvBatch];
+    iovec iov[kRecvBatch];
+    for (int taken = 0; taken < kReadBatch && !c.closing && !c.held;) {
+        for (unsigned i = 0; i < kRecvBatch; ++i) {
+            iov[i] = {m_buffers[i].data(), m_buffers[i].size()};
+            msgs[i] = mmsghdr {};
+            msgs[i].msg_hdr.msg_iov = &iov[i];
+            msgs[i].msg_hdr.msg_iovlen = 1;
         }
-        if (n <= 0) { // gone, also when it died in the middle of its work: what it sent before is handled
-            markClosing(c);
+        const int n = ::recvmmsg(c.fd, msgs, kRecvBatch, MSG_DONTWAIT, nullptr);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                markClosing(c);
             return;
         }
-        handlePacket(c, m_buffer.data(), static_cast<size_t>(n));
+        for (int i = 0; i < n && !c.closing; ++i) {
+            const size_t length = msgs[i].msg_len;
+            if (length == 0) {
+                if (connectionEnded(c.fd)) { // gone, also in the middle of its work: what it sent before is handled
+                    markClosing(c);
+                    return;
+                }
+                ++m_malformed; // an empty packet: shorter than a header, the connection stays
+                continue;
+            }
+            if ((msgs[i].msg_hdr.msg_flags & MSG_TRUNC) != 0) {
+                ++m_malformed;
+                continue;
+            }
+            if (c.held) // behind a packet its receiver could not take yet: in order, after it
+                c.unread.emplace_back(m_buffers[i].data(), m_buffers[i].data() + length);
+            else
+                handlePacket(c, m_buffers[i].data(), length);
+        }
+        taken += n;
+        if (n < static_cast<int>(kRecvBatch))
+            return;
+    }
+}
+
+// The packets read behind one that held the client back, once it goes on.
+void Relay::handleUnread(Client& c)
+{
+    while (!c.held && !c.closing && !c.unread.empty()) {
+        std::vector<uint8_t> packet = std::move(c.unread.front());
+        c.unread.pop_front();
+        handlePacket(c, packet.data(), packet.size());
     }
 }
 
@@ -432,11 +469,13 @@ void Relay::releaseHeld(Client& to, bool giveUp)
             else
                 countDrop(to, Kind::Delivery);
             release(from, true);
+            handleUnread(from);
         } else if (laneHasRoom(to, from.serial, from.heldPacket.size())) {
             std::vector<uint8_t> packet;
             packet.swap(from.heldPacket);
             release(from, true);
             deliver(from, to, packet.data(), packet.size());
+            handleUnread(from);
         } else {
             still.push_back(serial);
         }

@@ -73,11 +73,13 @@ private:
         std::vector<uint64_t> heldBack;   // senders waiting for room in their lane to this client
         size_t sendLimit = 0;             // bytes unread in its socket beyond which no more deliveries are sent
 
-        // As a sender held back: the packet that found its lane full, and its receiver.
+        // As a sender held back: the packet that found its lane full, and its receiver; the packets read with it
+        // that wait behind it; when a hold of it was last logged.
         bool held = false;
-        Clock::time_point heldLogged; // when a hold of it was last logged
         std::vector<uint8_t> heldPacket;
         uint64_t heldFor = 0;
+        std::deque<std::vector<uint8_t>> unread;
+        Clock::time_point heldLogged;
 
         uint64_t dropped = 0;     // deliveries lost while it was given up on, over the connection's life
         uint64_t droppedRun = 0;  // of them, since the queue was last empty
@@ -89,6 +91,7 @@ private:
 
     void acceptClients();
     void readClient(Client& c);
+    void handleUnread(Client& c);
     void handlePacket(Client& c, uint8_t* packet, size_t length);
     void handleRegister(Client& c, uint32_t task);
     void handleSend(Client& c, uint8_t* packet, size_t length);
@@ -129,7 +132,9 @@ private:
     std::unordered_map<uint32_t, Client*> m_tasks;              // registered tasks
     std::unordered_set<uint64_t> m_holding;                     // receivers with senders held back for them
     std::vector<Client*> m_closing;
-    std::vector<uint8_t> m_buffer;
+    // One receive takes up to kRecvBatch packets, each into a buffer of the largest packet's size.
+    static constexpr unsigned kRecvBatch = 8;
+    std::vector<std::vector<uint8_t>> m_buffers;
 
     uint64_t m_delivered = 0;
     uint64_t m_droppedFull = 0;
