@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <sched.h>
 #include <sys/time.h>
 #include <thread>
 #include <unistd.h>
@@ -164,6 +165,11 @@ std::string roleReadyPath(const PartyRole& role) { return devicePath("/run/devsi
 int serveRoles(const std::vector<const PartyRole*>& roles, std::chrono::milliseconds wait, bool echo,
                std::string& error)
 {
+    // The stand-ins log what they receive and answer nothing: woken by a message they wait for the processor
+    // instead of taking it from the daemon or the relay, so that they weigh on the timings they share a processor
+    // with by their work only. Every thread started from here is such a batch task too.
+    const sched_param batch {};
+    ::sched_setscheduler(0, SCHED_BATCH, &batch);
     // The stop signals are taken by sigwait below; every thread started from here inherits the mask.
     sigset_t stop;
     sigemptyset(&stop);
