@@ -226,11 +226,16 @@ void Relay::readClient(Client& c)
         for (int i = 0; i < n && !c.closing; ++i) {
             const size_t length = msgs[i].msg_len;
             if (length == 0) {
-                if (connectionEnded(c.fd)) { // gone, also in the middle of its work: what it sent before is handled
+                // The end of the connection fills the rest of the batch with empty entries; an empty packet (shorter
+                // than a header: the connection stays) may have more behind it.
+                bool more = false;
+                for (int j = i + 1; j < n && !more; ++j)
+                    more = msgs[j].msg_len != 0;
+                if (!more && connectionEnded(c.fd)) { // gone, also in the middle of its work: what it sent is handled
                     markClosing(c);
                     return;
                 }
-                ++m_malformed; // an empty packet: shorter than a header, the connection stays
+                ++m_malformed;
                 continue;
             }
             if ((msgs[i].msg_hdr.msg_flags & MSG_TRUNC) != 0) {
