@@ -450,6 +450,7 @@ void Relay::hold(Client& from, Client& to, const uint8_t* bytes, size_t length)
     from.held = true;
     from.heldPacket.assign(bytes, bytes + length);
     from.heldFor = to.serial;
+    from.heldSince = now;
     to.heldBack.push_back(from.serial);
     m_holding.insert(to.serial);
     ++m_heldBack;
@@ -457,8 +458,8 @@ void Relay::hold(Client& from, Client& to, const uint8_t* bytes, size_t length)
 }
 
 // Lets the senders held back for `to` go on: their packet into its lane where there is room now, or dropped when
-// `to` is given up on (or gone).
-void Relay::releaseHeld(Client& to, bool giveUp)
+// `to` is given up on (or gone) or the sender has been held back for kStuckMs.
+void Relay::releaseHeld(Client& to, bool giveUp, Clock::time_point now)
 {
     std::vector<uint64_t> still;
     std::vector<uint64_t> held;
@@ -468,18 +469,18 @@ void Relay::releaseHeld(Client& to, bool giveUp)
         if (it == m_bySerial.end() || !it->second->held || it->second->heldFor != to.serial)
             continue;
         Client& from = *it->second;
-        if (giveUp || to.closing) {
+        if (!giveUp && !to.closing && laneHasRoom(to, from.serial, from.heldPacket.size())) {
+            std::vector<uint8_t> packet;
+            packet.swap(from.heldPacket);
+            release(from, true);
+            deliver(from, to, packet.data(), packet.size());
+            handleUnread(from);
+        } else if (giveUp || to.closing || now - from.heldSince >= std::chrono::milliseconds(kStuckMs)) {
             if (to.closing)
                 ++m_droppedUnknown;
             else
                 countDrop(to, Kind::Delivery);
             release(from, true);
-            handleUnread(from);
-        } else if (laneHasRoom(to, from.serial, from.heldPacket.size())) {
-            std::vector<uint8_t> packet;
-            packet.swap(from.heldPacket);
-            release(from, true);
-            deliver(from, to, packet.data(), packet.size());
             handleUnread(from);
         } else {
             still.push_back(serial);
@@ -514,29 +515,32 @@ void Relay::giveUpOnStuck()
             continue;
         }
         Client& to = *it->second;
-        if (to.closing || stuck(to, now))
-            releaseHeld(to, true);
-        else if (!waiting(to))
-            releaseHeld(to, false);
+        releaseHeld(to, to.closing || stuck(to, now), now);
     }
 }
 
-// How long epoll may wait: until the first receiver with senders held back for it would count as stuck.
+// How long epoll may wait: until the first receiver with senders held back for it would count as stuck, or the
+// first of those senders has been held back for kStuckMs.
 int Relay::stuckTimeoutMs() const
 {
     if (m_holding.empty())
         return -1;
     const auto now = Clock::now();
-    long long soonest = kStuckMs;
+    const auto limit = std::chrono::milliseconds(kStuckMs);
+    auto soonest = now + limit;
     for (uint64_t serial : m_holding) {
         auto it = m_bySerial.find(serial);
         if (it == m_bySerial.end())
             return 0;
-        const auto due = it->second->lastTaken + std::chrono::milliseconds(kStuckMs);
-        soonest = std::min<long long>(
-            soonest, std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count() + 1);
+        soonest = std::min(soonest, it->second->lastTaken + limit);
+        for (uint64_t sender : it->second->heldBack) {
+            auto from = m_bySerial.find(sender);
+            if (from != m_bySerial.end() && from->second->held)
+                soonest = std::min(soonest, from->second->heldSince + limit);
+        }
     }
-    return static_cast<int>(std::max<long long>(soonest, 0));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(soonest - now).count() + 1;
+    return static_cast<int>(std::max<long long>(ms, 0));
 }
 
 void Relay::countDrop(Client& c, Kind kind)
@@ -565,7 +569,7 @@ void Relay::flush(Client& c)
     if (c.noticesLost && hasRoom(c, kPresenceSize)) // what it missed goes before anything newer
         tellMissed(c, Kind::Notice);
     if (!c.heldBack.empty())
-        releaseHeld(c, false);
+        releaseHeld(c, false, Clock::now());
     if (waiting(c) || c.closing)
         return;
     setWantOut(c, false);
@@ -732,7 +736,7 @@ void Relay::closeMarked()
     // Telling the others may find more dead connections; they join the list.
     for (size_t i = 0; i < m_closing.size(); ++i) {
         unregister(*m_closing[i]);
-        releaseHeld(*m_closing[i], true); // who waited to send to it goes on
+        releaseHeld(*m_closing[i], true, Clock::now()); // who waited to send to it goes on
     }
     for (Client* c : m_closing) {
         const int fd = c->fd;

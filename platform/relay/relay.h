@@ -5,9 +5,10 @@
 // What waits for a receiver waits in one lane per sender, and the lanes take turns, one message each, so that a
 // sender that floods a receiver delays another sender's message by one of its own at most. A sender whose lane is
 // full is held back: the relay reads nothing more from it until its lane has room, so that a receiver that reads
-// slowly (the daemon while its change queue is full) slows the flood down instead of losing it. Only a receiver
-// that has taken nothing for kStuckMs is given up on: what is sent to it then is dropped and counted, so that one
-// dead reader cannot hold its senders back for good.
+// slowly (the daemon while its change queue is full) slows the flood down instead of losing it. A sender is held
+// back kStuckMs at most (its sends time out after 1 s), and a receiver that has taken nothing for kStuckMs is given
+// up on: what cannot wait then is dropped and counted, so that one dead or stalled reader cannot make its senders'
+// sends fail.
 
 #include "relaylog.h"
 
@@ -27,7 +28,7 @@ class Relay {
 public:
     static constexpr size_t kQueueLimit = 1024;          // deliveries and presence notices waiting for one client
     static constexpr size_t kQueueByteLimit = 4u << 20;  // bytes waiting for one client
-    static constexpr size_t kLaneLimit = 64;             // deliveries from one sender waiting for one client
+    static constexpr size_t kLaneLimit = 256;            // deliveries from one sender waiting for one client
     static constexpr int kStuckMs = 500;                 // below the senders' 1 s send time-out
     // The kernel's own buffer of each connection, which it doubles: the largest packet fits, and a receiver that
     // stops reading has some 70 KiB unread, not 200.
@@ -78,6 +79,7 @@ private:
         bool held = false;
         std::vector<uint8_t> heldPacket;
         uint64_t heldFor = 0;
+        Clock::time_point heldSince;
         std::deque<std::vector<uint8_t>> unread;
         Clock::time_point heldLogged;
 
@@ -104,7 +106,7 @@ private:
     bool stuck(const Client& c, Clock::time_point now) const;
     void noteWaiting(Client& c);
     void hold(Client& from, Client& to, const uint8_t* bytes, size_t length);
-    void releaseHeld(Client& to, bool giveUp);
+    void releaseHeld(Client& to, bool giveUp, Clock::time_point now);
     void release(Client& from, bool drop);
     void giveUpOnStuck();
     int stuckTimeoutMs() const;
