@@ -482,6 +482,43 @@ TEST_F(Ipc, AFloodFromOneSenderNeitherStarvesAnotherNorLosesItsSurplus)
     EXPECT_EQ(std::string::npos, relayLog().find("queue full"));
 }
 
+// A reader that takes a message now and then, shared by senders that flood it: a sender waits for its turn, but
+// never so long that its send times out (1 s); what cannot wait is dropped and counted.
+TEST_F(Ipc, SendersHeldBackByASlowReaderHaveNoSendFail)
+{
+    constexpr int kSenders = 8;
+    constexpr auto kFloodFor = 3s;
+    RawSocket slow(socketPath());
+    ASSERT_TRUE(slow.ok());
+    ASSERT_TRUE(slow.send({0x01, 0x00, 0x00, 0x00, 0x00, 0x42, 0x0A, 0x00})); // register 0x0A4200
+    std::vector<std::unique_ptr<Party>> senders;
+    for (int i = 0; i < kSenders; ++i) {
+        senders.push_back(std::make_unique<Party>());
+        ASSERT_EQ(0, senders.back()->start(0x00B10000u + static_cast<uint32_t>(i)));
+        ASSERT_TRUE(eventually([&] { return senders.back()->client().isConnected(kPlinthd) == 0; }));
+    }
+    std::atomic<bool> stop {false};
+    std::atomic<int> failures {0};
+    std::vector<std::thread> floods;
+    for (auto& sender : senders)
+        floods.emplace_back([&, p = sender.get()] {
+            for (uint32_t s = 0; !stop; ++s)
+                failures += p->send(zorv::kTaskRelayGridd, ipcMessage(kPlinthd, seqPayload(s))) != 0;
+        });
+    // One message every 150 ms: never idle long enough to be given up on, far too slow for the senders.
+    const auto until = std::chrono::steady_clock::now() + kFloodFor;
+    while (std::chrono::steady_clock::now() < until) {
+        slow.receive(100ms);
+        std::this_thread::sleep_for(150ms); // the pace of the reader, not a wait for a state
+    }
+    stop = true;
+    for (std::thread& t : floods)
+        t.join();
+    EXPECT_EQ(0, failures.load());
+    EXPECT_NE(std::string::npos, relayLog().find("held back"));
+    EXPECT_NE(std::string::npos, relayLog().find("task 0x000A4200: queue full"));
+}
+
 // ---- idle cost ----
 
 TEST_F(Ipc, DeqOnAnEmptyQueueWaitsOnTheQueueInsteadOfSpinning)
