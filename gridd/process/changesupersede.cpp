@@ -42,6 +42,8 @@ constexpr KeyOrder kOrders[] = {
     {FtbTimeKey, Index::One},
     {ImageQulityParaKey, Index::Byte0},
     {ImageQulityParaAllKey, Index::One},
+    // A status write queues one of these per field group it covers, each over a copy of the stored record: of
+    // two in a row, each may carry what the other does not.
     {SourceEffectKey, Index::Neutral},
     {TestImageParaKey, Index::Neutral},
     {SplicingParaKey, Index::One},
