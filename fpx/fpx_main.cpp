@@ -1,5 +1,6 @@
 // fpx: the front-panel program.
 
+#include "directoryengineer.h"
 #include "keyevent.h"
 #include "main.h"
 
@@ -23,6 +24,9 @@ int main(int argc, char** argv)
         qDebug() << "Init key failed";
     startupMark("<- main 33333333 ,line:", __LINE__);
     keys->start(QThread::InheritPriority);
+    // The processor builds the pages it swaps in at run time through the menu builder.
+    ZORV::DirectoryEngineer pages(ZORV::ENUM_DIRECTORY_ENGINEER);
+    ZORV::SetPageBuilder(&pages);
     Initialize();
     startupMark("<- main 20 20 20 ,line:", __LINE__);
     return app.exec();

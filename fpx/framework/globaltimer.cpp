@@ -1,10 +1,11 @@
 #include "globaltimer.h"
 
-#include "dialog_factory.h"
+#include "homewindowaccess.h"
 #include "keypadevent.h"
-#include "mainwindow.h"
-#include "menudirectory.h"
+#include "menuconfig_names.h"
+#include "menupageaccess.h"
 #include "paraprocess.h"
+#include "zorvuiobject.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -12,13 +13,6 @@
 #include <QTimer>
 
 namespace ZORV {
-
-namespace {
-
-constexpr auto kIdleItem = static_cast<ENUM_MenuIndex>(1058);
-constexpr auto kSaveToCardsItem = static_cast<ENUM_MenuIndex>(1002);
-
-} // namespace
 
 GlobalTimer* GlobalTimer::globalTimer = nullptr;
 
@@ -39,7 +33,7 @@ int GlobalTimer::idleMs()
     if (process != nullptr)
         m_process = process;
     bool ok = false;
-    const int seconds = m_process == nullptr ? 0 : m_process->GetParaFromIndex(kIdleItem).toInt(&ok, 10);
+    const int seconds = m_process == nullptr ? 0 : m_process->GetParaFromIndex(items::kReturnToHome).toInt(&ok, 10);
     // A zero interval would return to the home window at every turn of the event loop.
     if (!ok || seconds <= 0) {
         qDebug() << "ReturntoHome is no idle time, taking" << kDefaultIdleSeconds << "s";
@@ -48,10 +42,16 @@ int GlobalTimer::idleMs()
     return seconds * 1000;
 }
 
-int GlobalTimer::Initialize(MainWindow* home)
+namespace {
+
+QWidget* asHome(QWidget* home) { return dynamic_cast<MainWindowAccess*>(home) != nullptr ? home : nullptr; }
+
+} // namespace
+
+int GlobalTimer::Initialize(QWidget* home)
 {
     m_process = dynamic_cast<ParaProcess*>(GetObjectFromPool(ENUM_PARAPROCESS));
-    m_home = home;
+    m_home = asHome(home);
     if (m_timer == nullptr) {
         m_timer = new QTimer;
         connect(m_timer, &QTimer::timeout, this, &GlobalTimer::slot_ReturnToMain);
@@ -83,18 +83,17 @@ void GlobalTimer::ResetForTest()
     m_interval = 60;
 }
 
-int GlobalTimer::ChangeMainWindow(QWidget* home) { return ChangeMainWindow(dynamic_cast<MainWindow*>(home)); }
-
-int GlobalTimer::ChangeMainWindow(MainWindow* home)
+int GlobalTimer::ChangeMainWindow(QWidget* home)
 {
-    m_home = home;
+    m_home = asHome(home);
     return 1;
 }
 
 void GlobalTimer::slot_ReturnToMain()
 {
     qDebug() << "slot_ReturnToMain!!!!!!";
-    if (dynamic_cast<MenuDirectory*>(GetObjectFromPool(ENUM_MAIN_MENU)) == nullptr || Factory::m_cur_step != 0)
+    auto* mainMenu = dynamic_cast<MainMenuAccess*>(GetObjectFromPool(ENUM_MAIN_MENU));
+    if (mainMenu == nullptr || mainMenu->ProductionTestStep() != 0)
         return;
     QWidget* active = QApplication::activeWindow();
     if (active == m_home)
@@ -104,19 +103,17 @@ void GlobalTimer::slot_ReturnToMain()
         qDebug() << "now in pDialog";
         return;
     }
-    if (auto* page = dynamic_cast<MenuDirectory*>(active)) {
+    if (auto* page = dynamic_cast<MenuPageAccess*>(active)) {
         KeypadEvent esc(KEY_RELEASE, KEY_ESC, 1, false);
         page->keypadEScEvent(&esc);
-        MenuDirectory::m_currentLayer = MenuDirectory::kNoLayer;
-        page->UpdateLayerLedStatus(MenuDirectory::kNoLayer);
+        page->ForgetSelectedLayer();
         QWidget* now = QApplication::activeWindow();
         if (now != nullptr && now != m_home)
             now->hide();
     }
-    if (MenuDirectory::bSetScreenBrightness) {
+    if (mainMenu->TakeUnsavedBrightness()) {
         // The brightness row's item goes to its protocol whether or not the row is built.
-        ZorvUiObject::CallProtocol(QString(), kSaveToCardsItem);
-        MenuDirectory::bSetScreenBrightness = false;
+        ZorvUiObject::CallProtocol(QString(), items::kSaveToReceivingCards);
     }
     qDebug() << "m_pmainwindow:" << m_home;
     qDebug() << "GlobalTimer::slot_ReturnToMain" << m_timer << m_interval;

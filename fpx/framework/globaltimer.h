@@ -5,7 +5,6 @@
 #include "menupageaccess.h"
 #include "zorvobject.h"
 
-class MainWindow;
 class QTimer;
 
 namespace ZORV {
@@ -22,13 +21,11 @@ public:
 
     bool BuildHandshake(const ZorvObject* peer, QMap<QString, QString> params) override;
 
-    // Starts the timer with `home` as the window to return to; 0.
-    int Initialize(MainWindow* home);
+    // Starts the timer with `home` as the window to return to (one that is no home window is none); 0.
+    int Initialize(QWidget* home);
     // Reads item 1058 again and starts the full idle time from now; 1.
     int ResetReturnToMain();
-    // Another home window to return to; the timer goes on. 1.
-    int ChangeMainWindow(MainWindow* home);
-    // The same for a home window the processor holds as a widget; one that is no home window is none.
+    // Another home window to return to; the timer goes on. One that is no home window is none. 1.
     int ChangeMainWindow(QWidget* home) override;
 
     int interval() const { return m_interval; }
@@ -36,7 +33,7 @@ public:
     int remainingTime() const;
     // Tests: the timer stopped and no home window, as before Initialize.
     void ResetForTest();
-    MainWindow* homeWindow() const { return m_home; }
+    QWidget* homeWindow() const { return m_home; }
 
 public slots:
     void slot_ReturnToMain();
@@ -48,7 +45,7 @@ private:
     int m_interval = 60; // milliseconds
     QTimer* m_timer = nullptr;
     ParaProcess* m_process = nullptr;
-    MainWindow* m_home = nullptr;
+    QWidget* m_home = nullptr; // a home window (MainWindowAccess) or null
 
     static GlobalTimer* globalTimer;
 };

@@ -63,6 +63,17 @@ public:
     virtual void SetNetActState(int port, int state) = 0;  // activity of net port 0 to 9
 };
 
+// What the daemon link tells the home window (object 0), queued from the link's receive thread: upgrade progress
+// (mode 0 with a count, 1 done) and the USB-disk backup and restore requests.
+class HomeNoticeAccess {
+public:
+    virtual ~HomeNoticeAccess() = default;
+
+    virtual void slot_update(unsigned char mode, unsigned short cnt) = 0;
+    virtual void slot_softDeviceBackup(unsigned char type) = 0;
+    virtual void slot_softDeviceRestore(unsigned char type) = 0;
+};
+
 // The main menu page (object 5) and the production test that runs from it.
 class MainMenuAccess {
 public:
@@ -74,6 +85,8 @@ public:
     // slot under test (Factory::InputTestNumCur).
     virtual int ProductionTestStep() const = 0;
     virtual unsigned char InputUnderTest() const = 0;
+    // The screen brightness was changed and not yet saved to the receiving cards: true once, then forgotten.
+    virtual bool TakeUnsavedBrightness() = 0;
 };
 
 // The scene-operation choice of a preset: four options, each an icon and a label key, some of them not to be

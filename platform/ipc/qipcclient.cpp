@@ -183,7 +183,7 @@ int QipcClient::send(uint32_t task, const void* buffer, unsigned int length)
         return ZORV_QIPC_SEND_BAD_MESSAGE;
     if (!m_registered.load())
         return ZORV_QIPC_SEND_NO_LINK;
-    const uint32_t receiver = finalReceiver(task, static_cast<const uint8_t*>(buffer));
+    const uint32_t receiver = finalReceiver(task, static_cast<const uint8_t*>(buffer), m_registeredTask.load());
     {
         std::lock_guard<std::mutex> lk(m_presenceMutex);
         if (m_present.count(receiver) == 0)
@@ -465,6 +465,7 @@ int QipcClient::connectAndRegister(std::unique_lock<std::mutex>& lk)
     // The reader role is ours, so request() reads the answer (and the presence list before it) itself.
     const int answer = request(lk, kOpRegister, m_task);
     if (answer == 0) {
+        m_registeredTask = m_task;
         m_registered = true;
         return 0;
     }

@@ -97,6 +97,7 @@ private:
     bool m_haveTask = false;
     bool m_stopping = false;
     std::atomic<bool> m_registered {false};
+    std::atomic<uint32_t> m_registeredTask {0}; // m_task once registered, for the senders
     bool m_readerBusy = false;
     std::thread::id m_reader;
     std::deque<std::shared_ptr<Waiter>> m_waiters; // answers come back in the order the requests went out

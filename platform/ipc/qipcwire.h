@@ -53,10 +53,17 @@ inline bool isRelayTask(uint32_t task)
     return code == zorv::kTaskRelayFpx || code == zorv::kTaskRelayGridd;
 }
 
-// The task a message sent to `destination` ends at.
-inline uint32_t finalReceiver(uint32_t destination, const uint8_t* message)
+// The task a message that `sender` sends to `destination` ends at. A relay task delivers to the task the envelope
+// names; the panel names itself there on the frames it sends down through its relay task 0x070300, which go to
+// the daemon of its slot.
+inline uint32_t finalReceiver(uint32_t destination, const uint8_t* message, uint32_t sender)
 {
-    return isRelayTask(destination) ? get32(message) : destination;
+    if (!isRelayTask(destination))
+        return destination;
+    const uint32_t named = get32(message);
+    if (named == sender && (destination & zorv::kTaskCodeMask) == zorv::kTaskRelayFpx)
+        return zorv::fullTaskId(sender >> 24, zorv::kTaskGridd);
+    return named;
 }
 
 // $ZORV_ROOT/run/qipc.sock

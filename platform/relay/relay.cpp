@@ -324,7 +324,7 @@ void Relay::handleSend(Client& c, uint8_t* packet, size_t length)
         ++m_malformed;
         return;
     }
-    const uint32_t receiver = finalReceiver(get32(packet + 4), packet + kPacketHeaderSize);
+    const uint32_t receiver = finalReceiver(get32(packet + 4), packet + kPacketHeaderSize, c.task);
     auto it = m_tasks.find(receiver);
     if (it == m_tasks.end() || it->second->closing) {
         ++m_droppedUnknown;

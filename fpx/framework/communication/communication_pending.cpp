@@ -1,5 +1,5 @@
+#include "communicationclientinterface.h"
 #include "http/httpservice.h"
-#include "qipcservice.h"
 
 #include "pending.h"
 
@@ -7,22 +7,18 @@ namespace ZORV {
 
 CommunicationClientInterface::CommunicationClientInterface(ENUM_ObjectIndex index) : ZorvGeneralObject(index) {}
 
-bool CommunicationClientInterface::SendMsg(const QByteArray&)
-{
-    FPX_NOT_BUILT("CommunicationClientInterface::SendMsg");
-    return false;
-}
-
-QiPCService::QiPCService(ENUM_ObjectIndex index) : CommunicationClientInterface(index) {}
-
-void QiPCService::QipcInit() { FPX_NOT_BUILT("QiPCService::QipcInit"); }
-
-bool QiPCService::Initalize()
-{
-    FPX_NOT_BUILT("QiPCService::Initalize");
-    return false;
-}
-
 httpService::httpService(ENUM_ObjectIndex index) : CommunicationClientInterface(index) {}
+
+bool httpService::BuildHandshake(const ZorvObject*, QMap<QString, QString>)
+{
+    FPX_NOT_BUILT("httpService::BuildHandshake");
+    return false;
+}
+
+bool httpService::SendMsg(void*)
+{
+    FPX_NOT_BUILT("httpService::SendMsg");
+    return false;
+}
 
 } // namespace ZORV

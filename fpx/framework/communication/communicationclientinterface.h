@@ -1,9 +1,8 @@
 #pragma once
-// Base of the panel's two transports: the daemon link (object 3007) and the HTTP client (object 3008).
+// Base of the panel's two transports, found in the registry and called through this base: the daemon link
+// (object 3007) and the HTTP client (object 3008). A protocol gives a transport one outgoing message with SendMsg.
 
 #include "zorvgeneralobject.h"
-
-#include <QByteArray>
 
 namespace ZORV {
 
@@ -13,8 +12,12 @@ class CommunicationClientInterface : public ZorvGeneralObject {
 public:
     explicit CommunicationClientInterface(ENUM_ObjectIndex index);
 
-    // Queues one message for sending; false when the transport refuses it.
-    virtual bool SendMsg(const QByteArray& message);
+    // Every transport says whether it takes part.
+    bool BuildHandshake(const ZorvObject* peer, QMap<QString, QString> params) override = 0;
+    // Hands one outgoing message to the transport; its type is the transport's (the daemon link: a QByteArray
+    // holding one frame; the HTTP client: a REST request record). The caller keeps the message. True when the
+    // transport took it.
+    virtual bool SendMsg(void* msg) = 0;
 };
 
 } // namespace ZORV

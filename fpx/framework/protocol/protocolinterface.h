@@ -1,8 +1,11 @@
 #pragma once
-// Base of the protocol objects (third protocol 3000, flash area 3006, REST 3005): a changed menu value goes in
-// through slot_ValueChanged, a value is read synchronously through GetValueByIndexSYN.
+// Base of the protocol objects (third protocol 3000, REST 3005, flash area 3006), found in the registry and called
+// through this base: a changed menu value goes in through slot_ValueChanged, a value is asked for with
+// GetValueByIndexSYN, and the daemon link hands every received payload to object 3000's slot_ReceivePackHandle.
 
 #include "zorvgeneralobject.h"
+
+#include <QByteArray>
 
 namespace ZORV {
 
@@ -12,12 +15,44 @@ class ProtocolInterface : public ZorvGeneralObject {
 public:
     explicit ProtocolInterface(ENUM_ObjectIndex index);
 
-    // Fills `value` with the item's value as the protocol knows it; the base knows none and answers true.
-    virtual bool GetValueByIndexSYN(ENUM_MenuIndex index, QString* value);
+    bool BuildHandshake(const ZorvObject* peer, QMap<QString, QString> params) override;
+
+    // Fills `value` with the item's value as the protocol knows it: 1 done, 0 not. The base knows none: it writes
+    // nothing and answers 1.
+    virtual int GetValueByIndexSYN(ENUM_MenuIndex index, QString* value);
 
 public slots:
     // A changed menu value to be sent; the base sends nothing.
-    virtual void slot_ValueChanged(QString value, ZORV::ENUM_MenuIndex index);
+    virtual void slot_ValueChanged(QString strValue, ZORV::ENUM_MenuIndex enMenuIndex);
+    // One received payload from the transport; the base drops it.
+    virtual void slot_ReceivePackHandle(QByteArray datagram);
+};
+
+// Small helpers beside the protocols.
+class CommondData {
+public:
+    // "True" or "False".
+    static QString setBool(bool value);
+    // True only for the exact text "True".
+    static bool getBool(const QString& text);
+};
+
+} // namespace ZORV
+
+namespace ZORV {
+
+// Mapping classes that carry nothing yet.
+class CommonMapping : public QObject {
+    Q_OBJECT
+};
+
+class AddressMapping : public QObject {
+    Q_OBJECT
+};
+
+class AddressMapping20M {
+public:
+    AddressMapping20M() {}
 };
 
 } // namespace ZORV

@@ -1,6 +1,5 @@
 #include "proto3rd.h"
 #include "proto4rd.h"
-#include "protomemory20m.h"
 
 #include "pending.h"
 
@@ -18,13 +17,9 @@ void Proto3rd::slot_ValueChanged(QString, ENUM_MenuIndex) { FPX_NOT_BUILT("Proto
 
 void Proto3rd::slot_ComLinkState() { FPX_NOT_BUILT("Proto3rd::slot_ComLinkState"); }
 
-ProtoMemory20M::ProtoMemory20M(ENUM_ObjectIndex index) : ProtocolInterface(index) {}
+void Proto3rd::ResetTimer() { FPX_NOT_BUILT("Proto3rd::ResetTimer"); }
 
-bool ProtoMemory20M::initialize()
-{
-    FPX_NOT_BUILT("ProtoMemory20M::initialize");
-    return false;
-}
+void Proto3rd::slot_SendData() { FPX_NOT_BUILT("Proto3rd::slot_SendData"); }
 
 Proto4rd::Proto4rd(ENUM_ObjectIndex index) : ProtocolInterface(index) {}
 

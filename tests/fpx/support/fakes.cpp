@@ -135,13 +135,13 @@ void FakeProto3rd::slot_ValueChanged(QString value, ZORV::ENUM_MenuIndex index)
     log.add(call("slot_ValueChanged", {value, num(index)}));
 }
 
-bool FakeProto3rd::GetValueByIndexSYN(ZORV::ENUM_MenuIndex index, QString* value)
+int FakeProto3rd::GetValueByIndexSYN(ZORV::ENUM_MenuIndex index, QString* value)
 {
     log.add(call("GetValueByIndexSYN", {num(index)}));
     if (!values.contains(index))
-        return false;
+        return 0;
     *value = values.value(index);
-    return true;
+    return 1;
 }
 
 FakeProto4rd::FakeProto4rd() : Proto4rd(ZORV::ENUM_PROTOCOINTERFER_4RD) {}
@@ -157,13 +157,13 @@ void FakeProto4rd::slot_ValueChanged(QString value, ZORV::ENUM_MenuIndex index)
     log.add(call("slot_ValueChanged", {value, num(index)}));
 }
 
-bool FakeProto4rd::GetValueByIndexSYN(ZORV::ENUM_MenuIndex index, QString* value)
+int FakeProto4rd::GetValueByIndexSYN(ZORV::ENUM_MenuIndex index, QString* value)
 {
     log.add(call("GetValueByIndexSYN", {num(index)}));
     if (!values.contains(index))
-        return false;
+        return 0;
     *value = values.value(index);
-    return true;
+    return 1;
 }
 
 FakeProtoMemory20M::FakeProtoMemory20M() : ProtoMemory20M(ZORV::ENUM_PROTOMEMORY_20M) {}
@@ -184,17 +184,21 @@ bool FakeQiPCService::Initalize()
     return initResult;
 }
 
-bool FakeQiPCService::SendMsg(const QByteArray& message)
+bool FakeQiPCService::SendMsg(void* msg)
 {
-    log.add(call("SendMsg", {QString::fromLatin1(message.toHex())}));
+    if (msg == nullptr)
+        return false;
+    log.add(call("SendMsg", {QString::fromLatin1(static_cast<const QByteArray*>(msg)->toHex())}));
     return true;
 }
 
 FakeHttpService::FakeHttpService() : httpService(ZORV::ENUM_COMMUNICATION_HTTP) {}
 
-bool FakeHttpService::SendMsg(const QByteArray& message)
+bool FakeHttpService::SendMsg(void* msg)
 {
-    log.add(call("SendMsg", {QString::fromLatin1(message.toHex())}));
+    if (msg == nullptr)
+        return false;
+    log.add(call("SendMsg"));
     return true;
 }
 

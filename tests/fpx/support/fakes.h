@@ -83,7 +83,7 @@ public:
     FakeProto3rd();
     bool initialize() override;
     void slot_ValueChanged(QString value, ZORV::ENUM_MenuIndex index) override;
-    bool GetValueByIndexSYN(ZORV::ENUM_MenuIndex index, QString* value) override;
+    int GetValueByIndexSYN(ZORV::ENUM_MenuIndex index, QString* value) override;
 
     QMap<ZORV::ENUM_MenuIndex, QString> values;
     bool initResult = true;
@@ -95,7 +95,7 @@ public:
     FakeProto4rd();
     bool initialize() override;
     void slot_ValueChanged(QString value, ZORV::ENUM_MenuIndex index) override;
-    bool GetValueByIndexSYN(ZORV::ENUM_MenuIndex index, QString* value) override;
+    int GetValueByIndexSYN(ZORV::ENUM_MenuIndex index, QString* value) override;
 
     QMap<ZORV::ENUM_MenuIndex, QString> values;
     bool initResult = true;
@@ -117,7 +117,7 @@ public:
     FakeQiPCService();
     void QipcInit() override;
     bool Initalize() override;
-    bool SendMsg(const QByteArray& message) override;
+    bool SendMsg(void* msg) override; // a frame: recorded in hexadecimal
 
     bool initResult = true;
     CallLog log;
@@ -126,7 +126,7 @@ public:
 class FakeHttpService : public ZORV::httpService {
 public:
     FakeHttpService();
-    bool SendMsg(const QByteArray& message) override;
+    bool SendMsg(void* msg) override; // a REST request: recorded as taken
 
     CallLog log;
 };
@@ -239,6 +239,7 @@ public:
     bool UpdateSourceLedStatus() override;
     int ProductionTestStep() const override { return step; }
     unsigned char InputUnderTest() const override { return input; }
+    bool TakeUnsavedBrightness() override { return false; }
 
     int step = 0;
     unsigned char input = 0;

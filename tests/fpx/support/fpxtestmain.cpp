@@ -1,6 +1,7 @@
 // The main of every panel test: the QApplication on the offscreen platform (the CTest registration sets it; a
 // test run by hand gets it here too), then the tests.
 
+#include "directoryengineer.h"
 #include "main.h"
 
 #include <QApplication>
@@ -18,12 +19,21 @@ extern "C" const char* __lsan_default_suppressions()
 }
 #endif
 
+// What a test program needs done before any thread starts (a mount namespace of its own, so that it can fill a
+// small file system): a program defines it, the others leave it out.
+extern "C" void zorvFpxTestBeforeThreads() __attribute__((weak));
+
 int main(int argc, char** argv)
 {
+    if (zorvFpxTestBeforeThreads != nullptr)
+        zorvFpxTestBeforeThreads();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     initResources();
+    // As the program does: pages swapped in at run time come from the menu builder, unless a test registers its own.
+    ZORV::DirectoryEngineer pages(ZORV::ENUM_DIRECTORY_ENGINEER);
+    ZORV::SetPageBuilder(&pages);
     return RUN_ALL_TESTS();
 }

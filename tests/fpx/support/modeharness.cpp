@@ -23,6 +23,15 @@ void FakePage::SetParentPage(QWidget* parent)
 
 void FakePage::LeaveEditingAtFirstRow() { log.add(QStringLiteral("LeaveEditingAtFirstRow()")); }
 
+void FakePage::ForgetSelectedLayer() { log.add(QStringLiteral("ForgetSelectedLayer()")); }
+
+void FakePage::SetRowCount(signed char count) { log.add(QStringLiteral("SetRowCount(%1)").arg(int(count))); }
+
+void FakePage::SetRowShown(int row, bool shown)
+{
+    log.add(QStringLiteral("SetRowShown(%1,%2)").arg(row).arg(shown ? 1 : 0));
+}
+
 void FakePage::keypadEScEvent(KeypadEvent* event)
 {
     log.add(event == nullptr ? QStringLiteral("Esc()") : QStringLiteral("Esc(key)"));

@@ -22,6 +22,9 @@ public:
     void LeaveEditingAtFirstRow() override;
     void keypadEScEvent(KeypadEvent* event) override;
     void SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV::ENUM_MODE_SET_XML mode) override;
+    void ForgetSelectedLayer() override;
+    void SetRowCount(signed char count) override;
+    void SetRowShown(int row, bool shown) override;
 
     QWidget* parentPage = nullptr;
     CallLog log;

@@ -98,6 +98,22 @@ INSTANTIATE_TEST_SUITE_P(Routes, IpcRoute,
                                            RouteCase {"StraightToTheTask", 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The panel names itself in the envelope of what it sends down through its relay task; that reaches the daemon of
+// its slot, while the daemon's relay task still delivers to the task named.
+TEST_F(Ipc, ThePanelsFramesThroughItsRelayTaskReachTheDaemonOfItsSlot)
+{
+    Party daemon;
+    ASSERT_EQ(0, daemon.start(kGridd));
+    ChildProcess panel;
+    ASSERT_TRUE(panel.start(ZORV_QIPC_PARTY_PATH, {hex(kFpx), "send", hex(zorv::kTaskRelayFpx), hex(kFpx), "2"}));
+    EXPECT_EQ(0, exitCode(panel.wait(20000ms)));
+    for (uint32_t seq = 0; seq < 2; ++seq) {
+        std::vector<uint8_t> m;
+        ASSERT_TRUE(daemon.receive(m)) << "message " << seq;
+        expectPartyMessage(m, kFpx, seq);
+    }
+}
+
 // gridd's wait callback (qipc_enq(&message)) here, fpx's (qipc_enq(&data, arg, data, len)) in the echo party.
 int griddStyleCallback(__qsess_st*, void*, void* message, unsigned int) { return qipc_enq(&message); }
 

@@ -10,6 +10,9 @@ class httpService : public CommunicationClientInterface {
 
 public:
     explicit httpService(ENUM_ObjectIndex index);
+
+    bool BuildHandshake(const ZorvObject* peer, QMap<QString, QString> params) override;
+    bool SendMsg(void* msg) override;
 };
 
 } // namespace ZORV

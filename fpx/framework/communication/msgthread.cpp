@@ -1,0 +1,96 @@
+#include "msgthread.h"
+
+#include <chrono>
+
+MsgThread::MsgThread(int interval, QObject* parent) : QThread(parent), m_interval(interval) {}
+
+MsgThread::~MsgThread()
+{
+    setStop(true);
+    wait();
+}
+
+bool MsgThread::stop() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stop;
+}
+
+void MsgThread::setStop(bool stop)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = stop;
+    }
+    m_cv.notify_all();
+}
+
+int MsgThread::interval() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_interval;
+}
+
+void MsgThread::setInterval(int interval)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_interval = interval;
+}
+
+void MsgThread::IsHighSpeed(bool highSpeed)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_highSpeed = highSpeed;
+}
+
+void MsgThread::SetIdleCheck(std::function<bool()> idle)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_idle = std::move(idle);
+}
+
+void MsgThread::Wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_woken = true;
+    }
+    m_cv.notify_all();
+}
+
+bool MsgThread::PausedForTest() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_paused;
+}
+
+void MsgThread::on_BegionRunEvent() { emit begionRunEvent(); }
+
+void MsgThread::run()
+{
+    emit begionRunEvent();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stop) {
+        lock.unlock();
+        emit doInfo(false);
+        lock.lock();
+        m_cv.wait_for(lock, std::chrono::milliseconds(m_interval), [this] { return m_stop; });
+        if (m_stop)
+            break;
+        // Cleared before the look: work queued after it wakes us, work queued before it is seen.
+        m_woken = false;
+        std::function<bool()> idle = m_idle;
+        if (!idle)
+            continue;
+        lock.unlock();
+        const bool empty = idle();
+        lock.lock();
+        if (empty) {
+            m_paused = true;
+            m_cv.wait(lock, [this] { return m_woken || m_stop; });
+            m_paused = false;
+        }
+    }
+    lock.unlock();
+    emit doInfo(true);
+}

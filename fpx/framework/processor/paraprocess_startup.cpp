@@ -1,0 +1,514 @@
+// Start-up work of the parameter processor: the flash parameter area decoded into item values, the display mode
+// that gridd reports, the home screens filled from what the device stored, and the completion of the device start
+// once both daemons are ready.
+
+#include "paraprocess.h"
+
+#include "driverutil.h"
+#include "main.h"
+#include "menuanalysis.h"
+#include "menupageaccess.h"
+#include "pagebuilder.h"
+#include "zorv_sysconf.h"
+#include "zorvuiobject.h"
+
+#include <QDebug>
+#include <QTextCodec>
+
+#include <cstring>
+
+namespace ZORV {
+
+namespace {
+
+constexpr uint8_t kDhcpOn = 0xA8;
+constexpr uint8_t kSplicingOn = 0xA8;
+constexpr uint8_t k3DEnabled = 0xA8;
+constexpr uint8_t kBackupOn = 0x5B;
+constexpr uint8_t kNoBackupGroup = 0xFF;
+constexpr uint8_t kFixedAudioChannel = 0xF0;
+constexpr uint8_t kEyeLeftFirst = 100;
+constexpr uint8_t kEyeRightFirst = 50;
+constexpr unsigned kLauncherCountsPerStep = 125; // emitter delay counts per step of item 3078
+constexpr int kGroups = 8;                       // input groups of the crop records
+constexpr int kQualityEntries = 5;               // inputs with image-quality items: HDMI1, HDMI2, DVI1, DVI2, SDI
+constexpr int kPresetNameBytes = 19;             // the part of a scene's name field the panel reads
+constexpr unsigned char kSyncReference = 254;
+constexpr int kOptionKeysCounted = 256; // the option keys are counted in 8 bits
+
+const QString kUsedIcon = QStringLiteral(":/resource/image/sceneSetting/sceneused.png");
+const QString kUnusedIcon = QStringLiteral(":/resource/image/sceneSetting/sceneunused.png");
+
+QString num(long long v) { return QString::number(v); }
+
+// Hundredths of a second as seconds with one decimal: 50 is "0.5", 200 "2.0".
+QString tenths(unsigned hundredths) { return QString::number(hundredths / 100.0, 'f', 1); }
+
+// An address part as text; a stored number above 255 (erased flash holds 65535) shows as 255.
+QString addressPart(unsigned v) { return num(v > 255 ? 255 : v); }
+
+template <size_t N, class T>
+QString dotted(const T (&parts)[N])
+{
+    QStringList text;
+    for (size_t i = 0; i < N; ++i)
+        text << addressPart(parts[i]);
+    return text.join('.');
+}
+
+ZorvUiObject* uiObject(int index)
+{
+    return dynamic_cast<ZorvUiObject*>(ZorvObject::GetObjectFromPool(static_cast<ENUM_ObjectIndex>(index)));
+}
+
+// The first option key whose label is a frame rate equal to `rate` (hundredths of a hertz), or "".
+QString rateOption(const ST_ItemInfo& record, uint16_t rate)
+{
+    const float wanted = static_cast<float>(rate);
+    for (int k = 0; k < record.Params.size() && k < kOptionKeysCounted; ++k) {
+        const float scaled = record.Params.value(num(k)).toFloat() * 100.0f;
+        if (scaled == wanted)
+            return num(k);
+    }
+    return QString();
+}
+
+QString sizeOption(const ST_ItemInfo& record, uint16_t width, uint16_t height)
+{
+    for (int k = 0; k < record.Params.size() && k < kOptionKeysCounted; ++k) {
+        const QStringList parts = record.Params.value(num(k)).split('*');
+        if (parts.size() >= 2 && parts[0].toInt() == width && parts[1].toInt() == height)
+            return num(k);
+    }
+    return QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Flash parameter decoding
+
+bool ParaProcess::InitParaFrom20M()
+{
+    MenuAnalysis* menu = store();
+    if (menu == nullptr) {
+        qDebug() << "pmenu is null";
+        return false;
+    }
+    const auto copy = [this](void* record, uint32_t offset, size_t length) {
+        std::memcpy(record, m_aucWorkScene.data() + offset, length);
+    };
+    copy(&m_stWindowPara, zorv::kSceneSlotWindows, sizeof m_stWindowPara);
+    copy(&m_stImageQualityPara, zorv::kSceneSlotImageQuality, sizeof m_stImageQualityPara);
+    copy(&m_stWindowCutPara, zorv::kSceneSlotWindowCuts, sizeof m_stWindowCutPara);
+    copy(&m_stInputMosaicPara, zorv::kSceneSlotMosaic, sizeof m_stInputMosaicPara);
+    copy(&m_stInputResPara, zorv::kSceneSlotInputRes, sizeof m_stInputResPara);
+
+    const auto report = [this](int index, const QString& value) {
+        SetParaToXml(value, mi(index), ENUM_MODE_DEVICE_REPORT);
+    };
+    const GeneralVal_T& g = m_stGeneralVal;
+
+    // Display.
+    report(1019, g.SourceEffect != 0 ? QStringLiteral("0") : QStringLiteral("1"));
+    report(1020, tenths(g.SourceEffectTime));
+    qDebug() << "VR_State.TestPatten == " << g.TestPatten;
+    const QString pattern = num(g.TestPatten & 0x0F);
+    switch (g.TestPatten >> 4) {
+    case 0x0:
+        SaveProcessData(QStringLiteral("0"), items::kPatternGroup);
+        report(2326, pattern);
+        break;
+    case 0x1:
+        SaveProcessData(QStringLiteral("2"), items::kPatternGroup);
+        report(2328, pattern);
+        break;
+    case 0x2:
+        SaveProcessData(QStringLiteral("1"), items::kPatternGroup);
+        report(2327, pattern);
+        break;
+    default:
+        break;
+    }
+    report(1024, tenths(g.FtbTime));
+    report(2331, num(g.TestBriValue));
+    report(2332, num(g.TestSpaceValue));
+    report(2333, num(g.TestSpdValue));
+
+    // Network: left as stored while the address comes from DHCP.
+    if (g.DhcpEn != kDhcpOn) {
+        report(2374, QStringLiteral("0"));
+        report(2375, dotted(g.IpAdr));
+        report(2376, dotted(g.SubMask));
+        report(2377, dotted(g.GateWay));
+    }
+
+    // Image quality of the first five inputs.
+    for (int e = 0; e < kQualityEntries; ++e) {
+        static constexpr int kFirst[kQualityEntries] = {3025, 3037, 3049, 3061, 3066};
+        static constexpr int kRange[kQualityEntries] = {2302, 2307, 2312, 2317, 0};
+        const ImageQuality_T& q = m_stImageQualityPara.ImageQulityParaReg[e];
+        report(kFirst[e], num(q.InputSrcBrightness));
+        report(kFirst[e] + 1, num(q.InputSrcConstrast));
+        report(kFirst[e] + 2, num(q.InputSrcSaturation));
+        report(kFirst[e] + 3, num(q.InputSrcHue));
+        if (kRange[e] != 0)
+            report(kRange[e], num(q.InputColorRange));
+    }
+
+    // The crop of the group each window shows; a group number outside the eight groups names no crop.
+    for (int w = 0; w < 3; ++w) {
+        const uint8_t group = m_stWindowPara.Win[w].GrpNo;
+        if (group >= kGroups) {
+            qDebug() << "window" << w << "group out of range:" << group;
+            continue;
+        }
+        const SourcePara_T& crop = m_stWindowCutPara.WinCut[w].WinPaste[group];
+        const int first = 3000 + 6 * w;
+        report(first, num(crop.InCropEn));
+        report(first + 1, num(crop.InCropWidth));
+        report(first + 2, num(crop.InCropHeight));
+        report(first + 3, num(crop.InCropStartX));
+        report(first + 4, num(crop.InCropStartY));
+    }
+
+    // Audio.
+    report(2356, g.AudioOutputSelect == kFixedAudioChannel ? QStringLiteral("4") : num(g.AudioOutputSelect));
+    report(2357, num(g.AudioVolume));
+
+    // Output size: of the preview output once the output was changed there.
+    report(3209, num(m_ucPvwOutputChangeFlg));
+    const bool preview = m_ucPvwOutputChangeFlg != 0;
+    SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResHor : m_stOutResPara.OutputRes.OutResHor),
+                    items::kStoredOutputWidth);
+    SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResVer : m_stOutResPara.OutputRes.OutResVer),
+                    items::kStoredOutputHeight);
+
+    // Splicing.
+    qDebug() << "VR_State.SplicSwitch" << g.SplicSwitch << 638;
+    report(1040, g.SplicSwitch == kSplicingOn ? QStringLiteral("1") : num(g.SplicSwitch));
+    if (g.SplicSwitch != 0) {
+        const ScreenPos_T& area = m_stScreenPara.ScrNo[0];
+        report(1041, num(m_stWindowPara.Win[0].WinWidth));
+        report(1042, num(m_stWindowPara.Win[0].WinHeight));
+        report(1043, num(area.ScrWidth));
+        report(1044, num(area.ScrHeight));
+        report(1045, num(area.ScrStartX));
+        report(1046, num(area.ScrStartY));
+    }
+
+    // 3D.
+    const _3D_Para_t& d = m_st3DPara;
+    report(2359, d.Enable == k3DEnabled ? QStringLiteral("1") : QStringLiteral("0"));
+    if (d.VideoType == zorv::k3DSideBySide) {
+        report(2360, QStringLiteral("0"));
+        report(3077, num(d.StartPosRight[0]));
+    } else if (d.VideoType == zorv::k3DTopBottom) {
+        report(2360, QStringLiteral("1"));
+        report(3077, num(d.StartPosRight[1]));
+    } else if (d.VideoType == zorv::k3DNoOffset) {
+        report(2360, QStringLiteral("2"));
+    }
+    if (d.LeftOrRightFirst == kEyeLeftFirst)
+        report(2361, QStringLiteral("0"));
+    else if (d.LeftOrRightFirst == kEyeRightFirst)
+        report(2361, QStringLiteral("1"));
+    const unsigned delay =
+        d.LauncherDelayCnt[0] | (d.LauncherDelayCnt[1] << 8) | (unsigned {d.LauncherDelayCnt[2]} << 16);
+    report(3078, num(delay / kLauncherCountsPerStep));
+    report(3079, d.LauncherState != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+
+    // The output choices whose labels match the stored output.
+    const auto choose = [&](int index, const QString& key) {
+        if (!key.isEmpty())
+            report(index, key);
+    };
+    ST_ItemInfo rates;
+    menu->GetMenuItem(items::kOutputFrameRateOption, rates);
+    choose(2015, rateOption(rates, m_stOutResPara.OutputRes.OutResFrame));
+    ST_ItemInfo sizes;
+    menu->GetMenuItem(items::kHdmiResolution, sizes);
+    choose(2353, sizeOption(sizes, m_stOutResPara.MvrRes.OutResHor, m_stOutResPara.MvrRes.OutResVer));
+    ST_ItemInfo previewRates;
+    menu->GetMenuItem(items::kHdmiFrameRate, previewRates);
+    choose(2354, rateOption(previewRates, m_stOutResPara.MvrRes.OutResFrame));
+
+    // The preset copy-to page, built once.
+    if (dynamic_cast<MenuPageAccess*>(GetObjectFromPool(pages::kPresetCopyTo)) == nullptr) {
+        PageBuilder* builder = pageBuilder();
+        ZorvObject* copyTo = builder == nullptr ? nullptr : builder->BuildPage(pages::kPresetCopyToConfig);
+        if (copyTo != nullptr && !builder->InstallPage(pages::kPresetCopyTo, copyTo))
+            delete copyTo;
+    }
+
+    decodePresets(menu);
+    SaveProcessData(num(m_stLoadScene.LoadPVW), items::kPresetInUse);
+
+    // Input backup.
+    const _InputBackupSetPara_t& backup = m_stInputBackupPara.SetPara;
+    report(2340, backup.Switch == kBackupOn ? QStringLiteral("1") : QStringLiteral("0"));
+    for (int pair = 0; pair < 3; ++pair) {
+        const bool used = backup.InputBackupPara[pair].BackupPara.InputCode != kNoBackupGroup;
+        report(2341 + pair, used ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    // HDCP of the first input and the audio of each input.
+    if (GetParaFromIndex(items::kHdcpStatus) != QLatin1String("0"))
+        report(1054, num(m_stInputSetPara.InPlus[0].HdcpOff ^ 1));
+    for (int input = 0; input < 8; ++input) {
+        const uint8_t audio = m_stInputSetPara.InPlus[input].AudioSet;
+        // The two HDMI inputs carry their own audio (1); the others have audio once it is not none (0).
+        const bool off = input < 2 ? audio == 1 : audio == 0;
+        report(3080 + input, off ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+    return true;
+}
+
+void ParaProcess::decodePresets(MenuAnalysis* menu)
+{
+    QTextCodec* gb2312 = QTextCodec::codecForName("GB2312");
+    driverutil* flash = driverutil::getInstance();
+    for (int k = 1; k <= items::kPresets; ++k) {
+        const ENUM_MenuIndex index = itemRows::kPresets[k - 1].item;
+        const uint32_t slot = zorv::flashSceneSlot(static_cast<uint32_t>(k - 1));
+        uint8_t marker = 0; // an unreadable marker counts as blank
+        flash->ReadDataFromFile(slot + zorv::kSceneHeaderValidMarker, 1, &marker);
+        ST_ItemInfo record;
+        GetInfoFromIndex(index, record);
+        const QString plainTag = QStringLiteral("Preset%1").arg(k);
+        if (marker == zorv::kSceneValidMarker) {
+            record.strCurValue = QStringLiteral("Saved");
+            // One byte more than is read, so that the name always ends inside the buffer.
+            char name[kPresetNameBytes + 1] = {};
+            flash->ReadDataFromFile(slot + zorv::kSceneSlotName, kPresetNameBytes, reinterpret_cast<uint8_t*>(name));
+            // Unnamed: no name set (first byte 0), or a scene the daemon saved that nobody named, whose name field
+            // is as erased flash reads (first 16-bit unit 0xFFFF).
+            const bool erased = static_cast<uint8_t>(name[0]) == 0xFF && static_cast<uint8_t>(name[1]) == 0xFF;
+            if (name[0] == 0 || erased) {
+                record.Tag = plainTag;
+            } else {
+                const QByteArray text(name + 1, static_cast<int>(std::strlen(name + 1)));
+                record.Tag = gb2312 != nullptr ? gb2312->toUnicode(text) : QString::fromLatin1(text);
+            }
+            m_aucSceneState[static_cast<size_t>(k - 1)] = 1;
+            qDebug().noquote() << "preset" << k << "tag" << record.Tag;
+        } else {
+            record.strCurValue = QStringLiteral("Blank");
+            record.Tag = plainTag;
+            m_aucSceneState[static_cast<size_t>(k - 1)] = 0;
+        }
+        if (m_stLoadScene.LoadPVW == k - 1) {
+            record.Icon = kUsedIcon;
+            record.strCurValue = QStringLiteral("Used");
+        } else {
+            record.Icon = kUnusedIcon;
+        }
+        menu->updataMenuItem(index, record);
+        for (const ItemRow shown : {itemRows::kPresetCopyTargets[k - 1], itemRows::kPresets[k - 1]}) {
+            if (ZorvUiObject* object = uiObject(shown.row))
+                object->UpdateALLUI(index);
+        }
+    }
+}
+
+void ParaProcess::UpdataDispMode(unsigned char mode)
+{
+    MenuAnalysis* menu = store();
+    if (menu == nullptr) {
+        qDebug() << "pmenu is null";
+        return;
+    }
+    struct Mode {
+        unsigned char reported;
+        const char* held; // item 3390 while the panel already shows it
+        ItemRow own;
+        bool marked; // false: a mode whose row has no check mark
+    };
+    static constexpr Mode kModes[] = {{3, "0", itemRows::kNormal, true},
+                                      {4, "1", itemRows::kFreeze, true},
+                                      {5, "2", itemRows::kFadeToBlack, true},
+                                      {6, "3", itemRows::kTestPattern, false}};
+    const QString current = GetParaFromIndex(items::kDisplayMode);
+    for (const Mode& m : kModes) {
+        if (m.reported != mode)
+            continue;
+        if (current == QLatin1String(m.held))
+            return;
+        if (m.marked) {
+            menu->UpdataItemCurChoice(m.own.item, SELECTED);
+            if (ZorvUiObject* row = uiObject(m.own.row))
+                row->SetParaEntry(m.own.item, QString(), ENUM_MODE_STORE_ONLY);
+        }
+        // The store keeps the value; the item's report side effect records the mode.
+        SetParaToXml(QString(), m.own.item, ENUM_MODE_DEVICE_REPORT);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Home-screen initialisation
+
+uint16_t ParaProcess::sourceRate(unsigned char k)
+{
+    return k < items::kSlots ? FrameRateOfPeriod(processValue(items::kSlotPeriod + items::kSlotStride * k)) : 0;
+}
+
+// The reported state of source k: 0 for a source outside the reported ones.
+uint8_t ParaProcess::sourceState(unsigned char k)
+{
+    return k < items::kSlots ? static_cast<uint8_t>(item(items::kSlotTimingState + items::kSlotStride * k)) : 0;
+}
+
+void ParaProcess::InitializeMainWindow()
+{
+    InitParaFrom20M();
+    UpdataDevRename();
+    MenuAnalysis* menu = store();
+    if (menu == nullptr) {
+        qDebug() << "pmenu is null";
+        return;
+    }
+    const bool first = !init_20m_flg;
+    const auto text = [this](int index) { return GetParaFromIndex(mi(index)); };
+    const bool sendingCard = text(items::kWorkingMode) == QLatin1String("2");
+
+    const QString bright = text(items::kScreenBrightness) + QStringLiteral("%");
+    qDebug().noquote() << "bright == " << bright;
+    if (m_pMainWindow != nullptr)
+        m_pMainWindow->SetBrightNess(bright);
+
+    // Output resolution, its rate and the sync state.
+    int sync = 1;
+    uint16_t output = 0;
+    if (sendingCard) {
+        const unsigned char k = text(items::kSyncStatus) == QLatin1String("1")
+                                    ? FindKeyByValue(kSyncReference)
+                                    : static_cast<unsigned char>(item(items::kMainLayerSource));
+        uint16_t input = sourceRate(k);
+        if (input == 0)
+            input = 6000;
+        output = OutputFrameAdj(input, item16(items::kOutputRate));
+        if (text(items::kSyncStatus) != QLatin1String("0"))
+            sync = sourceState(k) != 0 && input == output ? 0 : 3;
+    } else {
+        ST_ItemInfo rates;
+        GetInfoFromIndex(text(items::kOutputMode) == QLatin1String("0") ? items::kOutputFrameRateOption
+                                                                        : items::kHdmiFrameRate,
+                         rates);
+        const auto base = static_cast<uint16_t>(
+            static_cast<uint32_t>(rates.Params.value(rates.strCurValue).toFloat() * 100.0f));
+        output = base;
+        if (text(items::kSyncStatus) == QLatin1String("1")) {
+            const unsigned char k = text(items::kSyncSource) == QLatin1String("0")
+                                        ? FindKeyByValue(kSyncReference)
+                                        : static_cast<unsigned char>(item(items::kSyncSource) - 1);
+            const uint16_t input = sourceRate(k);
+            output = OutputFrameAdj(input, base);
+            sync = sourceState(k) != 0 && input == output ? 0 : 3;
+        }
+        SaveProcessData(num(output), items::kOutputRate);
+        if (text(items::k3DStatus) == QLatin1String("1") && text(items::k3DFormat) != QLatin1String("2"))
+            output = static_cast<uint16_t>(output * 2);
+    }
+    const uint16_t shown = FrameRateAdj(output);
+    const QString resolution = text(items::kStoredOutputWidth) + QStringLiteral("x")
+                               + text(items::kStoredOutputHeight) + QStringLiteral("@") + rateText(shown);
+    qDebug().noquote() << "----------------- Set Sres Res -----------------" << resolution;
+    if (m_pMainWindow != nullptr)
+        m_pMainWindow->SetScreenRes(resolution);
+    if (sendingCard)
+        SaveProcessData(num(shown), items::kOutputRate);
+    // Later runs go through the queued signal, which also brings a sync that came back since.
+    if (first && m_pMainWindow != nullptr)
+        m_pMainWindow->SetSynModeState(sync);
+    else if (!first)
+        emit signal_sync_state(static_cast<qint32>(sync));
+
+    // Windows, their sources and layer names.
+    for (int w = 0; w < 3; ++w) {
+        const int status = 2100 + 10 * w;
+        const int source = status + 1;
+        const bool off = text(status) == QLatin1String("0") || (w > 0 && sendingCard);
+        const int state = off ? 1 : 0;
+        if (first && m_pMainWindow != nullptr)
+            m_pMainWindow->SetWindowState(w, state);
+        else if (!first)
+            emit signal_window_state(w, state);
+        if (!off) {
+            const int k = text(source).toInt();
+            if (k < 0 || k >= items::kSlots
+                || text(items::kSlotTimingState + items::kSlotStride * k) != QLatin1String("3")) {
+                emit signal_Layer_state(w, 1);
+            } else {
+                const bool interlaced = (item(items::kSlotInterlaced + items::kSlotStride * k) & 0xFF) != 0;
+                const QString res = text(items::kSlotWidth + items::kSlotStride * k) + QStringLiteral("x")
+                                    + text(items::kSlotHeight + items::kSlotStride * k)
+                                    + (interlaced ? QStringLiteral("i@") : QStringLiteral("@"))
+                                    + rateText(FrameRateAdj(sourceRate(static_cast<unsigned char>(k))));
+                qDebug().noquote() << "----------------- Set Sres Res -----------------" << res;
+                emit signal_Layer_state(w, 0);
+                emit signal_SetRes_state(w, res);
+            }
+        }
+        if ((w == 0 || !sendingCard) && m_pMainWindow != nullptr)
+            m_pMainWindow->SetLayerName(w, m_mapInputName.value(text(source)));
+    }
+
+    ST_ItemInfo syncSource;
+    menu->GetMenuItem(items::kSyncSource, syncSource);
+    if (m_pMainWindow != nullptr)
+        m_pMainWindow->SetSynMode(syncSource.Params.value(syncSource.strCurValue));
+
+    const QString display = text(items::kDisplayMode);
+    qDebug().noquote() << "strTestMode == " << display;
+    static const QMap<QString, int> kBanner = {{"0", 0}, {"1", 2}, {"2", 3}, {"3", 1}};
+    if (m_pMainWindow != nullptr)
+        m_pMainWindow->SetTestMode(kBanner.value(display, 0));
+    if (m_pMainWindow2 != nullptr)
+        m_pMainWindow2->SetOptMode(text(items::kOpt2Mode) == QLatin1String("0") ? 1 : 0);
+    SaveProcessData(num(GetLowLayerNum()), items::kLowestLayer);
+    init_20m_flg = true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Device start
+
+void ParaProcess::DeviceStartComplateHandle()
+{
+    const auto flag = [](bool on) { return on ? "true" : "false"; };
+    qDebug().noquote() << "DeviceStartComplateHandle, gridd:" << flag(m_bGriddReady) << ",plinthd:"
+                       << flag(m_bPlinthdReady) << ",line:" << __LINE__;
+    if (!m_bGriddReady || !m_bPlinthdReady)
+        return;
+    qDebug() << "handle something deviceStartComplate!";
+    HdcpPoweronHandle();
+    SyncInit();
+    DhcpInit();
+    if (m_pMainWindow != nullptr)
+        m_pMainWindow->SetdeviceStartComplate();
+    MenuAnalysis* menu = store();
+    if (menu == nullptr) {
+        qDebug() << "pmenu is null";
+        return;
+    }
+    if (sysconf_openenv() != 0)
+        return;
+    startupMark("<- DeviceStartComplateHandle sysconf_getenv ,line:", __LINE__);
+    const char* value = sysconf_getenv("ver_rootfs");
+    startupMark("<- DeviceStartComplateHandle sysconf_getenv end ,line:", __LINE__);
+    const QString version = value != nullptr ? QString::fromUtf8(value) : QString();
+    qDebug().noquote() << "strRootfsVersion" << version;
+    if (!version.isEmpty()) {
+        menu->UpdataItemCurValue(items::kRootfsVersion, version);
+        SetParaToXml(version, items::kRootfsVersion, ENUM_MODE_DEVICE_REPORT);
+    }
+    sysconf_closeenv();
+}
+
+void ParaProcess::DhcpInit()
+{
+    if (GetParaFromIndex(items::kNetMode) == QLatin1String("1"))
+        SetParaToXml(QStringLiteral("1"), items::kNetMode, ENUM_MODE_USER_EDIT);
+}
+
+} // namespace ZORV
