@@ -28,7 +28,10 @@ class Relay {
 public:
     static constexpr size_t kQueueLimit = 1024;          // deliveries and presence notices waiting for one client
     static constexpr size_t kQueueByteLimit = 4u << 20;  // bytes waiting for one client
-    static constexpr size_t kLaneLimit = 256;            // deliveries from one sender waiting for one client
+    // Deliveries from one sender waiting for one client: as many as the client's queue, since the lanes' turns, not
+    // their length, keep a sender from waiting behind another's flood; a shorter lane held back a sender that sent a
+    // burst before it read, while its receiver did the same, and under load the hold-back ended in drops.
+    static constexpr size_t kLaneLimit = kQueueLimit;
     static constexpr int kStuckMs = 500;                 // below the senders' 1 s send time-out
     // The kernel's own buffer of each connection, which it doubles: the largest packet fits, and a receiver that
     // stops reading has some 70 KiB unread, not 200.
