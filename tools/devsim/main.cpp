@@ -10,6 +10,7 @@
 
 #include "ipcheader.h"
 #include "qipc.h"
+#include "zorv_netinfo.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,11 +43,14 @@ const char* const kUsage =
     "                                   or what genlock measures with INPUT as its reference\n"
     "  board-report ID [NAME=VALUE ...] [--task ID] [--wait MS]\n"
     "                                   send the input-board status report of board input ID to the daemon\n"
-    "  serve [--role panel|plinthd|all] [--wait MS] [--quiet]\n"
-    "                                   hold the panel stand-in and plinthd tasks, log what reaches them\n"
+    "  serve [--role panel|plinthd|all | --no-panel] [--wait MS] [--quiet]\n"
+    "                                   hold the panel stand-in and plinthd tasks, log what reaches them;\n"
+    "                                   --no-panel: plinthd alone, the panel program is the panel\n"
     "  key press|release CODE [--speed N]  one key record into the keypad /dev/keypad0\n"
     "  key hold CODE MS [--speed N]     the key pressed, held MS milliseconds, released\n"
-    "  key knob +N|-N [--speed N]       N steps of the knob, + turned right, - turned left\n";
+    "  key knob +N|-N [--speed N]       N steps of the knob, + turned right, - turned left\n"
+    "  link usb|eth1|priority 0|1       plug (1) or pull (0) the PC's USB or Ethernet cable; the preferred\n"
+    "                                   link of the PC connection (1 Ethernet, 0 USB)\n";
 
 int usage(const std::string& why)
 {
@@ -283,10 +287,13 @@ int cmdBoardReport(const Args& args)
 int cmdServe(const Args& args)
 {
     std::string error;
-    if (!onlyOptions(args, {"--role", "--wait", "--quiet"}, error) || !args.words.empty())
+    if (!onlyOptions(args, {"--role", "--wait", "--quiet", "--no-panel"}, error) || !args.words.empty())
         return usage(error);
+    if (args.has("--no-panel") && args.has("--role"))
+        return usage("--no-panel and --role exclude each other");
     std::vector<const PartyRole*> roles;
-    const std::string which = args.value("--role", "all");
+    // The panel program holds the panel's task itself.
+    const std::string which = args.has("--no-panel") ? "plinthd" : args.value("--role", "all");
     if (which == "all") {
         for (const PartyRole& r : partyRoles())
             roles.push_back(&r);
@@ -351,6 +358,31 @@ int cmdKey(const Args& args)
     return r;
 }
 
+// link usb|eth1|priority 0|1: the link state the panel's PC-connection watch polls.
+int cmdLink(const Args& args)
+{
+    std::string error;
+    if (!onlyOptions(args, {}, error))
+        return usage(error);
+    uint32_t value = 0;
+    if (args.words.size() != 2 || !parseNumber(args.words[1], 1, value))
+        return usage("link takes usb, eth1 or priority and 0 or 1");
+    const std::string& which = args.words[0];
+    const int v = static_cast<int>(value);
+    int result = -1;
+    if (which == "usb")
+        result = zorv_netinfo_set_link_state(v, get_eth1_status());
+    else if (which == "eth1")
+        result = zorv_netinfo_set_link_state(get_usb_otg_status(), v);
+    else if (which == "priority")
+        result = set_pc_connect_priority(v);
+    else
+        return usage("link takes usb, eth1 or priority, not " + which);
+    if (result != 0)
+        return failed("cannot store the link state under the root");
+    return kExitOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -388,5 +420,7 @@ int main(int argc, char** argv)
         return cmdServe(args);
     if (command == "key")
         return cmdKey(args);
+    if (command == "link")
+        return cmdLink(args);
     return usage("unknown command " + command);
 }
