@@ -131,24 +131,41 @@ TEST_F(DevsimPrepare, AUsedRootIsMadeFreshAgain)
     ASSERT_TRUE(writeFile(m_sim.at("/dev/keypad0"), "not a FIFO"));
     ASSERT_TRUE(writeFile(m_sim.at("/usr/zorv/etc/fpx/config/fpx_EN.qm"), "spoilt"));
     ASSERT_TRUE(writeFile(m_sim.at("/etc/init.d/flag_fpgaload"), ""));
+    // The panel's: a started panel is no new device.
+    const char* const panelFiles[] = {"/usr/zorv/etc/fpx/config/config.xml",
+                                      "/usr/zorv/etc/fpx/config/config_backup.xml",
+                                      "/usr/zorv/etc/fpx/config/config_factory.xml", "/etc/init.d/flag_fpxspi",
+                                      "/etc/init.d/flag_fpgaspi", "/var/sim/panel.png", "/var/sim/panel.txt"};
+    for (const char* f : panelFiles)
+        ASSERT_TRUE(writeFile(m_sim.at(f), "old"));
 
     ASSERT_EQ(0, m_sim.devsim({"prepare"}).status);
     expectFactoryFiles();
     EXPECT_FALSE(fileExists(m_sim.at("/etc/init.d/flag_fpgaload")));
+    for (const char* f : panelFiles)
+        EXPECT_FALSE(fileExists(m_sim.at(f))) << f;
     EXPECT_FALSE(fileExists(m_sim.at("/var/fpga/dev0.bin")));
     EXPECT_FALSE(fileExists(m_sim.at("/var/sim/panel.log")));
     EXPECT_FALSE(fileExists(m_sim.at("/var/sim/leds.log")));
     EXPECT_FALSE(fileExists(m_sim.at("/var/sim/leds.state")));
 }
 
-TEST_F(DevsimPrepare, TheFlagFileIsCreatedOnRequestAndRemovedAgain)
+TEST_F(DevsimPrepare, TheFlagFilesAreCreatedOnRequestAndRemovedAgain)
 {
-    ASSERT_EQ(0, m_sim.devsim({"prepare", "--flag-fpgaload"}).status);
+    for (const std::string flag : {"fpgaload", "fpgaspi"}) {
+        const std::string path = m_sim.at("/etc/init.d/flag_" + flag);
+        ASSERT_EQ(0, m_sim.devsim({"prepare"}).status);
+        EXPECT_FALSE(fileExists(path));
+        ASSERT_EQ(0, m_sim.devsim({"prepare", "--flag-" + flag}).status);
+        EXPECT_TRUE(fileExists(path));
+        ASSERT_EQ(0, m_sim.devsim({"flag-" + flag, "--remove"}).status);
+        EXPECT_FALSE(fileExists(path));
+        ASSERT_EQ(0, m_sim.devsim({"flag-" + flag}).status);
+        EXPECT_TRUE(fileExists(path));
+    }
+    ASSERT_EQ(0, m_sim.devsim({"prepare", "--flag-fpgaload", "--flag-fpgaspi"}).status);
     EXPECT_TRUE(fileExists(m_sim.at("/etc/init.d/flag_fpgaload")));
-    ASSERT_EQ(0, m_sim.devsim({"flag-fpgaload", "--remove"}).status);
-    EXPECT_FALSE(fileExists(m_sim.at("/etc/init.d/flag_fpgaload")));
-    ASSERT_EQ(0, m_sim.devsim({"flag-fpgaload"}).status);
-    EXPECT_TRUE(fileExists(m_sim.at("/etc/init.d/flag_fpgaload")));
+    EXPECT_TRUE(fileExists(m_sim.at("/etc/init.d/flag_fpgaspi")));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

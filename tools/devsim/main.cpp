@@ -34,8 +34,9 @@ constexpr uint32_t kBoardReportTask = 0x0B1200;
 
 const char* const kUsage =
     "usage: zorv-devsim [--root DIR] COMMAND ...\n"
-    "  prepare [--flag-fpgaload]        make DIR a fresh device root\n"
+    "  prepare [--flag-fpgaload] [--flag-fpgaspi]  make DIR a fresh device root\n"
     "  flag-fpgaload [--remove]         create (remove) /etc/init.d/flag_fpgaload\n"
+    "  flag-fpgaspi [--remove]          create (remove) /etc/init.d/flag_fpgaspi, which the panel waits for\n"
     "  signal INPUT WIDTH HEIGHT PERIOD_US [--state N] [--interlaced] [--no-report] [--wait MS]\n"
     "  signal INPUT off [--no-report] [--wait MS]\n"
     "  signal INPUT genlock CYCLE NUM PHASE [--stable N] [--en N] [--no-report] [--wait MS]\n"
@@ -145,19 +146,19 @@ bool waitOption(const Args& args, uint32_t fallbackMs, std::chrono::milliseconds
 int cmdPrepare(const Args& args)
 {
     std::string error;
-    if (!onlyOptions(args, {"--flag-fpgaload"}, error) || !args.words.empty())
+    if (!onlyOptions(args, {"--flag-fpgaload", "--flag-fpgaspi"}, error) || !args.words.empty())
         return usage(error);
-    if (!prepareRoot(args.has("--flag-fpgaload"), error))
+    if (!prepareRoot(args.has("--flag-fpgaload"), args.has("--flag-fpgaspi"), error))
         return failed(error);
     return kExitOk;
 }
 
-int cmdFlag(const Args& args)
+int cmdFlag(const Args& args, bool (*set)(bool, std::string&))
 {
     std::string error;
     if (!onlyOptions(args, {"--remove"}, error) || !args.words.empty())
         return usage(error);
-    if (!setFlagFpgaLoad(!args.has("--remove"), error))
+    if (!set(!args.has("--remove"), error))
         return failed(error);
     return kExitOk;
 }
@@ -411,7 +412,9 @@ int main(int argc, char** argv)
     if (command == "prepare")
         return cmdPrepare(args);
     if (command == "flag-fpgaload")
-        return cmdFlag(args);
+        return cmdFlag(args, &setFlagFpgaLoad);
+    if (command == "flag-fpgaspi")
+        return cmdFlag(args, &setFlagFpgaSpi);
     if (command == "signal")
         return cmdSignal(args);
     if (command == "board-report")
