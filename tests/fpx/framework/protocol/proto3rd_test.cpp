@@ -87,9 +87,9 @@ QByteArray envelope(uint16_t large, const QByteArray& payload, int claimed = -1)
     h.largeLabel = large;
     h.payloadLength = claimed < 0 ? static_cast<uint32_t>(payload.size()) : static_cast<uint32_t>(claimed);
     h.size = h.payloadLength + 28;
-    QByteArray m(28, '\0');
-    zorv::encodeIpcHeader(h, reinterpret_cast<uint8_t*>(m.data()));
-    return m + payload;
+    uint8_t m[zorv::kIpcHeaderSize];
+    zorv::encodeIpcHeader(h, m);
+    return QByteArray(reinterpret_cast<const char*>(m), static_cast<int>(sizeof m)) + payload;
 }
 
 class ThirdProtocol : public zorv::fpxtest::FpxTest {
