@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QMutexLocker>
 
 #include <algorithm>
 #include <chrono>
@@ -16,8 +15,8 @@
 namespace ZORV {
 
 QList<ThirdProtoInfo> PackageHandler::m_listMessage;
-QMutex PackageHandler::m_MessageMutex;
-QWaitCondition PackageHandler::m_MessageQueued;
+std::mutex PackageHandler::m_MessageMutex;
+std::condition_variable PackageHandler::m_MessageQueued;
 QList<FUNC_DESC_INFO_T> PackageHandler::m_funcDescList;
 QMap<unsigned, MessageCheck> PackageHandler::g_scannerMsgCheck;
 
@@ -45,6 +44,13 @@ struct HandOver {
     bool done = false;
 };
 
+// The gate of the hand-overs to the GUI thread; it lives as long as the program.
+std::mutex& guiGate()
+{
+    static std::mutex* gate = new std::mutex;
+    return *gate;
+}
+
 PackageRequestProto3rd* thirdProto(PackageBase* package) { return qobject_cast<PackageRequestProto3rd*>(package); }
 
 // The data of a package, never more than its length field says.
@@ -68,7 +74,7 @@ PackageHandler::~PackageHandler()
 {
     setExit(true);
     wait();
-    QMutexLocker lock(&m_MessageMutex);
+    std::lock_guard<std::mutex> lock(m_MessageMutex);
     for (ThirdProtoInfo& e : m_listMessage)
         delete e.package;
     m_listMessage.clear();
@@ -76,9 +82,9 @@ PackageHandler::~PackageHandler()
 
 void PackageHandler::setExit(bool exit)
 {
-    QMutexLocker lock(&m_MessageMutex);
+    std::lock_guard<std::mutex> lock(m_MessageMutex);
     m_exit = exit;
-    m_MessageQueued.wakeAll();
+    m_MessageQueued.notify_all();
 }
 
 void PackageHandler::InitData()
@@ -118,7 +124,7 @@ void PackageHandler::InitMsgCheckMap()
 
 unsigned PackageHandler::AddMessage(PackageBase* package, bool isLocal)
 {
-    QMutexLocker lock(&m_MessageMutex);
+    std::lock_guard<std::mutex> lock(m_MessageMutex);
     const PackageRequestProto3rd* added = thirdProto(package);
     if (added != nullptr && !(added->getHighAddr() == kPictureFileSpace
                               && (added->getLowAddr() & 0xF) < kStreamNibbleEnd)) {
@@ -134,7 +140,7 @@ unsigned PackageHandler::AddMessage(PackageBase* package, bool isLocal)
         }
     }
     m_listMessage.append(ThirdProtoInfo {package, isLocal});
-    m_MessageQueued.wakeAll();
+    m_MessageQueued.notify_all();
     return 0;
 }
 
@@ -143,9 +149,8 @@ void PackageHandler::run()
     for (;;) {
         ThirdProtoInfo entry;
         {
-            QMutexLocker lock(&m_MessageMutex);
-            while (m_listMessage.isEmpty() && !m_exit)
-                m_MessageQueued.wait(&m_MessageMutex);
+            std::unique_lock<std::mutex> lock(m_MessageMutex);
+            m_MessageQueued.wait(lock, [this] { return !m_listMessage.isEmpty() || m_exit; });
             if (m_exit)
                 return;
             entry = m_listMessage.takeFirst();
@@ -154,13 +159,36 @@ void PackageHandler::run()
         if (entry.package != nullptr && !entry.package->isPackageSuccess()) {
             qDebug() << "AckCode is invalid!:" << entry.package->getAckCode() << "result:"
                      << entry.package->getCommResult() << "; package dropped";
-            entry.package->deleteLater();
+            releaseInGuiThread(entry.package);
             continue;
         }
         HandleMessage(&entry);
-        if (entry.package != nullptr)
-            entry.package->deleteLater();
+        releaseInGuiThread(entry.package);
     }
+}
+
+bool PackageHandler::postToGuiThread(std::function<void()> work)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr)
+        return false;
+    // Posted under the gate, which the GUI thread passes before it touches the work: everything this thread did
+    // before the post is seen there (Qt's own queue lock is one the thread sanitizer cannot follow).
+    std::lock_guard<std::mutex> lock(guiGate());
+    return QMetaObject::invokeMethod(
+        app,
+        [work] {
+            { std::lock_guard<std::mutex> passed(guiGate()); }
+            work();
+        },
+        Qt::QueuedConnection);
+}
+
+void PackageHandler::releaseInGuiThread(PackageBase* package)
+{
+    // A package lives in the GUI thread: it is deleted there.
+    if (package != nullptr && !postToGuiThread([package] { delete package; }))
+        delete package;
 }
 
 void PackageHandler::HandleMessage(const ThirdProtoInfo* info)
@@ -271,15 +299,16 @@ void PackageHandler::parseInGuiThread(const stMessageHandle& message)
         return;
     }
     auto handOver = std::make_shared<HandOver>();
-    QMetaObject::invokeMethod(
-        app,
-        [message, handOver, parse] {
-            parse(message);
-            std::lock_guard<std::mutex> lock(handOver->mutex);
-            handOver->done = true;
-            handOver->cv.notify_all();
-        },
-        Qt::QueuedConnection);
+    const bool posted = postToGuiThread([message, handOver, parse] {
+        parse(message);
+        std::lock_guard<std::mutex> lock(handOver->mutex);
+        handOver->done = true;
+        handOver->cv.notify_all();
+    });
+    if (!posted) {
+        qDebug() << "report not handed to the GUI thread: dropped";
+        return;
+    }
     // In slices, so that the end of the program is noticed; the queue lock is not held meanwhile.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandOverLimitMs);
     std::unique_lock<std::mutex> lock(handOver->mutex);
@@ -487,9 +516,9 @@ bool PackageHandler::AnalyticalScenFileCommon(const QByteArray& data, unsigned s
     auto* package = new PackageRequestProto3rd(QStringLiteral("@local"), kLocalSource, 0, kDeviceController,
                                                kLocalPort, kLocalBoard, high, low, 0, kLocalTimeOut, name, 0, false,
                                                data, data.size(), ENUM_PROTO_READ, 0);
-    QMutexLocker lock(&m_MessageMutex);
+    std::lock_guard<std::mutex> lock(m_MessageMutex);
     m_listMessage.append(ThirdProtoInfo {package, true});
-    m_MessageQueued.wakeAll();
+    m_MessageQueued.notify_all();
     return true;
 }
 

@@ -14,11 +14,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 class PackageBase;
@@ -96,7 +98,8 @@ public:
                                   const QString& name);
 
     static QList<ThirdProtoInfo> m_listMessage;
-    static QMutex m_MessageMutex;
+    // Guards the queue only (a plain mutex the thread sanitizer sees through).
+    static std::mutex m_MessageMutex;
     static QList<FUNC_DESC_INFO_T> m_funcDescList;
     // Receiving-card registers whose answers are cut into these rows, by address.
     static QMap<unsigned, MessageCheck> g_scannerMsgCheck;
@@ -117,6 +120,10 @@ private:
     void InitMsgCheckMap();
     // Has `message` parsed in the GUI thread and waits for it (bounded, given up when the thread exits).
     void parseInGuiThread(const stMessageHandle& message);
+    // Runs `work` in the GUI thread, in the order posted; false when there is no GUI thread.
+    bool postToGuiThread(std::function<void()> work);
+    // Deletes a package in the GUI thread, where it lives.
+    void releaseInGuiThread(PackageBase* package);
     void syncBlocks(PackageRequestProto3rd* package, bool isLocal, BlockCache& cache);
     void forward(PackageRequestProto3rd* package, bool isLocal, uint32_t address, const QByteArray& data);
     bool replay(const QByteArray& data, const FUNC_DESC_INFO_T& desc, uint32_t address, const char* name);
@@ -133,7 +140,7 @@ private:
     BlockCache m_layerCrop;
     QString m_tag; // stays empty
 
-    static QWaitCondition m_MessageQueued;
+    static std::condition_variable m_MessageQueued;
 };
 
 } // namespace ZORV

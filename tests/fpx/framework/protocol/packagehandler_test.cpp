@@ -86,7 +86,7 @@ protected:
     static std::vector<std::pair<uint32_t, int>> queue()
     {
         std::vector<std::pair<uint32_t, int>> out;
-        QMutexLocker lock(&PackageHandler::m_MessageMutex);
+        std::lock_guard<std::mutex> lock(PackageHandler::m_MessageMutex);
         for (const ThirdProtoInfo& e : PackageHandler::m_listMessage) {
             const auto* p = qobject_cast<PackageRequestProto3rd*>(e.package);
             out.emplace_back(p->registerAddress(), p->getReplyDataLength());
@@ -285,7 +285,7 @@ TEST_F(ReplyDecoder, SceneFileBlocksAreQueuedAsLocalReportsOfTheirRegisters)
     const QByteArray file("0123456789");
     EXPECT_TRUE(handler->AnalyticalDataPvw(file));
     {
-        QMutexLocker lock(&PackageHandler::m_MessageMutex);
+        std::lock_guard<std::mutex> lock(PackageHandler::m_MessageMutex);
         ASSERT_EQ(2, PackageHandler::m_listMessage.size());
         const ThirdProtoInfo& window = PackageHandler::m_listMessage[0];
         const auto* w = qobject_cast<PackageRequestProto3rd*>(window.package);
