@@ -78,6 +78,8 @@ protected:
     void TearDown() override
     {
         handler.reset();
+        // What the decoder handed over last (a package to release) and what was deleted later.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Proto3rdReceiveParse::deleteInstance();
         FpxTest::TearDown();
