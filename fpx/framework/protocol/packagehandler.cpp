@@ -369,8 +369,8 @@ void PackageHandler::syncBlocks(PackageRequestProto3rd* package, bool isLocal, B
         unsigned first = 0;
         unsigned last = 0;
         GetDiffData(cache.blocks[k], block, cache.minWidth, first, last);
-        forward(package, isLocal, static_cast<uint32_t>(blockStart + first), block.mid(static_cast<int>(first),
-                                                                                       static_cast<int>(last - first + 1)));
+        const QByteArray changed = block.mid(static_cast<int>(first), static_cast<int>(last - first + 1));
+        forward(package, isLocal, static_cast<uint32_t>(blockStart + first), changed);
         cache.blocks[k] = block;
     }
     if (covered)
@@ -464,7 +464,8 @@ bool PackageHandler::AnalyticalDataPvw(const QByteArray& data)
 bool PackageHandler::replay(const QByteArray& data, const FUNC_DESC_INFO_T& desc, uint32_t address, const char* name)
 {
     // A block that runs past the file is not replayed.
-    if (desc.offset > static_cast<uint32_t>(data.size()) || desc.length > static_cast<uint32_t>(data.size()) - desc.offset) {
+    const auto size = static_cast<uint32_t>(data.size());
+    if (desc.offset > size || desc.length > size - desc.offset) {
         qDebug() << "scene block" << name << "beyond the file: not replayed";
         return false;
     }

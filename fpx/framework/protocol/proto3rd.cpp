@@ -218,7 +218,8 @@ void Proto3rd::receiveMessage(const QByteArray& datagram)
     }
     if (head.largeLabel != zorv::kLabelThirdProto)
         return;
-    const QByteArray payload = datagram.mid(static_cast<int>(zorv::kIpcHeaderSize), static_cast<int>(head.payloadLength));
+    const QByteArray payload =
+        datagram.mid(static_cast<int>(zorv::kIpcHeaderSize), static_cast<int>(head.payloadLength));
     if (soundFrame(payload, "message"))
         queueFrame(payload);
 }

@@ -255,7 +255,7 @@ int Proto3rdReceiveParse::BuildMap(ENUM_MenuIndex index, unsigned char code)
     return 0;
 }
 
-// The optical ports' link states come with the optical link report; this register has no row.
+// A parser without a row in the table: nothing reaches it.
 int Proto3rdReceiveParse::ParseOPTPortLinkState(const stMessageHandle*) { return kDone; }
 
 void Proto3rdReceiveParse::ResetMapsForTest()

@@ -128,8 +128,8 @@ int Proto3rdReceiveParse::ParseInterceptReceiveParse(const stMessageHandle* msg)
     }
     for (int i = 0; i < 5; ++i)
         report(base + i, values[i]);
-    qDebug() << "strStable:" << values[0] << "strWidth:" << values[1] << "strHeight" << values[2] << "strXStart"
-             << values[3] << "strYStart" << values[4];
+    qDebug().noquote() << "strStable:" << values[0] << "strWidth:" << values[1] << "strHeight" << values[2]
+                       << "strXStart" << values[3] << "strYStart" << values[4];
     return kDone;
 }
 
@@ -156,7 +156,7 @@ int Proto3rdReceiveParse::ParseScreenWidth(const stMessageHandle* msg)
     const QString height = f.text(f.u16(2));
     report(kCabinetWidth, width);
     report(kCabinetHeight, height);
-    qDebug() << "strWidth" << width << "strHeight" << height;
+    qDebug().noquote() << "strWidth" << width << "strHeight" << height;
     return kDone;
 }
 
@@ -169,7 +169,7 @@ int Proto3rdReceiveParse::OutputResolution(const stMessageHandle* msg)
     report(kOutputRate, rate);
     report(kOutputWidth, width);
     report(kOutputHeight, height);
-    qDebug() << "width:" << width << "heigth:" << height << "actual:" << rate;
+    qDebug().noquote() << "width:" << width << "heigth:" << height << "actual:" << rate;
     return kDone;
 }
 
@@ -182,7 +182,7 @@ int Proto3rdReceiveParse::OutputResolutionBpMode(const stMessageHandle* msg)
     report(kBypassRate, rate);
     report(kBypassWidth, width);
     report(kBypassHeight, height);
-    qDebug() << "width:" << width << "heigth:" << height << "actual:" << rate;
+    qDebug().noquote() << "width:" << width << "heigth:" << height << "actual:" << rate;
     return kDone;
 }
 
@@ -192,7 +192,7 @@ int Proto3rdReceiveParse::MvrResolution(const stMessageHandle* msg)
     const uint16_t width = f.u16(0);
     const uint16_t height = f.u16(2);
     const uint16_t rate = f.u16(4); // hundredths of a hertz
-    qDebug() << "width:" << width << "heigth:" << height << "actual:" << rate;
+    qDebug().noquote() << "width:" << width << "heigth:" << height << "actual:" << rate;
     // Labels "1920*1080".
     const int resolution = optionOf(kHdmiResolution, [width, height](const QString& label) {
         const QStringList parts = label.split(QLatin1Char('*'));
