@@ -29,7 +29,7 @@ const char* const kStaleFiles[] = {
     "/var/fpga/dev0.bin",   "/var/fpga/dev1.bin",   "/var/fpga/stream.bin", "/var/fpga/cards.log",
     "/var/fpga/writes.log", "/var/sim/boards.log",  "/var/sim/clock.log",   "/var/sim/commands.log",
     "/var/sim/clock.offset", "/var/sim/panel.log",  "/var/sim/plinthd.log", "/var/sim/leds.log",
-    "/var/sim/leds.state",
+    "/var/sim/leds.state",  "/var/sim/httpapi.log",
     // The panel's: its item files (a fresh device starts with the language question), its start flags, its picture.
     "/usr/zorv/etc/fpx/config/config.xml", "/usr/zorv/etc/fpx/config/config_backup.xml",
     "/usr/zorv/etc/fpx/config/config_factory.xml", "/etc/init.d/flag_fpxspi", "/etc/init.d/flag_fpgaspi",

@@ -33,7 +33,6 @@ bool IpcHeaderInfo::AssembleMessage(QByteArray& out)
     header.smallLabel = m_smallLabel;
     header.largeLabel = m_largeLabel;
     header.payloadLength = length;
-    // Through a buffer of its own: the optimiser cannot see the size of a QByteArray's data.
     uint8_t envelope[zorv::kIpcHeaderSize];
     zorv::encodeIpcHeader(header, envelope);
     out = QByteArray(reinterpret_cast<const char*>(envelope), static_cast<int>(sizeof envelope));
