@@ -348,7 +348,7 @@ void ParaProcess::LayerSteps::scalingMode(ParaProcess& p, BodyCall& call, int la
         setEnabled(store, rh, h, false, height);
         setEnabled(store, rx, x, false, QStringLiteral("0"));
         setEnabled(store, ry, y, false, QStringLiteral("0"));
-        send(ry, y, QString());
+        send(ry, y, QStringLiteral("0")); // the window goes with the start it now holds
     } else if (call.value == QLatin1String("2") && call.previous != QLatin1String("2")) {
         const int custom = kCustomStore + 4 * layer;
         const QString width = value(p, custom), height = value(p, custom + 1);

@@ -41,13 +41,16 @@ bool ParaProcess::VideoBandwidthConstrain(uint32_t width, uint32_t height, uint1
         w = ((w + 1) & ~uint64_t {1}) + 32; // rounded up to even, plus 32 blanking columns
         h += 20;
     }
-    // Pixels per second = w x h x rate / 100, truncated; it exceeds the limit when w x h x rate reaches
-    // (limit + 1) x 100. A product too large for 64 bits exceeds any 32-bit limit.
+    // Pixels per second as the device's rule counts them: the frame's pixels (64 bits, so that no size wraps) times
+    // the frame rate in single precision, truncated; within a few tens of pixels per second of the limit the answer
+    // is that of the single-precision product, not of the exact one. A frame too large for 64 bits exceeds any limit.
     uint64_t area = 0;
-    uint64_t scaled = 0;
-    if (__builtin_mul_overflow(w, h, &area) || __builtin_mul_overflow(area, uint64_t {rate}, &scaled))
+    if (__builtin_mul_overflow(w, h, &area))
         return true;
-    return scaled >= (uint64_t {limit} + 1) * 100;
+    const float f = static_cast<float>(rate) / 100.0f;
+    const float pixels = static_cast<float>(area) * f;
+    // Truncated, the rate exceeds the limit once it reaches limit + 1 (compared in double, which holds both).
+    return static_cast<double>(pixels) >= static_cast<double>(limit) + 1.0;
 }
 
 uint16_t ParaProcess::FrameRateAdj(uint16_t rate)

@@ -289,7 +289,10 @@ void ParaProcess::decodePresets(MenuAnalysis* menu)
             // One byte more than is read, so that the name always ends inside the buffer.
             char name[kPresetNameBytes + 1] = {};
             flash->ReadDataFromFile(slot + zorv::kSceneSlotName, kPresetNameBytes, reinterpret_cast<uint8_t*>(name));
-            if (name[0] == 0) {
+            // Unnamed: no name set (first byte 0), or a scene the daemon saved that nobody named, whose name field
+            // is as erased flash reads (first 16-bit unit 0xFFFF).
+            const bool erased = static_cast<uint8_t>(name[0]) == 0xFF && static_cast<uint8_t>(name[1]) == 0xFF;
+            if (name[0] == 0 || erased) {
                 record.Tag = plainTag;
             } else {
                 const QByteArray text(name + 1, static_cast<int>(std::strlen(name + 1)));
