@@ -14,13 +14,13 @@ public:
 
     virtual bool initialize();
     // From now on the send timer runs every 100 ms (the sender calls it when it first holds a write back).
-    void ResetTimer();
+    virtual void ResetTimer();
 
 public slots:
     void slot_ValueChanged(QString value, ZORV::ENUM_MenuIndex index) override;
     virtual void slot_ComLinkState();
     // The send timer: sends the write the sender holds back, if any.
-    void slot_SendData();
+    virtual void slot_SendData();
 
 signals:
     void signal_return_main(bool released);
