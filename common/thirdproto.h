@@ -18,6 +18,7 @@ constexpr size_t kFrameDataOffset = 18;
 constexpr size_t kFrameCheckStart = 2;     // the check value covers the ack through the last data byte
 constexpr uint16_t kFrameCheckSeed = 0x5555;
 constexpr size_t kFrameMaxSize = 65536;    // the largest frame an answer buffer holds
+constexpr size_t kFrameMaxData = kFrameMaxSize - kFrameOverhead; // the most data one answer carries
 
 constexpr size_t kFrameOffAck = 2;
 constexpr size_t kFrameOffLabels = 3;

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <pthread.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,48 +25,137 @@ timeval hostNow()
 }
 
 #ifdef ZORV_PLATFORM_HOST
-// The offset in microseconds, re-read only when the offset file changes.
+// The offset in microseconds, re-read only when the offset file changes. Other processes of the simulation set it
+// too; the directory that holds the file is watched, so that a reading costs no look-up of the file: a set made
+// before it (in this process or, through any exchange, in another) has queued its event by then.
 struct OffsetCache {
-    std::string path;
-    timespec mtime {};
+    std::string path;   // the offset file the cache holds, "" for none yet
+    int watchFd = -1;   // inotify descriptor, -1 when there is none (the file is then looked at every time)
+    int watch = -1;     // the watch on the file's directory, -1 when there is none
+    bool stale = true;  // the file must be read before the offset is used
+    timespec mtime {};  // without a watch: what the file was when it was read
     off_t size = -1;
     ino_t inode = 0;
     long long offsetUs = 0;
 };
 OffsetCache g_offset;
 
-std::string offsetPath() { return devicePath("/var/sim/clock.offset"); }
+constexpr char kOffsetName[] = "clock.offset";
 
-void remember(const std::string& path, const struct stat& st, long long offsetUs)
+std::string offsetDir() { return devicePath("/var/sim"); }
+std::string offsetPath() { return offsetDir() + "/" + kOffsetName; }
+
+void remember(const struct stat& st, long long offsetUs)
 {
-    g_offset.path = path;
     g_offset.mtime = st.st_mtim;
     g_offset.size = st.st_size;
     g_offset.inode = st.st_ino;
     g_offset.offsetUs = offsetUs;
+    g_offset.stale = false;
 }
 
-long long currentOffsetUs()
+// A child of a fork shares the parent's inotify description: reading it there would take the parent's events.
+void forgetWatchInChild()
 {
-    const std::string path = offsetPath();
+    if (g_offset.watchFd >= 0)
+        ::close(g_offset.watchFd);
+    g_offset.watchFd = -1;
+    g_offset.watch = -1;
+    g_offset.path.clear();
+}
+
+// Watches the directory of the offset file, when it exists; the file is read again at the next reading, since it
+// may have changed before the watch began.
+void addWatch()
+{
+    if (g_offset.watchFd < 0)
+        return;
+    g_offset.watch = ::inotify_add_watch(g_offset.watchFd, offsetDir().c_str(),
+                                         IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE
+                                             | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+    g_offset.stale = true;
+}
+
+// A new root: the cache starts anew for its offset file.
+void follow(const std::string& path)
+{
+    static const bool atFork = ::pthread_atfork(nullptr, nullptr, &forgetWatchInChild) == 0;
+    (void)atFork;
+    if (g_offset.watchFd < 0)
+        g_offset.watchFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (g_offset.watchFd >= 0 && g_offset.watch >= 0)
+        ::inotify_rm_watch(g_offset.watchFd, g_offset.watch);
+    g_offset.watch = -1;
+    g_offset.path = path;
+    g_offset.size = -1;
+    addWatch();
+}
+
+// Takes the queued events; true when one may concern the offset file (or the watch has gone).
+bool offsetEventsQueued()
+{
+    bool concerns = false;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(g_offset.watchFd, buffer, sizeof buffer);
+        if (n <= 0)
+            return concerns;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            if ((e->mask & IN_Q_OVERFLOW) != 0 || (e->wd == g_offset.watch && (e->mask & IN_IGNORED) != 0)) {
+                if ((e->mask & IN_IGNORED) != 0)
+                    g_offset.watch = -1;
+                concerns = true;
+            } else if (e->len > 0 && std::strcmp(e->name, kOffsetName) == 0) {
+                concerns = true;
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
+}
+
+// Reads the file unless, without a watch, its size and time show it unchanged.
+void readOffset(const std::string& path)
+{
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        g_offset.path = path;
         g_offset.size = -1;
         g_offset.offsetUs = 0;
-        return 0;
+        g_offset.stale = false;
+        return;
     }
-    if (path == g_offset.path && st.st_size == g_offset.size && st.st_ino == g_offset.inode
+    if (!g_offset.stale && st.st_size == g_offset.size && st.st_ino == g_offset.inode
         && st.st_mtim.tv_sec == g_offset.mtime.tv_sec && st.st_mtim.tv_nsec == g_offset.mtime.tv_nsec)
-        return g_offset.offsetUs;
+        return;
     long long value = 0;
     if (FILE* f = std::fopen(path.c_str(), "r")) {
         if (std::fscanf(f, "%lld", &value) != 1)
             value = 0;
         std::fclose(f);
     }
-    remember(path, st, value);
-    return value;
+    remember(st, value);
+}
+
+long long currentOffsetUs()
+{
+    const std::string path = offsetPath();
+    if (path != g_offset.path)
+        follow(path);
+    if (g_offset.watch >= 0) {
+        if (offsetEventsQueued())
+            g_offset.stale = true;
+        if (g_offset.stale)
+            readOffset(path);
+        return g_offset.offsetUs;
+    }
+    // No watch (no directory yet, or no inotify): the file is looked at every time, and watched once it is there.
+    readOffset(path);
+    if (g_offset.size >= 0) {
+        addWatch();
+        if (g_offset.watch < 0)
+            g_offset.stale = false;
+    }
+    return g_offset.offsetUs;
 }
 #endif
 
@@ -106,11 +198,11 @@ int setWallClock(const timeval& now)
         std::remove(tmp.c_str());
         return -1;
     }
-    // Two sets within one timestamp tick can leave a file of the same size and mtime: remember what was written
-    // rather than trust the next stat to notice.
+    // With a watch, this set's own event has the file read at the next reading. Without one, size and time tell a
+    // change, and two sets within one timestamp tick can leave both alike: what was written is remembered.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0)
-        remember(path, st, offset);
+    if (path == g_offset.path && g_offset.watch < 0 && ::stat(path.c_str(), &st) == 0)
+        remember(st, offset);
     return 0;
 #else
     return ::settimeofday(&now, nullptr) == 0 ? 0 : -1;

@@ -1,7 +1,7 @@
 #pragma once
 // The device's time of day. On the device this is the system clock; on the host the device's clock is the host
 // clock plus an offset kept in $ZORV_ROOT/var/sim/clock.offset, so that setting the device's date never sets the
-// host's. Tests may replace the source.
+// host's; the file is read again only when it changes (its directory is watched). Tests may replace the source.
 
 #include <functional>
 #include <sys/time.h>

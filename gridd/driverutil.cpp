@@ -308,19 +308,49 @@ void DriverUtil::WriteWeekday(uint8_t day)
 int DriverUtil::WritePicture(uint32_t type, uint32_t No, uint16_t width, uint16_t height, const uint8_t* data)
 {
     const std::string path = PicturePath(type, No);
-    size_t slash = path.rfind('/');
-    zorv::makeDirs(path.substr(0, slash), 0755);
-    FILE* f = std::fopen(path.c_str(), "w+");
-    if (f == nullptr) {
-        VNTC_LOG(kTraceInfo, "open picfile fail: " << path);
-        return -1;
-    }
+    const std::string dir = path.substr(0, path.rfind('/'));
+    zorv::makeDirs(dir, 0755);
     size_t size = static_cast<size_t>(width) * height * 3;
     if (type == 0)
         size += kPictureHeadSize;
-    if (data != nullptr && size > 0)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    const std::string temporary = path + ".new";
+    const char* failed = nullptr;
+    int error = 0;
+    auto fail = [&](const char* what) {
+        if (failed == nullptr) {
+            failed = what;
+            error = errno;
+        }
+    };
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        fail("open");
+    } else {
+        for (size_t done = 0; data != nullptr && done < size && failed == nullptr;) {
+            const ssize_t n = ::write(fd, data + done, size - done);
+            if (n > 0)
+                done += static_cast<size_t>(n);
+            else if (n == 0 || errno != EINTR)
+                fail("write");
+        }
+        if (failed == nullptr && ::fsync(fd) != 0)
+            fail("sync");
+        if (::close(fd) != 0)
+            fail("close");
+    }
+    if (failed == nullptr && std::rename(temporary.c_str(), path.c_str()) != 0)
+        fail("rename");
+    if (failed != nullptr) {
+        VNTC_LOG(kTraceError, "picfile not stored, " << failed << " failed with errno " << error << ": " << path);
+        ::unlink(temporary.c_str());
+        return -1;
+    }
+    // The rename lasts once the directory is synced too.
+    const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
     return 0;
 }
 

@@ -64,6 +64,9 @@ public:
     void WriteDate(uint8_t year, uint8_t month, uint8_t date);
     void WriteWeekday(uint8_t day);
 
+    // Stores the file of picture `No` (kind 0: the head and the pixels, else the pixels alone) through a temporary
+    // file beside it, renamed into place once every byte is written and synced: a cut or a full disk leaves the old
+    // file or the new one whole. 0, or -1 with an Error line and the old file as it was.
     int WritePicture(uint32_t type, uint32_t No, uint16_t width, uint16_t height, const uint8_t* data);
     int ReadPicture(uint32_t type, uint32_t No, uint32_t offset, uint32_t length, uint8_t* data);
     // Removes both files of picture `No`; a file that is not there is no failure. 0, or -1 (traced).

@@ -199,6 +199,7 @@ uint8_t InputColourSpace(uint8_t cs, uint8_t dr, uint8_t gamut);
 
 constexpr size_t kEdidImageSize = 256;
 constexpr size_t kEdidTimingDescriptor = 54; // the first detailed timing of the base block: the preferred one
+constexpr uint16_t kEdidLargestSize = 4095;  // the descriptor's active width and height are 12-bit fields
 
 class InputSource {
 public:

@@ -231,6 +231,13 @@ void InputSource::EDIDSetByMode(uint8_t group, uint16_t width, uint16_t height, 
         VNTC_LOG(kTraceInfo, "group error");
         return;
     }
+    // A size the descriptor's 12-bit fields cannot hold would be stated as its low 12 bits (4096 as 0): the input
+    // keeps the image it has.
+    if (width == 0 || height == 0 || width > kEdidLargestSize || height > kEdidLargestSize) {
+        VNTC_LOG(kTraceError, "input size " << width << " x " << height << " of group " << group
+                                            << " cannot be stated in an EDID, the input keeps its image");
+        return;
+    }
     uint8_t model[kEdidImageSize] = {};
     uint8_t output[kEdidImageSize] = {};
     const source_t* src = GetSourceByGroup(static_cast<en_input_group_t>(group));

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -47,11 +49,33 @@ public:
     Guard& operator=(const Guard&) = delete;
 };
 
-int threadId() { return static_cast<int>(::syscall(SYS_gettid)); }
-
-std::string lineStamp(const char* module, const char* levelName, const char* text)
+// Process and thread ids of every line, asked of the kernel once (again in the child of a fork).
+std::atomic<int> g_pid {0};
+void forgetPid() { g_pid = 0; }
+int processId()
 {
-    const timeval now = zorv::wallClockNow();
+    int pid = g_pid.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        static const bool atFork = ::pthread_atfork(nullptr, nullptr, &forgetPid) == 0;
+        (void)atFork;
+        pid = static_cast<int>(::getpid());
+        g_pid.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
+int threadId()
+{
+    thread_local int tid = 0;
+    thread_local int ofProcess = 0;
+    if (tid == 0 || ofProcess != processId()) {
+        tid = static_cast<int>(::syscall(SYS_gettid));
+        ofProcess = processId();
+    }
+    return tid;
+}
+
+std::string lineStamp(const timeval& now, const char* module, const char* levelName, const char* text)
+{
     time_t secs = now.tv_sec;
     struct tm t {};
     ::localtime_r(&secs, &t);
@@ -60,12 +84,12 @@ std::string lineStamp(const char* module, const char* levelName, const char* tex
     if (module != nullptr && levelName != nullptr) {
         n = std::snprintf(line, sizeof line, "[%02d/%02d/%04d %02d:%02d:%02d.%03ld pid=%d tid=%d] %s:%s\n", t.tm_mon + 1,
                           t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec,
-                          static_cast<long>(now.tv_usec / 1000), static_cast<int>(::getpid()), threadId(), levelName,
+                          static_cast<long>(now.tv_usec / 1000), processId(), threadId(), levelName,
                           text);
     } else {
         n = std::snprintf(line, sizeof line, "[%02d/%02d/%04d %02d:%02d:%02d.%03ld pid=%d tid=%d] %s\n", t.tm_mon + 1,
                           t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec,
-                          static_cast<long>(now.tv_usec / 1000), static_cast<int>(::getpid()), threadId(), text);
+                          static_cast<long>(now.tv_usec / 1000), processId(), threadId(), text);
     }
     if (n < 0)
         return std::string();
@@ -111,6 +135,8 @@ public:
     ~CTraceFile()
     {
         flush();
+        if (m_header != nullptr)
+            ::munmap(m_header, kTraceHeaderSize);
         if (m_fd >= 0)
             ::close(m_fd);
         m_nMagicNumber = 0;
@@ -131,12 +157,13 @@ public:
             if (m_bShared)
                 ::fcntl(m_fd, F_SETLK, &m_unlock);
         }
+        mapHeader();
         return true;
     }
 
-    void write(const char* module, const char* levelName, const char* text)
+    void write(const timeval& now, const char* module, const char* levelName, const char* text)
     {
-        const std::string line = lineStamp(module, levelName, text);
+        const std::string line = lineStamp(now, module, levelName, text);
         if (m_bShared) {
             writeShared(line);
             return;
@@ -195,10 +222,25 @@ public:
     int m_nMagicNumber = kTraceFileMagic;
 
 private:
+    // A private file's header is mapped: reading and rewriting it costs no call, so a line is one write. Only a
+    // header that is in the file is mapped (a full disk may have kept it out): touching a page past the end of a
+    // file is a signal.
+    void mapHeader()
+    {
+        struct stat st {};
+        if (m_bShared || ::fstat(m_fd, &st) != 0 || st.st_size < kTraceHeaderSize)
+            return;
+        void* at = ::mmap(nullptr, kTraceHeaderSize, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+        if (at != MAP_FAILED)
+            m_header = static_cast<char*>(at);
+    }
+
     long readHeader()
     {
         char header[kTraceHeaderSize + 1] = {};
-        if (::pread(m_fd, header, kTraceHeaderSize, 0) <= 0)
+        if (m_header != nullptr)
+            std::memcpy(header, m_header, kTraceHeaderSize);
+        else if (::pread(m_fd, header, kTraceHeaderSize, 0) <= 0)
             return kTraceHeaderSize;
         long offset = std::strtol(header, nullptr, 10);
         return offset < kTraceHeaderSize ? kTraceHeaderSize : offset;
@@ -208,7 +250,9 @@ private:
     {
         char header[kTraceHeaderSize + 1];
         std::snprintf(header, sizeof header, "%-31ld\n", offset);
-        if (::pwrite(m_fd, header, kTraceHeaderSize, 0) != kTraceHeaderSize) {
+        if (m_header != nullptr) {
+            std::memcpy(m_header, header, kTraceHeaderSize);
+        } else if (::pwrite(m_fd, header, kTraceHeaderSize, 0) != kTraceHeaderSize) {
             // the trace never reports errors
         }
     }
@@ -238,6 +282,7 @@ private:
     }
 
     int m_fd = -1;
+    char* m_header = nullptr; // the mapped header of a private file
     struct flock m_lock;
     struct flock m_unlock;
     std::vector<char> m_buffer;
@@ -287,12 +332,12 @@ public:
         return false;
     }
 
-    int write(CTraceFile* file, const char* module, const char* levelName, const char* text)
+    int write(CTraceFile* file, const timeval& now, const char* module, const char* levelName, const char* text)
     {
         Guard g;
         if (file == nullptr || !contains(file) || file->m_nMagicNumber != kTraceFileMagic)
             return -1;
-        file->write(module, levelName, text);
+        file->write(now, module, levelName, text);
         return 0;
     }
 
@@ -368,7 +413,7 @@ void* _Open_Trace_Dev(const char* name, long max_size, bool shared, int flush_li
 
 int _Write_Trace_Dev(void* handle, const char* module, const char* level_name, const char* text)
 {
-    return traceMgr().write(static_cast<CTraceFile*>(handle), module, level_name, text);
+    return traceMgr().write(static_cast<CTraceFile*>(handle), zorv::wallClockNow(), module, level_name, text);
 }
 
 void _Close_Trace_Dev(void* handle)
@@ -438,7 +483,7 @@ void CTrace::trace_string(unsigned long level, const char* text)
     }
 
     const char* levelName = level < 4 ? g_logLevelEntry[level] : "Info";
-    _Write_Trace_Dev(m_hTrace, m_lpszModule.c_str(), levelName, text);
+    traceMgr().write(m_hTrace, now, m_lpszModule.c_str(), levelName, text);
 
     if (m_hTrace->m_bMaxReached)
         loadLocked(m_hTrace);

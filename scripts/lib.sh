@@ -11,6 +11,7 @@ ZORV_PACKAGES=(
   libtinyxml-dev edid-decode
   qtbase5-dev qttools5-dev-tools python3
   libxml2-utils xcvt
+  nlohmann-json3-dev libcpp-httplib-dev
 )
 
 # The fuzz targets: clang with its libFuzzer runtime.
@@ -19,7 +20,9 @@ ZORV_PACKAGES_FUZZ=(clang libclang-rt-14-dev)
 # The benchmarks of the release build: libmodbus for the Modbus TCP server they measure beside the daemon.
 ZORV_PACKAGES_BENCH=(libmodbus-dev)
 
-# The cross build for the device's 32-bit ARM and its tests under qemu-arm, with Debian's armhf libraries.
+# The cross build for the device's 32-bit ARM and its tests under qemu-arm, with Debian's armhf libraries. Qt Network
+# comes with qtbase5-dev:armhf; nlohmann-json is headers of every architecture (the host package serves both);
+# zorv-httpapi is a program of the build machine and is not cross-built.
 ZORV_PACKAGES_ARM=(
   g++-arm-linux-gnueabihf qemu-user
   libc6:armhf libstdc++6:armhf libgtest-dev:armhf libgmock-dev:armhf libtinyxml-dev:armhf

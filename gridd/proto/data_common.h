@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -169,10 +170,38 @@ private:
     static std::mutex m_lock;
 };
 
+// Writes one scene slot in an order a cut or a failed write cannot confuse: the header without its valid marker
+// first (a slot that held a scene reads as empty from then on), then the parts, and the marker last, only once
+// every part is stored. A header whose marker is not set leaves the slot empty.
+class SceneSlotWrite {
+public:
+    SceneSlotWrite(uint32_t slot, const uint8_t* header); // the slot's kSceneSlotHeaderLength header bytes
+    void part(uint32_t offset, uint32_t length, const uint8_t* bytes);
+    template <class Record>
+    void record(uint32_t offset, const Record& r)
+    {
+        static_assert(zorv::isFlashRecord<Record>, "records move as bytes");
+        uint8_t bytes[sizeof(Record)];
+        std::memcpy(bytes, &r, sizeof bytes);
+        part(offset, sizeof bytes, bytes);
+    }
+    // The marker, when the header has it; false, with an Error line naming `what`, when a write failed.
+    bool finish(const char* what);
+
+private:
+    uint32_t m_slot;
+    uint8_t m_marker;
+    bool m_stored;
+};
+
 class Data_Preset {
 public:
     static Data_Preset* getInstance();
     static void deleteInstance();
+
+    // Whether the records a load takes from a slot that reads as saved hold: none of them reads as erased flash,
+    // which is what a save cut off after its marker (by an older daemon) leaves behind.
+    static bool SlotRecordsHold(const uint8_t* slot);
 
     // Saves the live records into slot Num (SceneFlag nonzero) or fills it with default records (SceneFlag 0);
     // Mode 1 switches window 0 on when slot 10 is cleared. Slots 0 to 9 are the stored scenes, 10 the working one.

@@ -154,7 +154,10 @@ void Data_Global::InputBackupHandler()
         return;
     InputSource* in = InputSource::getInstance();
     Data_Layer* layers = Data_Layer::getInstance();
-    const _InputBackupPara_t before = InputBackup;
+    // The substitution state changes only with a switch, to the backup or back: the group a layer or region was
+    // last found without a signal, and a flag cleared for want of a usable backup, are not stored on their own.
+    // Stored, a layer would come back after a restart on the backup that failed, its own group forgotten.
+    bool switched = false;
 
     for (int region = 0; region < kMosaicRegions; ++region) {
         MosaicPara_t& p = MosaicPara.InputPara[region];
@@ -175,6 +178,7 @@ void Data_Global::InputBackupHandler()
             p.SourceCode = static_cast<uint8_t>(src->src_code);
             VNTC_LOG(kTraceInfo, "======== mosaic backup_group = " << p.CardNo << " ========");
             flip(state);
+            switched = true;
             InputMosaicHandler();
         } else {
             state.BackupFlg = 0;
@@ -198,6 +202,7 @@ void Data_Global::InputBackupHandler()
             win[layer].GrpNo = static_cast<uint8_t>(b);
             win[layer].InputSource = static_cast<uint8_t>(src->src_code);
             flip(state);
+            switched = true;
             layers->WindowsUpdate(layer, 1);
             layers->WindowCutReport(layer);
         } else {
@@ -207,7 +212,7 @@ void Data_Global::InputBackupHandler()
     }
 
     // Stored, and flagged for PC software, only when the substitution state changed.
-    if (std::memcmp(&before, &InputBackup, sizeof before) == 0)
+    if (!switched)
         return;
     DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashInputBackupRecord, InputBackup, "input backup record");
     uint8_t* flags = Addr_GlobalData::getInstance()->GlobalData;

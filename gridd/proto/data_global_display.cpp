@@ -34,9 +34,10 @@ constexpr uint16_t kAllCards = 0xFFFF;
 constexpr uint8_t kCardDeviceType = 1;
 constexpr unsigned kCardSettleMs = 50;
 
-// Stored input settings out of these ranges load as the defaults beside them.
-constexpr uint16_t kInputWidthMin = 800, kInputWidthMax = 4096, kInputWidthDefault = 3840;
-constexpr uint16_t kInputHeightMin = 600, kInputHeightMax = 4096, kInputHeightDefault = 1080;
+// Stored input settings out of these ranges load as the defaults beside them. The sizes end where the EDID can
+// still state them.
+constexpr uint16_t kInputWidthMin = 800, kInputWidthMax = kEdidLargestSize, kInputWidthDefault = 3840;
+constexpr uint16_t kInputHeightMin = 600, kInputHeightMax = kEdidLargestSize, kInputHeightDefault = 1080;
 constexpr uint16_t kInputFrameMin = 2300, kInputFrameMax = 12000, kInputFrameDefault = 6000;
 
 void writeRegister(uint32_t addr, uint8_t value)
@@ -55,6 +56,16 @@ void sendToAllCards(uint32_t reg, uint8_t on)
 uint16_t repaired(uint16_t value, uint16_t lo, uint16_t hi, uint16_t fallback)
 {
     return value < lo || value > hi ? fallback : value;
+}
+
+// The same for an input's stored mode, with a line: the EDID the input presents is built from it.
+uint16_t repairedInput(uint16_t value, uint16_t lo, uint16_t hi, uint16_t fallback, const char* what, uint8_t group)
+{
+    const uint16_t r = repaired(value, lo, hi, fallback);
+    if (r != value)
+        VNTC_LOG(kTraceError, "stored input " << what << " " << value << " of group " << group << " is not within "
+                                              << lo << " to " << hi << ", set to " << r);
+    return r;
 }
 
 } // namespace
@@ -104,9 +115,9 @@ void Data_Global::UpdateInputPara()
         VNTC_LOG(kTraceInfo, "InSetPara.InRes[i].InResHor: " << r.InResHor);
         VNTC_LOG(kTraceInfo, "InSetPara.InRes[i].InResVer: " << r.InResVer);
         VNTC_LOG(kTraceInfo, "InSetPara.InRes[i].InResFrame: " << r.InResFrame);
-        r.InResHor = repaired(r.InResHor, kInputWidthMin, kInputWidthMax, kInputWidthDefault);
-        r.InResVer = repaired(r.InResVer, kInputHeightMin, kInputHeightMax, kInputHeightDefault);
-        r.InResFrame = repaired(r.InResFrame, kInputFrameMin, kInputFrameMax, kInputFrameDefault);
+        r.InResHor = repairedInput(r.InResHor, kInputWidthMin, kInputWidthMax, kInputWidthDefault, "width", g);
+        r.InResVer = repairedInput(r.InResVer, kInputHeightMin, kInputHeightMax, kInputHeightDefault, "height", g);
+        r.InResFrame = repairedInput(r.InResFrame, kInputFrameMin, kInputFrameMax, kInputFrameDefault, "frame rate", g);
         VNTC_LOG(kTraceInfo, "UpdateInputPara 111, i=" << g);
         VNTC_LOG(kTraceInfo, "InSetPara.InRes[i].InResHor: " << r.InResHor);
         VNTC_LOG(kTraceInfo, "InSetPara.InRes[i].InResVer: " << r.InResVer);

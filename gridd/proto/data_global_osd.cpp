@@ -99,13 +99,9 @@ void Data_Global::_OSDChangeHandler()
     OSD_FPAG_PARA para {};
     // Only pictures 0 to 7 have a slot in the picture memory: any other number shows nothing.
     if (_OSDPara.OnOrOff != 0 && _OSDPara.ImageID < kPictureCount) {
-        uint8_t bytes[kPictureHeadSize];
-        if (DriverUtil::getInstance()->ReadPicture(0, _OSDPara.ImageID, 0, kPictureHeadSize, bytes)
-            == static_cast<int>(kPictureHeadSize)) {
-            PictureBasicPara_T head;
-            std::memcpy(&head, bytes, sizeof head);
+        PictureBasicPara_T head;
+        if (Data_OSDBKGLOGO::StoredHead(_OSDPara.ImageID, head))
             CalculateParaOsd(head, para);
-        }
     }
     OsdDisplayEnable = para.OSDDisplayEn;
     para.OsdDispUpdate = 1;

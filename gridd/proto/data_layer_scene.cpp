@@ -1,5 +1,5 @@
-// The working-scene load: the records of slot 10 become the live windows, crops, image quality, mosaic, audio,
-// 3D and OSD settings and are programmed into the FPGA. The start-up run recomputes the pixel crops and stores the
+// The working-scene load: the records of slot 10 become the live windows, crops, image quality, mosaic, audio and
+// 3D settings (the OSD settings too at start-up) and are programmed into the FPGA. The start-up run recomputes the pixel crops and stores the
 // records back; a reload (a scene was loaded or the working scene cleared) freezes the picture while it programs
 // and tells the panel every record it loaded.
 
@@ -109,10 +109,16 @@ void Data_Layer::UpLoadPVWScene()
     uint8_t slot[zorv::kFlashSceneSlotLength];
     readWorkingSlot(slot);
     // A slot that does not hold a scene (a device whose working scene was never stored) would load whatever the
-    // flash holds: it gets the default scene, stored so that later changes persist with a valid header.
-    if (slot[zorv::kSceneHeaderValidMarker] != zorv::kSceneValidMarker) {
+    // flash holds: it gets the default scene, stored so that later changes persist with a valid header. So does a
+    // slot marked saved whose records do not hold (a save cut off after its marker by an older daemon).
+    const bool marked = slot[zorv::kSceneHeaderValidMarker] == zorv::kSceneValidMarker;
+    const bool holds = marked && Data_Preset::SlotRecordsHold(slot);
+    if (!marked)
         VNTC_LOG(kTraceWarning, "working scene not valid, marker = " << slot[zorv::kSceneHeaderValidMarker]
                                                                       << ", the default scene is loaded");
+    else if (!holds)
+        VNTC_LOG(kTraceError, "working scene marked valid but its records do not hold, the default scene is loaded");
+    if (!holds) {
         Data_Preset::getInstance()->SaveScene(zorv::kWorkingSceneSlot, 0, 1);
         // The defaults carry no input records; the slot keeps those the daemon has measured.
         StoreInputRecords();
@@ -128,8 +134,12 @@ void Data_Layer::UpLoadPVWScene()
     repairAudio(audio);
     global->_3DParaOld = global->_3DPara;
     take(slot, zorv::kSceneSlot3D, global->_3DPara);
-    // The OSD record belongs to the scene as the save stored it.
-    take(slot, zorv::kSceneSlotOsd, global->_OSDPara);
+    // At start-up the OSD record is the one the working scene stored; a reload keeps the live one, which the slot
+    // then holds again in place of the one a scene load copied over it, so that a restart shows what is shown now.
+    if (startUp)
+        take(slot, zorv::kSceneSlotOsd, global->_OSDPara);
+    else
+        DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashWorkingSceneOsd, global->_OSDPara, "OSD record");
 
     global->SaveWinParaToCpy();
     if (!startUp)

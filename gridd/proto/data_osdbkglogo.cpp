@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 namespace ZORV_VNTC {
@@ -104,9 +105,30 @@ bool Data_OSDBKGLOGO::SavePicture(const uint8_t* ReceiveDataBuf, uint16_t OpVali
     OsdFlag[2] += OpValidLength;
     VNTC_LOG(kTraceInfo, "OsdFlag[2] = " << OsdFlag[2]);
     VNTC_LOG(kTraceInfo, "OsdFlag[3] = " << OsdFlag[3]);
-    if (OsdFlag[2] == OsdFlag[3])
-        completeTransfer();
+    const bool stored = OsdFlag[2] != OsdFlag[3] || completeTransfer();
     VNTC_LOG(kTraceInfo, "pic have write = " << OsdFlag[2]);
+    return stored;
+}
+
+bool Data_OSDBKGLOGO::StoredHead(uint32_t No, PictureBasicPara_T& head)
+{
+    uint8_t bytes[kPictureHeadSize];
+    if (No >= kPictureCount
+        || DriverUtil::getInstance()->ReadPicture(0, No, 0, kPictureHeadSize, bytes)
+               != static_cast<int>(kPictureHeadSize))
+        return false;
+    head = headOf(bytes);
+    struct stat st {};
+    const std::string whole = DriverUtil::PicturePath(0, No);
+    const char* fault = head.FileValidFlag != kPictureValidFlag || head.FileLen == 0 ? "not a valid picture"
+                                                                                    : PictureHeadFault(head);
+    if (fault == nullptr
+        && (::stat(whole.c_str(), &st) != 0 || uint64_t(st.st_size) != uint64_t {head.FileLen} + kPictureHeadSize))
+        fault = "file length disagrees with its head";
+    if (fault != nullptr) {
+        VNTC_LOG(kTraceError, "stored picture " << No << " is no picture: " << fault);
+        return false;
+    }
     return true;
 }
 
@@ -119,7 +141,7 @@ void Data_OSDBKGLOGO::deletePicture(uint32_t No)
     reportPresent(No, 0);
 }
 
-void Data_OSDBKGLOGO::completeTransfer()
+bool Data_OSDBKGLOGO::completeTransfer()
 {
     OsdSendFinished = 1;
     const uint32_t slot = OsdFlag[0];
@@ -128,19 +150,29 @@ void Data_OSDBKGLOGO::completeTransfer()
     VNTC_LOG(kTraceInfo, "type = " << slot);
     VNTC_LOG(kTraceInfo, "No = " << No);
     VNTC_LOG(kTraceInfo, "OSDFileLength = " << head.FileLen);
+    bool stored = true;
     if (tempBuffer && head.FileLen != 0) {
-        // The head was checked: the buffer holds exactly width x height x 3 pixel bytes behind it.
+        // The head was checked: the buffer holds exactly width x height x 3 pixel bytes behind it. The pixel file
+        // goes first: the complete file, which says the picture is there, only once both are.
         const auto width = static_cast<uint16_t>(head.RealImageWidth);
         const auto height = static_cast<uint16_t>(head.RealImageHeight);
         DriverUtil* driver = DriverUtil::getInstance();
-        driver->WritePicture(0, No, width, height, tempBuffer.get());
-        driver->WritePicture(1, No, width, height, tempBuffer.get() + kPictureHeadSize);
-        WritePicToFPGA(static_cast<uint8_t>(slot), static_cast<uint8_t>(No), width, height);
+        stored = driver->WritePicture(1, No, width, height, tempBuffer.get() + kPictureHeadSize) == 0
+                 && driver->WritePicture(0, No, width, height, tempBuffer.get()) == 0;
+        if (stored) {
+            WritePicToFPGA(static_cast<uint8_t>(slot), static_cast<uint8_t>(No), width, height);
+        } else {
+            // The panel heard of the picture with its head: it hears what is stored now.
+            VNTC_LOG(kTraceError, "picture " << No << " not stored, the transfer is refused");
+            PictureBasicPara_T kept;
+            reportPresent(No, StoredHead(No, kept) ? 1 : 0);
+        }
     }
-    if (OSDUnionCtrlPara.PictureCtrlPara.FileID == No)
+    if (stored && OSDUnionCtrlPara.PictureCtrlPara.FileID == No)
         Data_Global::getInstance()->_OSDChangeHandler();
     tempBuffer.reset();
     m_tempLength = 0;
+    return stored;
 }
 
 void Data_OSDBKGLOGO::WritePicToFPGA(uint8_t type, uint8_t No, uint16_t width, uint16_t height)
@@ -166,6 +198,13 @@ void Data_OSDBKGLOGO::WritePicToFPGA(uint8_t type, uint8_t No, uint16_t width, u
     FILE* f = std::fopen(DriverUtil::PicturePath(1, No).c_str(), "rb");
     if (f == nullptr) {
         VNTC_LOG(kTraceError, "open osd picture fail");
+        return;
+    }
+    // Pixels of another picture (files left by a cut between their two stores) are not loaded under this head.
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0 || static_cast<uint64_t>(st.st_size) != rowBytes * height) {
+        VNTC_LOG(kTraceError, "osd pixel file of picture " << No << " is not " << width << " x " << height);
+        std::fclose(f);
         return;
     }
     VNTC_LOG(kTraceInfo, "add : " << paddedRow - rowBytes << " tmpsize: " << total);
@@ -202,11 +241,9 @@ void Data_OSDBKGLOGO::SendOSDPicToFPGA()
         if (m_ThreadID.StopRequested())
             return;
         ModelGuard model;
-        uint8_t bytes[kPictureHeadSize];
-        if (DriverUtil::getInstance()->ReadPicture(0, n, 0, kPictureHeadSize, bytes)
-            != static_cast<int>(kPictureHeadSize))
+        PictureBasicPara_T head;
+        if (!StoredHead(n, head))
             continue;
-        const PictureBasicPara_T head = headOf(bytes);
         WritePicToFPGA(0, n, static_cast<uint16_t>(head.RealImageWidth), static_cast<uint16_t>(head.RealImageHeight));
         // The pause gives the model lock up: register accesses go on between the loads.
         Sys_Delay(kLoadPauseMs);

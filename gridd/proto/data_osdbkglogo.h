@@ -164,8 +164,12 @@ public:
     // False when the packet is refused: a head that is short, malformed or of a picture number above 7, which
     // stores and counts nothing.
     bool SavePicture(const uint8_t* ReceiveDataBuf, uint16_t OpValidLength);
-    // Loads picture `No` from its pixel file into its DDR slot; a number without a slot, or a picture too large
-    // for it, loads nothing.
+    // The head of stored picture `No`, when its complete file holds a picture that a transfer would take whole: a
+    // valid head (PictureHeadFault) and exactly the pixels it names. A file that does not is no picture, for the
+    // inventory, the picture-send thread and the OSD alike.
+    static bool StoredHead(uint32_t No, PictureBasicPara_T& head);
+    // Loads picture `No` from its pixel file into its DDR slot; a number without a slot, a picture too large for it,
+    // or a pixel file of another length than its head names, loads nothing.
     void WritePicToFPGA(uint8_t type, uint8_t No, uint16_t width, uint16_t height);
     // DDR slot of picture `No`, 0 for a number above 7 (`type` is only traced).
     static uint32_t GetPicDDRaddress(uint8_t type, uint8_t No);
@@ -198,8 +202,9 @@ public:
 private:
     Data_OSDBKGLOGO() = default;
     ~Data_OSDBKGLOGO();
+    // Stores and loads the picture the transfer completed; false when a file could not be stored.
+    bool completeTransfer();
     void deletePicture(uint32_t No);
-    void completeTransfer();
 
     static Data_OSDBKGLOGO* m_pInstance;
     static std::mutex m_lock;

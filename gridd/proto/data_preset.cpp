@@ -10,6 +10,7 @@
 #include "inputSource.h"
 #include "vntctrace.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -50,11 +51,11 @@ uint8_t sourceCodeOfGroup(int group)
     return s != nullptr ? static_cast<uint8_t>(s->src_code) : static_cast<uint8_t>(EN_SC_UNDEFINE);
 }
 
-// One record of a scene slot.
-template <class Record>
-void writeAt(uint32_t addr, const Record& record)
+constexpr uint8_t kErasedFlash = 0xFF;
+
+bool writeFlash(uint32_t addr, uint32_t length, const uint8_t* from, const char* what)
 {
-    DriverUtil::getInstance()->WriteRecordToFlash(addr, record, "scene slot record");
+    return DriverUtil::getInstance()->WriteDataToFlash(kFlashParamAreaNumber, addr, length, from, what) == 0;
 }
 
 void put32(uint8_t* at, uint32_t v)
@@ -211,28 +212,66 @@ std::string groupsText(const WinValues_T& w)
     return text;
 }
 
-// A scene saved while the input backup has replaced sources stores the windows as the user set them: the copy
-// that the backup leaves alone.
-void keepUserWindows(uint32_t slot)
+// The windows a stored scene keeps: while the input backup has replaced sources, the windows as the user set them,
+// the copy that the backup leaves alone.
+WinValues_T windowsToStore()
 {
     Data_Global* global = Data_Global::getInstance();
-    if (global->InputBackup.SetPara.Switch == 0)
-        return;
     const WinValues_T& live = Data_Layer::getInstance()->WindowParaReg;
+    if (global->InputBackup.SetPara.Switch == 0)
+        return live;
     uint8_t copy[sizeof(WinValues_T)];
     // A copy that cannot be read leaves the live windows as they are.
     std::memcpy(copy, &live, sizeof copy);
     global->GetCpyWinPara(copy);
     if (std::memcmp(copy, &live, sizeof copy) == 0)
-        return;
+        return live;
     WinValues_T user;
     std::memcpy(&user, copy, sizeof user);
     VNTC_LOG(kTraceInfo, " User Para&Winpara diff user0~2win src:" << groupsText(user));
     VNTC_LOG(kTraceInfo, " User Para&Winpara diff Sys 0~2win src:" << groupsText(live));
-    writeAt(slot + kSceneSlotWindows, user);
+    return user;
 }
 
 } // namespace
+
+SceneSlotWrite::SceneSlotWrite(uint32_t slot, const uint8_t* header)
+    : m_slot(slot), m_marker(header[kSceneHeaderValidMarker])
+{
+    uint8_t unmarked[kSceneSlotHeaderLength];
+    std::memcpy(unmarked, header, sizeof unmarked);
+    unmarked[kSceneHeaderValidMarker] = 0;
+    m_stored = writeFlash(slot, sizeof unmarked, unmarked, "scene slot header");
+}
+
+void SceneSlotWrite::part(uint32_t offset, uint32_t length, const uint8_t* bytes)
+{
+    if (m_stored)
+        m_stored = writeFlash(m_slot + offset, length, bytes, "scene slot record");
+}
+
+bool SceneSlotWrite::finish(const char* what)
+{
+    if (m_stored && m_marker == kSceneValidMarker)
+        m_stored = writeFlash(m_slot + kSceneHeaderValidMarker, 1, &m_marker, "scene valid marker");
+    if (!m_stored)
+        VNTC_LOG(kTraceError, what << " not stored whole: the slot at " << CTrace::hex << m_slot
+                                   << " is left without its valid marker");
+    return m_stored;
+}
+
+bool Data_Preset::SlotRecordsHold(const uint8_t* slot)
+{
+    for (const zorv::FlashRegion& r : zorv::kSceneSlotRegions) {
+        // The header is the marker's; a name is the rename's, and a first save leaves it erased; the input
+        // resolutions are not loaded.
+        if (r.offset == kSceneSlotHeader || r.offset == kSceneSlotName || r.offset == kSceneSlotInputRes)
+            continue;
+        if (std::all_of(slot + r.offset, slot + r.offset + r.length, [](uint8_t b) { return b == kErasedFlash; }))
+            return false;
+    }
+    return true;
+}
 
 void Data_Preset::SaveScene(uint8_t Num, uint8_t SceneFlag, uint8_t Mode)
 {
@@ -272,21 +311,20 @@ void Data_Preset::SaveScene(uint8_t Num, uint8_t SceneFlag, uint8_t Mode)
         VNTC_LOG(kTraceInfo, "======== Read 3D Lun state: " << d.LauncherState << " cnt:" << count
                                                            << " ================");
 
-        DriverUtil::getInstance()->WriteDataToFlash(kFlashParamAreaNumber, slot, sizeof header, header);
-        writeAt(slot + kSceneSlotWindows, layer->WindowParaReg);
-        writeAt(slot + kSceneSlotImageQuality, Data_Imagequality::getInstance()->IMParaReg);
-        writeAt(slot + kSceneSlotWindowCuts, layer->WindowCorpsParaReg);
-        writeAt(slot + kSceneSlotCropFractions, layer->WindowCoefParaReg);
-        writeAt(slot + kSceneSlotMosaic, global->MosaicPara);
-        writeAt(slot + kSceneSlotInputRes, inputs);
-        writeAt(slot + kSceneSlotAudio, audio);
-        writeAt(slot + kSceneSlot3D, global->_3DPara);
-        writeAt(slot + kSceneSlotOsd, global->_OSDPara);
+        SceneSlotWrite w(slot, header);
+        w.record(kSceneSlotWindows, working ? layer->WindowParaReg : windowsToStore());
+        w.record(kSceneSlotImageQuality, Data_Imagequality::getInstance()->IMParaReg);
+        w.record(kSceneSlotWindowCuts, layer->WindowCorpsParaReg);
+        w.record(kSceneSlotCropFractions, layer->WindowCoefParaReg);
+        w.record(kSceneSlotMosaic, global->MosaicPara);
+        w.record(kSceneSlotInputRes, inputs);
+        w.record(kSceneSlotAudio, audio);
+        w.record(kSceneSlot3D, global->_3DPara);
+        w.record(kSceneSlotOsd, global->_OSDPara);
         // The name is left as it is: a saved scene keeps its name.
+        w.finish("scene save");
         if (working)
             global->SaveWinParaToCpy();
-        else
-            keepUserWindows(slot);
         return;
     }
 
@@ -296,17 +334,18 @@ void Data_Preset::SaveScene(uint8_t Num, uint8_t SceneFlag, uint8_t Mode)
         buildHeader(header, kSceneKindWorking);
     SceneRecords r;
     defaultRecords(r, working && Mode == 1);
-    DriverUtil::getInstance()->WriteDataToFlash(kFlashParamAreaNumber, slot, sizeof header, header);
-    DriverUtil::getInstance()->WriteDataToFlash(kFlashParamAreaNumber, slot + kSceneSlotName, sizeof r.name, r.name);
-    writeAt(slot + kSceneSlotWindows, r.windows);
-    writeAt(slot + kSceneSlotImageQuality, r.quality);
-    writeAt(slot + kSceneSlotWindowCuts, r.cuts);
-    writeAt(slot + kSceneSlotCropFractions, r.fractions);
-    writeAt(slot + kSceneSlotMosaic, r.mosaic);
-    writeAt(slot + kSceneSlotInputRes, r.inputs);
-    writeAt(slot + kSceneSlotAudio, r.audio);
-    writeAt(slot + kSceneSlot3D, r.threeD);
-    writeAt(slot + kSceneSlotOsd, r.osd);
+    SceneSlotWrite w(slot, header);
+    w.part(kSceneSlotName, sizeof r.name, r.name);
+    w.record(kSceneSlotWindows, r.windows);
+    w.record(kSceneSlotImageQuality, r.quality);
+    w.record(kSceneSlotWindowCuts, r.cuts);
+    w.record(kSceneSlotCropFractions, r.fractions);
+    w.record(kSceneSlotMosaic, r.mosaic);
+    w.record(kSceneSlotInputRes, r.inputs);
+    w.record(kSceneSlotAudio, r.audio);
+    w.record(kSceneSlot3D, r.threeD);
+    w.record(kSceneSlotOsd, r.osd);
+    w.finish("scene clear");
     if (working) {
         uint8_t windows[sizeof(WinValues_T)];
         std::memcpy(windows, &r.windows, sizeof windows);

@@ -4,6 +4,7 @@
 #include "addr_entries.h"
 #include "addr_featureregister.h"
 #include "registermap.h"
+#include "thirdproto.h"
 #include "vntctrace.h"
 
 #include <cstdio>
@@ -136,6 +137,14 @@ int Tshl_ctl::Ssh_startSendCard(KRX_proto3rd* frame)
     const uint32_t key = frame->proto.m_uiRegisterUnitAddress & 0xFFFF0000u;
     VNTC_LOG(kTraceInfo, "-----------begin------------");
     VNTC_LOG(kTraceInfo, "RegisterAddr == " << CTrace::hex << key);
+    // An answer with more data than a frame holds could never be sent: such a read is refused before any block
+    // runs, so nothing a read moves (change flags, a transfer's position) has moved.
+    if (frame->proto.m_ucCode == JSHL_PROTOREAD && frame->proto.m_usValidDataLength > zorv::kFrameMaxData) {
+        frame->proto.m_ucAck = JSHL_invalidCMD;
+        VNTC_LOG(kTraceError, "read longer than an answer holds, length = " << frame->proto.m_usValidDataLength);
+        VNTC_LOG(kTraceInfo, "-----------end--------------");
+        return JSHL_invalidCMD;
+    }
     auto it = m_mapProtoShl.find(key);
     if (it != m_mapProtoShl.end()) {
         Fshl_cmd* row = it->second.cmd;

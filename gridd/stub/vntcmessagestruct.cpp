@@ -145,7 +145,7 @@ int ThirdProtoVNTCMsg::Encode(unsigned char* buffer, unsigned int capacity)
     if (m_ucCode == zorv::kFrameCodeWrite) {
         n = writeAnswerLength(m_uiRegisterUnitAddress);
     } else {
-        if (m_data.size() > zorv::kFrameMaxSize - zorv::kFrameOverhead) {
+        if (m_data.size() > zorv::kFrameMaxData) {
             VNTC_LOG(kTraceError, "frame data too long: " << static_cast<unsigned long>(m_data.size()));
             return -1;
         }

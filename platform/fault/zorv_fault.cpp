@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +78,24 @@ extern "C" int zorv_fault_take(const char* name)
     if (it->second > 0)
         --it->second;
     return 1;
+}
+
+extern "C" void zorv_fault_cut(const char* name)
+{
+    if (!validName(name))
+        return;
+    Switches& s = switches();
+    if (s.fileRead && !s.anyArmed.load(std::memory_order_relaxed))
+        return;
+    std::lock_guard<std::mutex> lock(s.mutex);
+    readFileLocked(s);
+    auto it = s.counts.find(name);
+    if (it == s.counts.end() || it->second == 0)
+        return;
+    if (it->second > 0 && --it->second > 0)
+        return;
+    // No destructor, no buffered output: what the process had not yet done never happens, as in a power cut.
+    ::_exit(ZORV_FAULT_CUT_STATUS);
 }
 
 extern "C" int zorv_fault_peek(const char* name)

@@ -20,6 +20,14 @@ int zorv_fault_arm(const char* name, int count);
 /* Consulted by a platform call: 1 when this call must fail (a positive count is used up by one), else 0. */
 int zorv_fault_take(const char* name);
 
+/* Exit status of a process that a cut switch ended. */
+#define ZORV_FAULT_CUT_STATUS 86
+
+/* Consulted where a platform call plays a power cut: a switch set to N > 0 ends the process at once
+ * (_exit(ZORV_FAULT_CUT_STATUS)) at the N-th call that consults it, before that call acts; -1 at the next one. The
+ * calls before it go ahead. Returns only when the call may go ahead. */
+void zorv_fault_cut(const char* name);
+
 /* The current count of `name` without using it up. */
 int zorv_fault_peek(const char* name);
 

@@ -214,6 +214,7 @@ extern "C" int WriteDataToFlashx(uint32_t addr, uint32_t length, const uint8_t* 
         return -1;
     if (length == 0)
         return 0;
+    zorv_fault_cut(ZORV_FAULT_FLASH_CUT);
     const int fd = openImage(O_WRONLY);
     if (fd < 0)
         return -1;

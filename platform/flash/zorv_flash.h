@@ -36,6 +36,7 @@ extern "C" {
 #define ZORV_FAULT_FLASH_INIT "flash.init"   /* Flash_Init fails; the library counts as not started */
 #define ZORV_FAULT_FLASH_READ "flash.read"   /* the next reads fail and move nothing */
 #define ZORV_FAULT_FLASH_WRITE "flash.write" /* the next writes fail and move nothing */
+#define ZORV_FAULT_FLASH_CUT "flash.cut"     /* a cut switch (zorv_fault_cut): the process ends at that write */
 
 /* What the last successful Flash_Init of the current root found of the image (zorv_flash_image_found). */
 #define ZORV_FLASH_IMAGE_UNKNOWN (-1) /* no successful Flash_Init for this root */

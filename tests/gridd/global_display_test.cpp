@@ -385,8 +385,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InputRepairCase {"InRange", 1280, 720, 5000, 1, 2, 1280, 720, 5000, 1, 2},
         InputRepairCase {"NarrowWidth", 799, 1080, 6000, 0, 0, 3840, 1080, 6000, 0, 0},
-        InputRepairCase {"WidestWidthStays", 4096, 1080, 6000, 0, 0, 4096, 1080, 6000, 0, 0},
-        InputRepairCase {"TooWide", 4097, 1080, 6000, 0, 0, 3840, 1080, 6000, 0, 0},
+        // The EDID the input presents states sizes up to 4095 (12-bit fields).
+        InputRepairCase {"WidestWidthStays", 4095, 1080, 6000, 0, 0, 4095, 1080, 6000, 0, 0},
+        InputRepairCase {"TooWideForTheEdid", 4096, 1080, 6000, 0, 0, 3840, 1080, 6000, 0, 0},
+        InputRepairCase {"HighestHeightStays", 1920, 4095, 6000, 0, 0, 1920, 4095, 6000, 0, 0},
+        InputRepairCase {"TooHighForTheEdid", 1920, 4096, 6000, 0, 0, 1920, 1080, 6000, 0, 0},
         InputRepairCase {"LowHeight", 1920, 599, 6000, 0, 0, 1920, 1080, 6000, 0, 0},
         InputRepairCase {"SlowFrame", 1920, 1080, 2299, 0, 0, 1920, 1080, 6000, 0, 0},
         InputRepairCase {"SlowestFrameStays", 1920, 1080, 2300, 0, 0, 1920, 1080, 2300, 0, 0},

@@ -162,9 +162,9 @@ void PrintTo(const NoSwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class LayerWithoutBackup : public InputBackup, public ::testing::WithParamInterface<NoSwitchCase> {};
 
-// The layer keeps its group and is still reported; its state is stored once, when it changed, and never again
-// for the same state.
-TEST_P(LayerWithoutBackup, KeepsItsGroupAndStoresOnlyAChange)
+// The layer keeps its group and is still reported; it was not switched, so nothing is stored or flagged, whatever
+// group it was last found without a signal on.
+TEST_P(LayerWithoutBackup, KeepsItsGroupAndStoresNothing)
 {
     const NoSwitchCase& c = GetParam();
     // The mosaic takes inputs that keep their signal here.
@@ -181,16 +181,12 @@ TEST_P(LayerWithoutBackup, KeepsItsGroupAndStoresOnlyAChange)
     EXPECT_EQ(c.group, +layerState(0).BackupInput);
     EXPECT_EQ(0, layerState(0).BackupFlg);
     EXPECT_EQ(1u, reportsAt(zorv::reg::layerReport(0)).size());
-    // From group 0 the state did not change (it starts at group 0, flag 0): nothing stored.
-    const bool changed = c.group != 0;
-    EXPECT_EQ(changed, storedRecordIsLive());
-    EXPECT_EQ(changed ? 1 : 0, flag(9));
-    EXPECT_EQ(changed ? bytesOf(layers()->WindowParaReg) : Bytes(160, 0xFF),
-              flash(zorv::kFlashWorkingSceneWindows, 160));
+    EXPECT_TRUE(recordErased());
+    EXPECT_EQ(0, flag(4));
+    EXPECT_EQ(0, flag(9));
+    EXPECT_EQ(Bytes(160, 0xFF), flash(zorv::kFlashWorkingSceneWindows, 160));
 
-    // The next run finds the same state: no flash write, no flag.
-    writeFlash(zorv::kFlashInputBackupRecord, Bytes(53, 0xFF));
-    clearFlags();
+    // Nor on the next run.
     clearSent();
     global()->InputBackupHandler();
     EXPECT_TRUE(recordErased());
@@ -242,8 +238,9 @@ TEST_F(InputBackup, AMosaicRegionGoesOverToItsPairAndBack)
     EXPECT_TRUE(storedRecordIsLive());
     EXPECT_EQ(1, flag(9));
 
-    // Region 1 on B with D its pair, disabled row: it keeps B, and the state change is stored.
+    // Region 1 on B with D its pair, disabled row: it keeps B and is reported; not switched, nothing is stored.
     global()->InputBackup.SetPara.InputBackupPara[2].BackupPara.InputCode = 0xFF;
+    writeFlash(zorv::kFlashInputBackupRecord, Bytes(53, 0xFF));
     clearFlags();
     clearSent();
     signal(1, false);
@@ -252,8 +249,8 @@ TEST_F(InputBackup, AMosaicRegionGoesOverToItsPairAndBack)
     EXPECT_EQ(1, +regionState(1).BackupInput);
     EXPECT_EQ(0, regionState(1).BackupFlg);
     EXPECT_EQ(1u, reportsAt(zorv::reg::kInputMosaicReport).size());
-    EXPECT_TRUE(storedRecordIsLive());
-    EXPECT_EQ(1, flag(9));
+    EXPECT_TRUE(recordErased());
+    EXPECT_EQ(0, flag(9));
 }
 
 struct OffCase {
@@ -410,6 +407,24 @@ TEST_F(BackupStartUp, TheLoadRepairsTheRecordAndUndoesTheSubstitutions)
     EXPECT_EQ(0, regionState(0).BackupFlg);
     EXPECT_EQ(1, global()->InputBackupSkipFlg);
     EXPECT_EQ(bytesOf(r), flash(zorv::kFlashInputBackupRecord, 53)) << "not written back";
+}
+
+// Layer 0 went over to B; then B fails too while A is still without a signal. The layer has no way back, which
+// is no switch: the stored record still tells the next start that A is the layer's own group.
+TEST_F(BackupStartUp, ABackupThatFailsTooLeavesTheOwnGroupForTheNextStart)
+{
+    enable(0);
+    signal(0, false);
+    global()->InputBackupHandler();
+    ASSERT_EQ(1, win(0).GrpNo);
+    signal(1, false);
+    global()->InputBackupHandler();
+    EXPECT_EQ(0, layerState(0).BackupFlg);
+
+    // The next start: the working scene's window record and the stored backup record.
+    std::memcpy(&layers()->WindowParaReg, flash(zorv::kFlashWorkingSceneWindows, 160).data(), 160);
+    global()->InitInputBackupPara();
+    EXPECT_EQ(0, win(0).GrpNo) << "back on its own group";
 }
 
 TEST_F(BackupStartUp, AnEnabledSwitchIsKept)

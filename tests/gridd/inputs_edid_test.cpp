@@ -273,6 +273,22 @@ TEST_F(InputEdid, InputsWithoutAnImageGetNone)
     EXPECT_EQ(Bytes(256, 0x5A), Bytes(image, image + 256)) << "left as it was";
 }
 
+// The descriptor states the active width and height in 12 bits each: 4095 is the largest it holds, and 4096
+// would read as 0. Such a size loads no image; the largest one does.
+TEST_F(InputEdid, ASizeTheDescriptorCannotHoldLoadsNothing)
+{
+    for (const auto& size : {std::pair<uint16_t, uint16_t> {4096, 2160}, {1920, 4096}, {0, 1080}})
+        in()->EDIDSetByMode(2, size.first, size.second, 3000);
+    EXPECT_TRUE(loadedImages().empty());
+
+    in()->EDIDSetByMode(2, 4095, 2160, 3000);
+    const auto images = loadedImages();
+    ASSERT_EQ(1u, images.size());
+    const Bytes dtd = slice(images[0].second, kDtd, kDtdSize);
+    EXPECT_EQ(4095u, dtd[2] | (dtd[4] & 0xF0u) << 4) << "active width";
+    EXPECT_EQ(2160u, dtd[5] | (dtd[7] & 0xF0u) << 4) << "active height";
+}
+
 TEST_F(InputEdid, ARefusedLoadIsOnlyLogged)
 {
     ASSERT_EQ(0, zorv_fault_arm(ZORV_FAULT_BOARD_EDID, 1));

@@ -501,8 +501,8 @@ TEST_F(PeriodicPowerUp, ThreadStopsWhileWaitingForThePanel)
 
 TEST_F(PeriodicPowerUp, ThreadPowersUpTo4)
 {
-    // A stored working scene with every window off.
-    writeFlash(zorv::kFlashWorkingScene + zorv::kSceneHeaderValidMarker, {zorv::kSceneValidMarker});
+    // A stored working scene with every window off: the default one, with every record.
+    Data_Preset::getInstance()->SaveScene(zorv::kWorkingSceneSlot, 0, 0);
     writeFlash(zorv::kFlashWorkingSceneWindows, Bytes(sizeof(WinValues_T), 0));
     fpgaLoaded();
     m_panel = true;

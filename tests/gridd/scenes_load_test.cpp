@@ -203,6 +203,24 @@ TEST_F(WorkingSceneLoad, AStoredAudioOutOfRangeIsRepairedAsTheGeneralRecordIs)
     }
 }
 
+// A scene load copies the scene's whole slot, its OSD record too, over the working slot: the reload keeps the live
+// OSD record, tells the panel that one, and stores it back in the working slot for the next start.
+TEST_F(WorkingSceneLoad, AReloadKeepsTheLiveOsdRecord)
+{
+    storeWorkingScene(k3DSideBySide);
+    layer()->UpLoadPVWScene(); // the power-up's run takes the stored one
+    ASSERT_EQ(m_osd, bytesOf(global()->_OSDPara));
+    const Bytes live = pattern(64, 3, 0x11);
+    std::memcpy(&global()->_OSDPara, live.data(), live.size());
+    writeFlash(kWorking + 4448, pattern(64, 5, 0x22)); // the loaded scene's own
+    clearSent();
+
+    layer()->UpLoadPVWScene();
+    EXPECT_EQ(live, bytesOf(global()->_OSDPara));
+    EXPECT_EQ(live, reportAt(0x13411000));
+    EXPECT_EQ(live, flash(kWorking + 4448, 64));
+}
+
 struct ReloadCase {
     const char* name;
     Bytes threeD;

@@ -191,18 +191,22 @@ TEST_F(ScenesFixture, ClearingAStoredSlotLeavesItEmptyWithDefaultRecords)
 TEST_F(ScenesFixture, ClearingTheWorkingSceneStoresAValidDefaultSceneAndShowsIt)
 {
     fillLiveRecords();
+    const Bytes liveOsd = bytesOf(global()->_OSDPara);
     clearSent();
     // The default mosaic takes other inputs: its input report follows, and the input records it refreshes are
     // stored in the working slot again.
     command(kClear, {2, 7}, kPcTask, 2);
 
-    const Bytes s = slot(10);
+    Bytes s = slot(10);
     EXPECT_EQ(savedHeader(2), slice(s, 0, 512));
+    // The reload keeps the live OSD record, and the slot holds it again.
+    EXPECT_EQ(liveOsd, slice(s, 4448, 64));
+    std::fill(s.begin() + 4448, s.begin() + 4448 + 64, 0);
     expectDefaultRecords(s, false, bytesOf(layer()->InputSolutionSaveAllTimes));
     EXPECT_EQ(Bytes(512, 0xFF), slice(slot(7), 0, 512)) << "slot 7 is not touched";
     // Applied: the live windows are the defaults, and the panel is told of them.
     EXPECT_EQ(bytesOf(defaults(false).windows), bytesOf(layer()->WindowParaReg));
-    EXPECT_EQ(Bytes(64, 0), bytesOf(global()->_OSDPara));
+    EXPECT_EQ(liveOsd, bytesOf(global()->_OSDPara));
     EXPECT_EQ(1u, reportsAt(zorv::reg::layerReport(0)).size());
     EXPECT_EQ(1u, reportsAt(zorv::reg::kInputMosaicReport).size());
 }
@@ -262,21 +266,23 @@ TEST_F(ScenesFixture, LoadMakesTheStoredSceneTheWorkingSceneAndTheLiveOne)
     command(kSave, {3});
     const Bytes saved = slot(3);
     const Bytes savedWindows = bytesOf(layer()->WindowParaReg);
-    const Bytes savedOsd = bytesOf(global()->_OSDPara);
     win(0).WinStartX = 300;
     global()->_OSDPara.OnOrOff = 0x11;
+    const Bytes liveOsd = bytesOf(global()->_OSDPara);
     clearSent();
     // The loaded mosaic differs from the one shown: its input report follows, and the input records it refreshes
     // are stored in the working slot.
     command(kLoad, {3}, kPcTask, 2);
 
+    // The scene's records but its OSD record, which stays the live one.
     Bytes expected = saved;
     expected[11] = 2;
     const Bytes inputs = bytesOf(layer()->InputSolutionSaveAllTimes);
     std::copy(inputs.begin(), inputs.end(), expected.begin() + 4097);
+    std::copy(liveOsd.begin(), liveOsd.end(), expected.begin() + 4448);
     EXPECT_EQ(expected, slot(10));
     EXPECT_EQ(savedWindows, bytesOf(layer()->WindowParaReg));
-    EXPECT_EQ(savedOsd, bytesOf(global()->_OSDPara));
+    EXPECT_EQ(liveOsd, bytesOf(global()->_OSDPara));
     EXPECT_EQ(3, global()->VR_State.SceneNo);
     EXPECT_EQ(3, Data_Preset::getInstance()->LoadScene.LoadPVW);
     EXPECT_EQ(3, flash(0x2F10, 1)[0]);

@@ -9,10 +9,18 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <csignal>
 #include <regex>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#if defined(__x86_64__)
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/syscall.h>
+#endif
 
 using namespace ZORV_VNTC;
 
@@ -315,6 +323,141 @@ TEST_F(TraceTest, A20MiBFileIsFollowedByTheNextNumber)
     const std::vector<std::string> second = lines(fileFor("03142025", 1));
     ASSERT_EQ(1u, second.size());
     EXPECT_NE(std::string::npos, second[0].find("into the second file"));
+}
+
+// --- what a line costs --------------------------------------------------------------------------------------------
+
+// Read and write calls this thread has made (/proc/thread-self/io), read with the calls alone: the stdio buffer
+// would look the file up.
+struct IoCalls {
+    long long reads = -1;
+    long long writes = -1;
+};
+
+IoCalls ioCalls()
+{
+    IoCalls c;
+    char text[512] = {};
+    const int fd = ::open("/proc/thread-self/io", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return c;
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return c;
+    if (const char* r = std::strstr(text, "syscr: "))
+        c.reads = std::atoll(r + 7);
+    if (const char* w = std::strstr(text, "syscw: "))
+        c.writes = std::atoll(w + 7);
+    return c;
+}
+
+#if defined(__x86_64__)
+// From here on a call that looks a file up by its name or descriptor (the stat family) ends the process.
+bool forbidLookUps()
+{
+    std::vector<sock_filter> f;
+    f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+    for (unsigned nr : {unsigned {__NR_stat}, unsigned {__NR_fstat}, unsigned {__NR_lstat},
+                        unsigned {__NR_newfstatat}, unsigned {__NR_statx}}) {
+        f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 1));
+        f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    }
+    f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program {static_cast<unsigned short>(f.size()), f.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
+}
+#endif
+
+// The device clock runs a year and a half ahead of the host, as an offset file (the simulation's clock); "-debug"
+// traces every line. A hundred lines are written in a child process in which looking a file up ends the process.
+TEST_F(TraceTest, ALineIsOneWriteToTheFileAndLooksNothingUp)
+{
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the system-call filter of this test is written for x86-64";
+#else
+    zorv::setWallClockSource(nullptr);
+    timeval host {};
+    ::gettimeofday(&host, nullptr);
+    const time_t ahead = host.tv_sec + 86400 * 550;
+    ASSERT_EQ(0, zorv::setWallClock(timeval {ahead, 0}));
+    char year[16];
+    struct tm t {};
+    ::gmtime_r(&ahead, &t);
+    std::snprintf(year, sizeof year, "/%04d ", t.tm_year + 1900);
+
+    int pipeFds[2];
+    ASSERT_EQ(0, ::pipe(pipeFds));
+    auto quiet = std::make_unique<QuietStdout>();
+    VNTC_LOG(kTraceInfo, "the first line of the device's day"); // opens that day's file
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        VNTC_LOG(kTraceInfo, "before the filter"); // the child's own look at the clock
+        if (!forbidLookUps())
+            ::_exit(2);
+        const IoCalls empty = ioCalls();
+        const IoCalls before = ioCalls();
+        for (int i = 0; i < 100; ++i)
+            VNTC_LOG(kTraceInfo, "line " << i);
+        const IoCalls after = ioCalls();
+        // Each measurement costs one read itself.
+        const long long perLine[2] = {after.writes - before.writes - (before.writes - empty.writes),
+                                      after.reads - before.reads - (before.reads - empty.reads)};
+        if (::write(pipeFds[1], perLine, sizeof perLine) != static_cast<ssize_t>(sizeof perLine))
+            ::_exit(3);
+        ::_exit(0);
+    }
+    quiet.reset();
+    ASSERT_GT(child, 0);
+    ::close(pipeFds[1]);
+    long long calls[2] = {-1, -1};
+    const ssize_t got = ::read(pipeFds[0], calls, sizeof calls);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no system-call filter here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child ended with " << (WIFSIGNALED(status) ? "signal " : "status ")
+        << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status)) << ": a line looked a file up";
+    ASSERT_EQ(static_cast<ssize_t>(sizeof calls), got);
+    EXPECT_EQ(200, calls[0]) << "one write to the file and one to standard output a line";
+    EXPECT_LE(calls[1], 100) << "at most one read a line: whether the clock was set";
+
+    const std::vector<std::string> written = lines(CTrace::instance()->current_file_name());
+    ASSERT_EQ(102u, written.size());
+    for (const std::string& line : written)
+        EXPECT_NE(std::string::npos, line.find(year)) << line;
+    EXPECT_NE(std::string::npos, written.back().find("line 99"));
+    const std::string header = zorv::test::readFile(CTrace::instance()->current_file_name()).substr(0, 32);
+    EXPECT_EQ(zorv::test::fileSize(CTrace::instance()->current_file_name()), std::strtol(header.c_str(), nullptr, 10))
+        << "the header names the end";
+#endif
+}
+
+// The clock another process sets is the clock of this process's next line.
+TEST_F(TraceTest, AClockSetByAnotherProcessStampsTheNextLine)
+{
+    zorv::setWallClockSource(nullptr);
+    int status = -1;
+    {
+        QuietStdout quiet;
+        VNTC_LOG(kTraceInfo, "host time");
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(zorv::setWallClock(timeval {kMarch14, 0}) == 0 ? 0 : 1);
+        if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            VNTC_LOG(kTraceInfo, "device time");
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // A line of another day: the next one starts the file of its own date.
+    EXPECT_EQ(fileFor("03142025", 0), CTrace::instance()->current_file_name());
+    const std::vector<std::string> written = lines(fileFor("03142025", 0));
+    ASSERT_EQ(1u, written.size());
+    EXPECT_NE(std::string::npos, written[0].find("[03/14/2025 10:20:")) << written[0];
+    EXPECT_NE(std::string::npos, written[0].find("device time")) << written[0];
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "temproot.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +44,40 @@ TEST_F(FaultSwitches, TheFileArmsAProcessBeforeItStarts)
     EXPECT_EQ(0, zorv_fault_take("ipc.send"));
     EXPECT_EQ(1, zorv_fault_take("sysconf.open"));
     EXPECT_EQ(-1, zorv_fault_peek("sysconf.open"));
+}
+
+// A cut switch lets the calls before the chosen one go ahead and ends the process at it; an unarmed one never does.
+TEST_F(FaultSwitches, ACutEndsTheProcessAtTheChosenCall)
+{
+    for (int chosen : {1, 3}) {
+        int pipeFds[2];
+        ASSERT_EQ(0, ::pipe(pipeFds));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            zorv_fault_cut("flash.cut"); // not armed: goes ahead
+            zorv_fault_arm("flash.cut", chosen);
+            for (char call = 1; call <= 5; ++call) {
+                zorv_fault_cut("flash.cut");
+                if (::write(pipeFds[1], &call, 1) != 1)
+                    ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ASSERT_GT(child, 0);
+        ::close(pipeFds[1]);
+        // Every byte until the child's end closes the pipe.
+        ssize_t calls = 0;
+        char done[8] = {};
+        for (ssize_t n; (n = ::read(pipeFds[0], done + calls, sizeof done - static_cast<size_t>(calls))) > 0;)
+            calls += n;
+        ::close(pipeFds[0]);
+        int status = 0;
+        ASSERT_EQ(child, ::waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(ZORV_FAULT_CUT_STATUS, WEXITSTATUS(status)) << chosen;
+        EXPECT_EQ(chosen - 1, calls) << "the calls that went ahead";
+    }
 }
 
 } // namespace

@@ -126,6 +126,7 @@ TEST_F(DevsimPrepare, AUsedRootIsMadeFreshAgain)
     ASSERT_TRUE(writeFile(m_sim.at("/var/sim/panel.log"), "old line\n"));
     ASSERT_TRUE(writeFile(m_sim.at("/var/sim/leds.log"), "old line\n"));
     ASSERT_TRUE(writeFile(m_sim.at("/var/sim/leds.state"), "1111111111111111\n"));
+    ASSERT_TRUE(writeFile(m_sim.at("/var/sim/httpapi.log"), "{}\n"));
     ASSERT_EQ(0, ::unlink(m_sim.at("/dev/keypad0").c_str()));
     ASSERT_TRUE(writeFile(m_sim.at("/dev/keypad0"), "not a FIFO"));
     ASSERT_TRUE(writeFile(m_sim.at("/usr/zorv/etc/fpx/config/fpx_EN.qm"), "spoilt"));
@@ -138,6 +139,7 @@ TEST_F(DevsimPrepare, AUsedRootIsMadeFreshAgain)
     EXPECT_FALSE(fileExists(m_sim.at("/var/sim/panel.log")));
     EXPECT_FALSE(fileExists(m_sim.at("/var/sim/leds.log")));
     EXPECT_FALSE(fileExists(m_sim.at("/var/sim/leds.state")));
+    EXPECT_FALSE(fileExists(m_sim.at("/var/sim/httpapi.log")));
 }
 
 TEST_F(DevsimPrepare, TheFlagFileIsCreatedOnRequestAndRemovedAgain)

@@ -27,7 +27,7 @@ const char* const kStaleFiles[] = {
     "/var/fpga/dev0.bin",   "/var/fpga/dev1.bin",   "/var/fpga/stream.bin", "/var/fpga/cards.log",
     "/var/fpga/writes.log", "/var/sim/boards.log",  "/var/sim/clock.log",   "/var/sim/commands.log",
     "/var/sim/clock.offset", "/var/sim/panel.log",  "/var/sim/plinthd.log", "/var/sim/leds.log",
-    "/var/sim/leds.state",
+    "/var/sim/leds.state",  "/var/sim/httpapi.log",
 };
 
 // Where the panel looks for its translations.

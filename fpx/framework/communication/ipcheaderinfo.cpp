@@ -33,8 +33,9 @@ bool IpcHeaderInfo::AssembleMessage(QByteArray& out)
     header.smallLabel = m_smallLabel;
     header.largeLabel = m_largeLabel;
     header.payloadLength = length;
-    out.resize(static_cast<int>(zorv::kIpcHeaderSize));
-    zorv::encodeIpcHeader(header, reinterpret_cast<uint8_t*>(out.data()));
+    uint8_t envelope[zorv::kIpcHeaderSize];
+    zorv::encodeIpcHeader(header, envelope);
+    out = QByteArray(reinterpret_cast<const char*>(envelope), static_cast<int>(sizeof envelope));
     out.append(m_payload->constData(), static_cast<int>(length));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "addr_autotestreadback.h"
 
 #include "addr_entries.h"
+#include "addr_leaf.h"
 #include "devicepath.h"
 #include "singleton.h"
 #include "vntctrace.h"
@@ -40,11 +41,7 @@ JSHL_Type_e Addr_AutoTestReadBack::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
     return JSHL_OK;
 }
 
-JSHL_Type_e Addr_AutoTestReadBack::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_AutoTestReadBack::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 int Addr_AutoTestReadBack::GetDevData(char* data, int32_t offset, uint16_t lenth)
 {

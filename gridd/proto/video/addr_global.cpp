@@ -1,6 +1,7 @@
 #include "addr_global.h"
 
 #include "addr_entries.h"
+#include "addr_leaf.h"
 #include "changepayloads.h"
 #include "data_common.h"
 #include "inputSource.h"
@@ -54,15 +55,20 @@ constexpr uint32_t kFlagWindowEnd = 0x1100;
 constexpr uint32_t kFlagNoOp = 0x2000; // accepts a write and does nothing
 constexpr uint32_t kFlagOffsetMask = 0xFFF;
 
-template <class Record>
-void queueChange(const KRX_proto3rd* msg, int32_t key, const Record& record)
-{
-    auto* block = new MCUProcessDataBlock();
-    block->ipcHeader = msg->ipcHeader;
-    block->m_key = key;
-    block->setData(&record, static_cast<int>(sizeof record));
-    McuIProcessThread::instance()->addMessageToList(block);
-}
+// The trace lines of the status and date leaves; the change flags trace plain lines.
+constexpr LeafLines kStatusLines = [] {
+    LeafLines l;
+    l.failed = "gloabl status failed";
+    l.refusedNamesResult = false;
+    l.accepted = "register access ok";
+    l.acceptedLevel = kTraceDebug;
+    return l;
+}();
+constexpr LeafLines kDateLines = [] {
+    LeafLines l = kPlainLines;
+    l.failed = "date config failed";
+    return l;
+}();
 
 template <class Record>
 Record recordFrom(const uint8_t* bytes)
@@ -176,24 +182,10 @@ Addr_Global::Addr_Global()
 
 JSHL_Type_e Addr_Global::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
-    const uint32_t subKey = msg->proto.m_uiRegisterUnitAddress & kGroupMask;
-    auto it = m_mapProtoOffsetShl.find(subKey);
-    if (it == m_mapProtoOffsetShl.end()) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceWarning, "invalid register access");
-        return JSHL_OK;
-    }
-    Fshl_cmd* row = it->second.cmd;
-    if (row == nullptr || row->called_fun == nullptr)
-        return JSHL_OK;
-    return row->called_fun(msg, row, 0);
+    return RouteToMember(m_mapProtoOffsetShl, msg, kGroupMask, kTraceWarning);
 }
 
-JSHL_Type_e Addr_Global::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_Global::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Status: the general record byte for byte; writes become one change message per field group they cover
@@ -219,13 +211,7 @@ Addr_GlobalStatus::Addr_GlobalStatus()
     static_assert(sizeof rows / sizeof rows[0] == 18, "eighteen named rows");
     size_t i = 0;
     for (const Row& r : rows) {
-        Fshl_cmd& row = cmd_tblOffset[i++];
-        row.RegisterAddr = r.offset;
-        row.cmd_str = "";
-        row.cmd_exp = r.description;
-        row.cmdType = PROTO_RW;
-        row.cmdLen = Fcmd_len(r.minLength, 256);
-        row.check_fun = &Ssh_checkFun;
+        NameRow(cmd_tblOffset[i++], r.offset, r.description, PROTO_RW, Fcmd_len(r.minLength, 256));
     }
     BuildRegisterIndex(cmd_tblOffset, sizeof cmd_tblOffset / sizeof cmd_tblOffset[0], m_mapProtoOffsetShl, false);
 }
@@ -233,35 +219,16 @@ Addr_GlobalStatus::Addr_GlobalStatus()
 JSHL_Type_e Addr_GlobalStatus::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
     const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & 0xFFFF;
-    if (offset > kStatusCeiling) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access, addr = " << offset);
-        return JSHL_invalidCMD;
-    }
-    const JSHL_Type_e result = Ssh_cmdCheckAndExcute(offset, msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access, addr = " << offset);
-    } else {
-        VNTC_LOG(kTraceDebug, "register access ok, addr = " << offset);
-    }
-    return result;
+    if (offset > kStatusCeiling)
+        return RefuseOffset(msg, offset, kStatusLines);
+    return RunLeaf(this, msg, kStatusLines);
 }
 
-JSHL_Type_e Addr_GlobalStatus::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_GlobalStatus::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_GlobalStatus::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
-    const JSHL_Type_e result = Global_Status(msg);
-    if (result != JSHL_OK) {
-        VNTC_LOG(kTraceError, "gloabl status failed, result = " << static_cast<int>(result));
-        msg->proto.m_ucAck = static_cast<uint8_t>(result);
-    }
-    return result;
+    return AckResult(msg, Global_Status(msg), kStatusLines);
 }
 
 JSHL_Type_e Addr_GlobalStatus::Global_Status(KRX_proto3rd* msg)
@@ -291,7 +258,7 @@ JSHL_Type_e Addr_GlobalStatus::write(KRX_proto3rd* msg)
 {
     const ThirdProtoVNTCMsg& frame = msg->proto;
     const uint32_t length = frame.m_usValidDataLength;
-    if (length == 0 || frame.m_data.size() < length) {
+    if (!CarriesData(frame)) {
         VNTC_LOG(kTraceError, "gloabl status invalid data");
         return JSHL_invalidTypeErr;
     }
@@ -306,62 +273,62 @@ JSHL_Type_e Addr_GlobalStatus::write(KRX_proto3rd* msg)
 
     // Source effect, then its switch time (both bytes needed).
     if (w.covers(kOffSourceEffect))
-        queueChange(msg, SourceEffectKey,
+        QueueChange(msg, SourceEffectKey,
                     fieldPayload<_SourceEffect_t>(w, kOffSourceEffect, kOffSourceEffect, 1));
     if (S <= kOffSourceEffectTime && E >= kOffSourceEffectTime + 2)
-        queueChange(msg, SourceEffectKey,
+        QueueChange(msg, SourceEffectKey,
                     fieldPayload<_SourceEffect_t>(w, kOffSourceEffect, kOffSourceEffectTime, 2));
 
     // Display mode, with the test pattern only when both are written.
     if (S <= kOffDispMode && E >= kOffTestPatten + 1)
-        queueChange(msg, ImageCtrlKey, fieldPayload<_ImgCtrlPara_t>(w, kOffDispMode, kOffDispMode, 2));
+        QueueChange(msg, ImageCtrlKey, fieldPayload<_ImgCtrlPara_t>(w, kOffDispMode, kOffDispMode, 2));
     else if (w.covers(kOffDispMode))
-        queueChange(msg, ImageCtrlKey, fieldPayload<_ImgCtrlPara_t>(w, kOffDispMode, kOffDispMode, 1));
+        QueueChange(msg, ImageCtrlKey, fieldPayload<_ImgCtrlPara_t>(w, kOffDispMode, kOffDispMode, 1));
 
     // Network settings. A write from the address on changes what it covers and keeps the rest, so that writing the
     // address alone does not clear the mask, the gateway and the DHCP switch.
     if (S == kOffIp) {
         uint8_t ip[sizeof(_IpPara_t)];
         w.merged(kOffIp, ip, sizeof ip);
-        queueChange(msg, IpParaKey, recordFrom<_IpPara_t>(ip));
+        QueueChange(msg, IpParaKey, recordFrom<_IpPara_t>(ip));
     } else {
         if (S <= kOffIp && E >= kOffDhcp)
-            queueChange(msg, IpParaKey, fieldPayload<_IpPara_t>(w, kOffIp, kOffIp, kOffDhcp - kOffIp));
+            QueueChange(msg, IpParaKey, fieldPayload<_IpPara_t>(w, kOffIp, kOffIp, kOffDhcp - kOffIp));
         if (w.covers(kOffDhcp))
-            queueChange(msg, IpParaKey, fieldPayload<_IpPara_t>(w, kOffIp, kOffDhcp, 1));
+            QueueChange(msg, IpParaKey, fieldPayload<_IpPara_t>(w, kOffIp, kOffDhcp, 1));
     }
 
     // Genlock on and its reference.
     if (S == kOffSyncState && w.length() == 1)
-        queueChange(msg, GenlockParaKey, fieldPayload<_SyncPara_t>(w, kOffSyncState, kOffSyncState, 1));
+        QueueChange(msg, GenlockParaKey, fieldPayload<_SyncPara_t>(w, kOffSyncState, kOffSyncState, 1));
     else if (S == kOffSyncSel && w.length() == 1)
-        queueChange(msg, GenlockParaKey, fieldPayload<_SyncPara_t>(w, kOffSyncState, kOffSyncSel, 1));
+        QueueChange(msg, GenlockParaKey, fieldPayload<_SyncPara_t>(w, kOffSyncState, kOffSyncSel, 1));
     else if (S <= kOffSyncState && E >= kOffSyncSel + 1)
-        queueChange(msg, GenlockParaKey, fieldPayload<_SyncPara_t>(w, kOffSyncState, kOffSyncState, 2));
+        QueueChange(msg, GenlockParaKey, fieldPayload<_SyncPara_t>(w, kOffSyncState, kOffSyncState, 2));
 
     if (S <= kOffFtbTime && E >= kOffFtbTime + 2)
-        queueChange(msg, FtbTimeKey, fieldPayload<uint16_t>(w, kOffFtbTime, kOffFtbTime, 2));
+        QueueChange(msg, FtbTimeKey, fieldPayload<uint16_t>(w, kOffFtbTime, kOffFtbTime, 2));
 
     // The three test-pattern levels, each on its own.
     for (uint32_t f = kOffTestBri; f < kOffTestBri + 3; ++f) {
         if (w.covers(f))
-            queueChange(msg, TestImageParaKey, fieldPayload<_TestPara_t>(w, kOffTestBri, f, 1));
+            QueueChange(msg, TestImageParaKey, fieldPayload<_TestPara_t>(w, kOffTestBri, f, 1));
     }
 
     // Splicing from its switch on; the name alone needs all 64 bytes and the byte after them.
     if (w.covers(kOffSplicSwitch)) {
         uint8_t splicing[sizeof(_SplicPara_t)];
         w.merged(kOffSplicSwitch, splicing, sizeof splicing);
-        queueChange(msg, SplicingParaKey, recordFrom<_SplicPara_t>(splicing));
+        QueueChange(msg, SplicingParaKey, recordFrom<_SplicPara_t>(splicing));
     }
     if (S <= kOffSplicName && E >= kOffSplicName + sizeof(GeneralVal_T::SplicName) + 1)
-        queueChange(msg, SplicingParaKey,
+        QueueChange(msg, SplicingParaKey,
                     fieldPayload<_SplicPara_t>(w, kOffSplicSwitch, kOffSplicName, sizeof(GeneralVal_T::SplicName)));
 
     if (w.covers(kOffAudioSelect))
-        queueChange(msg, AudioOutputSetKey, fieldPayload<_AudioOutputSet_t>(w, kOffAudioSelect, kOffAudioSelect, 1));
+        QueueChange(msg, AudioOutputSetKey, fieldPayload<_AudioOutputSet_t>(w, kOffAudioSelect, kOffAudioSelect, 1));
     if (w.covers(kOffAudioVolume))
-        queueChange(msg, AudioOutputSetKey, fieldPayload<_AudioOutputSet_t>(w, kOffAudioSelect, kOffAudioVolume, 1));
+        QueueChange(msg, AudioOutputSetKey, fieldPayload<_AudioOutputSet_t>(w, kOffAudioSelect, kOffAudioVolume, 1));
 
     // Video bypass, directly or as the system mode's high nibble; the low nibble is the system mode itself.
     const bool sysMode = S == kOffSysMode && w.length() == 1;
@@ -386,7 +353,7 @@ JSHL_Type_e Addr_GlobalStatus::write(KRX_proto3rd* msg)
         } else {
             bypass = w.newByte(kOffVideoBypass);
         }
-        queueChange(msg, GriddBypassParaKey, bypass);
+        QueueChange(msg, GriddBypassParaKey, bypass);
     }
 
     // The command byte acts at once; the factory defaults wait for the answer and run on the change worker.
@@ -440,35 +407,16 @@ void Addr_DATEConfig::SetDateSettersForTest(DateSetters setters)
 JSHL_Type_e Addr_DATEConfig::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
     const unsigned int reg = msg->proto.m_uiRegisterUnitAddress & 0xFFF;
-    if (reg < kDateFirst || reg > kDateLast) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access");
-        return JSHL_invalidCMD;
-    }
-    const JSHL_Type_e result = Ssh_cmdCheckAndExcute(reg, msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access");
-    } else {
-        VNTC_LOG(kTraceInfo, "valid register access");
-    }
-    return result;
+    if (reg < kDateFirst || reg > kDateLast)
+        return RefuseOffset(msg, reg, kDateLines);
+    return RunLeaf(this, msg, kDateLines, 0xFFF);
 }
 
-JSHL_Type_e Addr_DATEConfig::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_DATEConfig::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_DATEConfig::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
-    const JSHL_Type_e result = DATE_Config(msg);
-    if (result != JSHL_OK) {
-        VNTC_LOG(kTraceError, "date config failed, result = " << static_cast<int>(result));
-        msg->proto.m_ucAck = static_cast<uint8_t>(result);
-    }
-    return result;
+    return AckResult(msg, DATE_Config(msg), kDateLines);
 }
 
 JSHL_Type_e Addr_DATEConfig::DATE_Config(KRX_proto3rd* msg)
@@ -479,16 +427,15 @@ JSHL_Type_e Addr_DATEConfig::DATE_Config(KRX_proto3rd* msg)
     // The record is nine bytes; nothing may reach past it.
     if (length > sizeof DateConfig || o + length > sizeof DateConfig)
         return JSHL_invalidAddrLen;
-    uint8_t* record = reinterpret_cast<uint8_t*>(&DateConfig);
     if (frame.m_ucCode == JSHL_PROTOREAD) {
         Get_Date();
-        frame.m_data.insert(frame.m_data.end(), record + o, record + o + length);
+        AppendRecordBytes(msg, DateConfig, o, length);
         return JSHL_OK;
     }
     if (frame.m_ucCode == JSHL_PROTOWRITE) {
-        if (length == 0 || frame.m_data.size() < length)
+        if (!CarriesData(frame))
             return JSHL_invalidTypeErr;
-        std::memcpy(record + o, frame.m_data.data(), length);
+        LayOver(DateConfig, o, frame);
         if (o == 0 && length == 4) {
             setDate();
         } else if (o == 4 && length == 3) {
@@ -626,26 +573,12 @@ JSHL_Type_e Addr_GlobalData::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
     const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & 0xFFFF;
     if (offset == kFlagNoOp && msg->proto.m_ucCode == JSHL_PROTOWRITE)
         return JSHL_OK;
-    if (offset >= kFlagWindowEnd) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access");
-        return JSHL_invalidCMD;
-    }
-    const JSHL_Type_e result = Ssh_cmdCheckAndExcute(offset, msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access");
-    } else {
-        VNTC_LOG(kTraceInfo, "valid register access");
-    }
-    return result;
+    if (offset >= kFlagWindowEnd)
+        return RefuseOffset(msg, offset, kPlainLines);
+    return RunLeaf(this, msg, kPlainLines);
 }
 
-JSHL_Type_e Addr_GlobalData::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_GlobalData::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_GlobalData::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg) { return Global_data(msg); }
 

@@ -55,16 +55,7 @@ Addr_Imagequality::Addr_Imagequality()
 
 JSHL_Type_e Addr_Imagequality::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
-    auto it = m_mapProtoOffsetShl.find(msg->proto.m_uiRegisterUnitAddress & kGroupMask);
-    if (it == m_mapProtoOffsetShl.end()) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access");
-        return JSHL_OK;
-    }
-    Fshl_cmd* row = it->second.cmd;
-    if (row == nullptr || row->called_fun == nullptr)
-        return JSHL_OK;
-    return row->called_fun(msg, row, 0);
+    return RouteToMember(m_mapProtoOffsetShl, msg, kGroupMask);
 }
 
 JSHL_Type_e Addr_Imagequality::Ssh_print(KRX_proto3rd* msg)
@@ -90,15 +81,8 @@ VNTC_SINGLETON(Addr_Imagequality_Input)
 Addr_Imagequality_Input::Addr_Imagequality_Input()
 {
     size_t i = 0;
-    for (const NamedRow& r : kInputRows) {
-        Fshl_cmd& row = cmd_tblOffset_Input[i++];
-        row.RegisterAddr = r.offset;
-        row.cmd_str = "";
-        row.cmd_exp = r.name;
-        row.cmdType = PROTO_RW;
-        row.cmdLen = Fcmd_len(r.minLength, 512);
-        row.check_fun = &Ssh_checkFun;
-    }
+    for (const NamedRow& r : kInputRows)
+        NameRow(cmd_tblOffset_Input[i++], r.offset, r.name, PROTO_RW, Fcmd_len(r.minLength, 512));
     initData();
     // The listing is built from the second table, which names no register.
     BuildRegisterIndex(cmd_tblOffset, sizeof cmd_tblOffset / sizeof cmd_tblOffset[0], m_mapProtoOffsetShl, false);
@@ -106,11 +90,7 @@ Addr_Imagequality_Input::Addr_Imagequality_Input()
 
 JSHL_Type_e Addr_Imagequality_Input::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return RunLeaf(this, msg); }
 
-JSHL_Type_e Addr_Imagequality_Input::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_Imagequality_Input::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_Imagequality_Input::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {

@@ -17,6 +17,12 @@ constexpr uint32_t kBackupBase = 0x13120000;
 constexpr uint32_t kRecordSize = sizeof(_InputBackupPara_t);
 constexpr uint8_t kNoBackup = 0xFF;
 
+constexpr LeafLines kBackupLines = [] {
+    LeafLines l;
+    l.failed = "inputback paras failed";
+    return l;
+}();
+
 // The source code of a group; a group without a source gets none, which also leaves a backup pair disabled.
 uint8_t codeOfGroup(int32_t group)
 {
@@ -37,32 +43,17 @@ VNTC_SINGLETON(Addr_Inputbackup)
 
 Addr_Inputbackup::Addr_Inputbackup()
 {
-    Fshl_cmd& row = cmd_tblOffset[0];
-    row.RegisterAddr = 0;
-    row.cmd_str = "";
-    row.cmd_exp = "inputs backup enable";
-    row.cmdType = PROTO_RW;
-    row.cmdLen = Fcmd_len(1, 512);
-    row.check_fun = &Ssh_checkFun;
+    NameRow(cmd_tblOffset[0], 0, "inputs backup enable", PROTO_RW);
     BuildRegisterIndex(cmd_tblOffset, kRows, m_mapProtoOffsetShl, false);
 }
 
 JSHL_Type_e Addr_Inputbackup::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return RunLeaf(this, msg); }
 
-JSHL_Type_e Addr_Inputbackup::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_Inputbackup::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_Inputbackup::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
-    const JSHL_Type_e result = Inputbackup_Paras(msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = static_cast<uint8_t>(result);
-        VNTC_LOG(kTraceError, "inputback paras failed, result = " << static_cast<int>(result));
-    }
-    return result;
+    return AckResult(msg, Inputbackup_Paras(msg), kBackupLines);
 }
 
 JSHL_Type_e Addr_Inputbackup::Inputbackup_Paras(KRX_proto3rd* msg)

@@ -105,7 +105,8 @@ ISfromFPGA_T normalised(ISfromFPGA_T e, int index)
 // Entries (or records) that `length` bytes reach into.
 uint32_t entriesFor(uint32_t length, uint32_t size) { return length / size + (length % size != 0 ? 1 : 0); }
 
-JSHL_Type_e routeToRow(MAP_INT_Fshl_cmd& index, KRX_proto3rd* msg, bool print)
+// The listing of the member a request names.
+JSHL_Type_e printMember(MAP_INT_Fshl_cmd& index, KRX_proto3rd* msg)
 {
     auto it = index.find(msg->proto.m_uiRegisterUnitAddress & kGroupMask);
     if (it == index.end()) {
@@ -114,10 +115,31 @@ JSHL_Type_e routeToRow(MAP_INT_Fshl_cmd& index, KRX_proto3rd* msg, bool print)
         return JSHL_OK;
     }
     Fshl_cmd* row = it->second.cmd;
-    if (print)
-        return row->print_fun != nullptr ? row->print_fun(msg) : JSHL_OK;
-    return row->called_fun != nullptr ? row->called_fun(msg, row, 0) : JSHL_OK;
+    return row->print_fun != nullptr ? row->print_fun(msg) : JSHL_OK;
 }
+
+// The trace lines of the three leaves.
+constexpr LeafLines kParasLines = [] {
+    LeafLines l;
+    l.refusedNamesAddr = false;
+    l.accepted = "valid register access\n";
+    l.acceptedNamesAddr = false;
+    return l;
+}();
+constexpr LeafLines kSettingLines = [] {
+    LeafLines l;
+    l.failed = "input interface setting failed";
+    l.failedNamesResult = false;
+    l.refusedNamesAddr = false;
+    l.acceptedNamesAddr = false;
+    return l;
+}();
+constexpr LeafLines kOperationLines = [] {
+    LeafLines l = kPlainLines;
+    l.failed = kSettingLines.failed;
+    l.failedNamesResult = false;
+    return l;
+}();
 
 } // namespace
 
@@ -153,10 +175,10 @@ Addr_Inputinterface::Addr_Inputinterface()
 JSHL_Type_e Addr_Inputinterface::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int validDataBegin)
 {
     VNTC_LOG(kTraceInfo, "input interface access, validDataBegin = " << validDataBegin);
-    return routeToRow(m_mapProtoOffsetShl, msg, false);
+    return RouteToMember(m_mapProtoOffsetShl, msg, kGroupMask);
 }
 
-JSHL_Type_e Addr_Inputinterface::Ssh_print(KRX_proto3rd* msg) { return routeToRow(m_mapProtoOffsetShl, msg, true); }
+JSHL_Type_e Addr_Inputinterface::Ssh_print(KRX_proto3rd* msg) { return printMember(m_mapProtoOffsetShl, msg); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Input resolutions.
@@ -165,13 +187,7 @@ VNTC_SINGLETON(Addr_Inputinterface_Paras)
 
 Addr_Inputinterface_Paras::Addr_Inputinterface_Paras()
 {
-    Fshl_cmd& total = cmd_tblOffset[0];
-    total.RegisterAddr = 0;
-    total.cmd_str = "";
-    total.cmd_exp = "Total";
-    total.cmdType = PROTO_R;
-    total.cmdLen = Fcmd_len(1, 512);
-    total.check_fun = &Ssh_checkFun;
+    NameRow(cmd_tblOffset[0], 0, "Total", PROTO_R);
     initData();
     Fshl_cmd& max = cmd_tblOffset[kRows - 1];
     max.RegisterAddr = 0x101;
@@ -201,14 +217,9 @@ void Addr_Inputinterface_Paras::initData()
     size_t i = 1;
     for (int s = 1; s <= kEntryCount; ++s) {
         for (const auto& f : fields) {
-            Fshl_cmd& row = cmd_tblOffset[i];
             std::snprintf(m_descriptions[i], sizeof m_descriptions[i], f.format, s);
-            row.RegisterAddr = kEntrySize * static_cast<uint32_t>(s - 1) + f.offset;
-            row.cmd_str = "";
-            row.cmd_exp = m_descriptions[i];
-            row.cmdType = PROTO_R;
-            row.cmdLen = Fcmd_len(f.minLength, 257);
-            row.check_fun = &Ssh_checkFun;
+            NameRow(cmd_tblOffset[i], kEntrySize * static_cast<uint32_t>(s - 1) + f.offset, m_descriptions[i],
+                    PROTO_R, Fcmd_len(f.minLength, 257));
             ++i;
         }
     }
@@ -216,26 +227,14 @@ void Addr_Inputinterface_Paras::initData()
 
 JSHL_Type_e Addr_Inputinterface_Paras::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
-    const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & 0xFFFF;
-    const JSHL_Type_e result = Ssh_cmdCheckAndExcute(offset, msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access, result = " << static_cast<int>(result));
-    } else {
-        VNTC_LOG(kTraceInfo, "valid register access\n");
-    }
-    return result;
+    return RunLeaf(this, msg, kParasLines);
 }
 
-JSHL_Type_e Addr_Inputinterface_Paras::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_Inputinterface_Paras::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_Inputinterface_Paras::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
-    return AckResult(msg, Inputinterface_Paras(msg));
+    return AckResult(msg, Inputinterface_Paras(msg), kParasLines);
 }
 
 JSHL_Type_e Addr_Inputinterface_Paras::Inputinterface_Paras(KRX_proto3rd* msg)
@@ -286,45 +285,21 @@ Addr_Inputinterface_Setting::Addr_Inputinterface_Setting()
         {0x4208, "reserved", 1, 248},     {0x4300, "----------max register-----------", 1, 1},
     };
     size_t i = 0;
-    for (const auto& r : rows) {
-        Fshl_cmd& row = cmd_tblOffset[i++];
-        row.RegisterAddr = r.offset;
-        row.cmd_str = "";
-        row.cmd_exp = r.exp;
-        row.cmdType = PROTO_RW;
-        row.cmdLen = Fcmd_len(r.min, r.max);
-        row.check_fun = &Ssh_checkFun;
-    }
+    for (const auto& r : rows)
+        NameRow(cmd_tblOffset[i++], r.offset, r.exp, PROTO_RW, Fcmd_len(r.min, r.max));
     BuildRegisterIndex(cmd_tblOffset, sizeof cmd_tblOffset / sizeof cmd_tblOffset[0], m_mapProtoOffsetShl, false);
 }
 
 JSHL_Type_e Addr_Inputinterface_Setting::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
-    const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & 0xFFFF;
-    const JSHL_Type_e result = Ssh_cmdCheckAndExcute(offset, msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access, result = " << static_cast<int>(result));
-    } else {
-        VNTC_LOG(kTraceInfo, "valid register access");
-    }
-    return result;
+    return RunLeaf(this, msg, kSettingLines);
 }
 
-JSHL_Type_e Addr_Inputinterface_Setting::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_Inputinterface_Setting::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_Inputinterface_Setting::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
-    const JSHL_Type_e result = Inputinterface_Setting(msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = static_cast<uint8_t>(result);
-        VNTC_LOG(kTraceError, "input interface setting failed");
-    }
-    return result;
+    return AckResult(msg, Inputinterface_Setting(msg), kSettingLines);
 }
 
 JSHL_Type_e Addr_Inputinterface_Setting::Inputinterface_Setting(KRX_proto3rd* msg)
@@ -385,31 +360,14 @@ Addr_Inputinterface_Operation::Addr_Inputinterface_Operation()
 
 JSHL_Type_e Addr_Inputinterface_Operation::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
-    const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & 0xFFFF;
-    const JSHL_Type_e result = Ssh_cmdCheckAndExcute(offset, msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access");
-    } else {
-        VNTC_LOG(kTraceInfo, "valid register access");
-    }
-    return result;
+    return RunLeaf(this, msg, kOperationLines);
 }
 
-JSHL_Type_e Addr_Inputinterface_Operation::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_Inputinterface_Operation::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_Inputinterface_Operation::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
-    const JSHL_Type_e result = Inputinterface_Operation(msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = static_cast<uint8_t>(result);
-        VNTC_LOG(kTraceError, "input interface setting failed");
-    }
-    return result;
+    return AckResult(msg, Inputinterface_Operation(msg), kOperationLines);
 }
 
 JSHL_Type_e Addr_Inputinterface_Operation::Inputinterface_Operation(KRX_proto3rd* msg)

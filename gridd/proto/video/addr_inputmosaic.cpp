@@ -1,61 +1,41 @@
 #include "addr_inputmosaic.h"
 
 #include "addr_entries.h"
+#include "addr_leaf.h"
 #include "data_common.h"
-#include "mcuprocessthread.h"
 #include "singleton.h"
 #include "tprocess_ctl.h"
 #include "vntctrace.h"
-
-#include <cstring>
 
 namespace ZORV_VNTC {
 
 namespace {
 constexpr uint32_t kMosaicBase = 0x13060000;
 constexpr unsigned kMosaicRecordSize = sizeof(_InputMosaicPara_t);
+
+// The check step names no block of its own.
+constexpr LeafLines kMosaicLines = [] {
+    LeafLines l;
+    l.failed = "invalid register access";
+    return l;
+}();
 } // namespace
 
 VNTC_SINGLETON(Addr_InputMosaic)
 
 Addr_InputMosaic::Addr_InputMosaic()
 {
-    cmd_tblOffset[0].RegisterAddr = 0;
-    cmd_tblOffset[0].cmd_str = "";
-    cmd_tblOffset[0].cmd_exp = "input mosiac";
-    cmd_tblOffset[0].cmdType = PROTO_RW;
-    cmd_tblOffset[0].cmdLen = Fcmd_len(1, 512);
-    cmd_tblOffset[0].check_fun = &Ssh_checkFun;
+    NameRow(cmd_tblOffset[0], 0, "input mosiac", PROTO_RW);
     BuildRegisterIndex(cmd_tblOffset, 2, m_mapProtoOffsetShl, false);
 }
 
-JSHL_Type_e Addr_InputMosaic::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
-{
-    const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & 0xFFFF;
-    const JSHL_Type_e result = Ssh_cmdCheckAndExcute(offset, msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access, addr = " << offset << " result = " << static_cast<int>(result));
-    } else {
-        VNTC_LOG(kTraceInfo, "valid register access, addr = " << offset);
-    }
-    return result;
-}
+JSHL_Type_e Addr_InputMosaic::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return RunLeaf(this, msg, kMosaicLines); }
 
-JSHL_Type_e Addr_InputMosaic::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_InputMosaic::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_InputMosaic::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
-    const JSHL_Type_e result = InputMosaic_Paras(msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = static_cast<uint8_t>(result);
-        VNTC_LOG(kTraceError, "invalid register access, result = " << static_cast<int>(result));
-    }
-    return result;
+    return AckResult(msg, InputMosaic_Paras(msg), kMosaicLines);
 }
 
 JSHL_Type_e Addr_InputMosaic::InputMosaic_Paras(KRX_proto3rd* msg)
@@ -70,23 +50,18 @@ JSHL_Type_e Addr_InputMosaic::InputMosaic_Paras(KRX_proto3rd* msg)
         return JSHL_invalidCMD;
     }
 
-    uint8_t record[kMosaicRecordSize];
-    std::memcpy(record, &Data_Global::getInstance()->MosaicPara, kMosaicRecordSize);
-
+    const _InputMosaicPara_t& stored = Data_Global::getInstance()->MosaicPara;
     if (frame.m_ucCode == JSHL_PROTOREAD) {
-        frame.m_data.insert(frame.m_data.end(), record + offset, record + offset + length);
+        AppendRecordBytes(msg, stored, offset, length);
         return JSHL_OK;
     }
     if (frame.m_ucCode == JSHL_PROTOWRITE) {
+        // A write without data queues the record unchanged.
         if (frame.m_data.size() < length)
             return JSHL_invalidTypeErr;
-        if (length > 0)
-            std::memcpy(record + offset, frame.m_data.data(), length);
-        auto* block = new MCUProcessDataBlock();
-        block->ipcHeader = msg->ipcHeader;
-        block->m_key = InputMosaicParaKey;
-        block->setData(record, static_cast<int>(kMosaicRecordSize));
-        McuIProcessThread::instance()->addMessageToList(block);
+        _InputMosaicPara_t record = stored;
+        LayOver(record, offset, frame);
+        QueueChange(msg, InputMosaicParaKey, record);
         return JSHL_OK;
     }
     VNTC_LOG(kTraceError, "unsupportd register type");

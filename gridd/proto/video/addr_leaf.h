@@ -1,6 +1,7 @@
 #pragma once
-// What the leaf register blocks share: the leaf path that turns a failed handler into ack 4, the test for a write
-// that carries its data, laying written bytes over a copy of a record, and queueing one change message.
+// What the register blocks share: naming and listing a leaf's rows, the group's routing to its members, the leaf
+// path that turns a failed handler into ack 4, the test for a write that carries its data, laying written bytes
+// over a copy of a record, appending a record's bytes to an answer, and queueing one change message.
 
 #include "changekeys.h"
 #include "mcuprocessthread.h"
@@ -12,28 +13,150 @@
 
 namespace ZORV_VNTC {
 
-// The common leaf path: the handler's non-zero result is first stored in the ack, then the ack becomes 4.
-template <class Block>
-JSHL_Type_e RunLeaf(Block* block, KRX_proto3rd* msg)
+// The trace lines of a leaf's request path. The blocks have their own texts, which those who read the logs know,
+// so each block names its own; the path is the same. The defaults are the common path's.
+struct LeafLines {
+    // The check step, level 0: "<failed>, result = R" (the result only with failedNamesResult).
+    const char* failed = "register access failed";
+    bool failedNamesResult = true;
+    // The refusal with ack 4, level 0: "<refused>, addr = N result = R" (each part only when named). A bound on the
+    // offset is refused with the same line, without the result.
+    const char* refused = "invalid register access";
+    bool refusedNamesAddr = true;
+    bool refusedNamesResult = true;
+    // A request served: "<accepted>, addr = N" (the offset only when named).
+    const char* accepted = "valid register access";
+    bool acceptedNamesAddr = true;
+    int acceptedLevel = kTraceInfo;
+};
+
+inline constexpr LeafLines kLeafLines {};
+
+// "invalid register access" and "valid register access", naming neither offset nor result.
+inline constexpr LeafLines kPlainLines = [] {
+    LeafLines l;
+    l.refusedNamesAddr = false;
+    l.refusedNamesResult = false;
+    l.acceptedNamesAddr = false;
+    return l;
+}();
+
+namespace leafdetail {
+
+struct Refusal {
+    const LeafLines& lines;
+    unsigned int offset;
+    bool namesResult;
+    int result;
+};
+
+inline CTrace::CLogRecorder& operator<<(CTrace::CLogRecorder& out, const Refusal& r)
 {
-    const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & 0xFFFF;
-    const JSHL_Type_e result = block->Ssh_cmdCheckAndExcute(offset, msg);
-    if (result != JSHL_OK) {
+    out << r.lines.refused;
+    if (r.lines.refusedNamesAddr)
+        out << ", addr = " << r.offset;
+    if (r.namesResult)
+        out << (r.lines.refusedNamesAddr ? " result = " : ", result = ") << r.result;
+    return out;
+}
+
+struct Acceptance {
+    const LeafLines& lines;
+    unsigned int offset;
+};
+
+inline CTrace::CLogRecorder& operator<<(CTrace::CLogRecorder& out, const Acceptance& a)
+{
+    out << a.lines.accepted;
+    if (a.lines.acceptedNamesAddr)
+        out << ", addr = " << a.offset;
+    return out;
+}
+
+} // namespace leafdetail
+
+// Names one register of a leaf's table for the listing; a leaf's request path never reads its rows.
+inline void NameRow(Fshl_cmd& row, uint32_t offset, const char* description, int type, Fcmd_len length = {})
+{
+    row.RegisterAddr = offset;
+    row.cmd_str = "";
+    row.cmd_exp = description;
+    row.cmdType = type;
+    row.cmdLen = length;
+    row.check_fun = &Ssh_checkFun;
+}
+
+// A leaf's listing: its index on standard output.
+inline JSHL_Type_e PrintLeaf(const MAP_INT_Fshl_cmd& index, KRX_proto3rd* msg)
+{
+    Ssh_printRegister(index, msg);
+    return JSHL_OK;
+}
+
+// A group's routing: the member whose sub-key (the register address AND `mask`) is in the index gets the request
+// and leaves the ack; an unknown sub-key is refused with ack 4, traced at `level`.
+inline JSHL_Type_e RouteToMember(MAP_INT_Fshl_cmd& index, KRX_proto3rd* msg, uint32_t mask, int level = kTraceError)
+{
+    auto it = index.find(msg->proto.m_uiRegisterUnitAddress & mask);
+    if (it == index.end()) {
         msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access, addr = " << offset << " result = " << static_cast<int>(result));
-    } else {
-        VNTC_LOG(kTraceInfo, "valid register access, addr = " << offset);
+        VNTC_LOG(level, "invalid register access");
+        return JSHL_OK;
+    }
+    Fshl_cmd* row = it->second.cmd;
+    if (row == nullptr || row->called_fun == nullptr)
+        return JSHL_OK;
+    return row->called_fun(msg, row, 0);
+}
+
+// A leaf's own bound on the offset: refused with ack 4 before any handler runs.
+inline JSHL_Type_e RefuseOffset(KRX_proto3rd* msg, unsigned int offset, const LeafLines& lines = kLeafLines)
+{
+    msg->proto.m_ucAck = JSHL_invalidCMD;
+    if (lines.refused != nullptr)
+        VNTC_LOG(kTraceError, (leafdetail::Refusal {lines, offset, false, 0}));
+    return JSHL_invalidCMD;
+}
+
+// Stores a handler's non-zero result in the ack, with the block's line.
+inline JSHL_Type_e AckResult(KRX_proto3rd* msg, JSHL_Type_e result, const LeafLines& lines = kLeafLines)
+{
+    if (result != JSHL_OK) {
+        msg->proto.m_ucAck = static_cast<uint8_t>(result);
+        if (lines.failedNamesResult)
+            VNTC_LOG(kTraceError, lines.failed << ", result = " << static_cast<int>(result));
+        else
+            VNTC_LOG(kTraceError, lines.failed);
     }
     return result;
 }
 
-// Stores a handler's non-zero result in the ack, with its trace line.
-inline JSHL_Type_e AckResult(KRX_proto3rd* msg, JSHL_Type_e result)
+// The common leaf path on the offset (the register address AND `mask`): the block's check step runs the handler,
+// and a non-zero result then becomes ack 4.
+template <class Block>
+JSHL_Type_e RunLeaf(Block* block, KRX_proto3rd* msg, const LeafLines& lines = kLeafLines, uint32_t mask = 0xFFFF)
 {
+    const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & mask;
+    const JSHL_Type_e result = block->Ssh_cmdCheckAndExcute(offset, msg);
     if (result != JSHL_OK) {
-        msg->proto.m_ucAck = static_cast<uint8_t>(result);
-        VNTC_LOG(kTraceError, "register access failed, result = " << static_cast<int>(result));
+        msg->proto.m_ucAck = JSHL_invalidCMD;
+        if (lines.refused != nullptr)
+            VNTC_LOG(kTraceError,
+                     (leafdetail::Refusal {lines, offset, lines.refusedNamesResult, static_cast<int>(result)}));
+    } else {
+        VNTC_LOG(lines.acceptedLevel, (leafdetail::Acceptance {lines, offset}));
     }
+    return result;
+}
+
+// The path of the blocks that answer a failure with the handler's own code: no ack 4 and no refusal line.
+template <class Block>
+JSHL_Type_e RunLeafKeepingCode(Block* block, KRX_proto3rd* msg, const LeafLines& lines, uint32_t mask = 0xFFFF)
+{
+    const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & mask;
+    const JSHL_Type_e result = block->Ssh_cmdCheckAndExcute(offset, msg);
+    if (result == JSHL_OK)
+        VNTC_LOG(lines.acceptedLevel, (leafdetail::Acceptance {lines, offset}));
     return result;
 }
 
@@ -74,13 +197,22 @@ void AppendRecordBytes(KRX_proto3rd* msg, const Record& record, uint32_t offset,
 
 // One change message with the request's envelope; the worker takes ownership.
 template <class Payload>
-void QueueChange(KRX_proto3rd* msg, _ValueChanged_Table key, const Payload& payload)
+void QueueChange(const KRX_proto3rd* msg, int32_t key, const Payload& payload)
 {
     static_assert(zorv::isFlashRecord<Payload>, "change payloads move as bytes");
     auto* block = new MCUProcessDataBlock();
     block->ipcHeader = msg->ipcHeader;
     block->m_key = key;
     block->setData(&payload, static_cast<int>(sizeof payload));
+    McuIProcessThread::instance()->addMessageToList(block);
+}
+
+// A change message without data: the key alone says what to do.
+inline void QueueChange(const KRX_proto3rd* msg, int32_t key)
+{
+    auto* block = new MCUProcessDataBlock();
+    block->ipcHeader = msg->ipcHeader;
+    block->m_key = key;
     McuIProcessThread::instance()->addMessageToList(block);
 }
 

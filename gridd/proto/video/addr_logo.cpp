@@ -40,16 +40,18 @@ int32_t le32(const uint8_t* p)
                                 | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
+constexpr LeafLines kLogoLines = [] {
+    LeafLines l;
+    l.failed = "LOGO paras fail";
+    l.refusedNamesAddr = false;
+    l.refusedNamesResult = false;
+    return l;
+}();
+
 bool validPicture(uint32_t No)
 {
-    uint8_t bytes[kPictureHeadSize];
-    if (DriverUtil::getInstance()->ReadPicture(0, No, 0, kPictureHeadSize, bytes)
-        != static_cast<int>(kPictureHeadSize))
-        return false;
     PictureBasicPara_T head;
-    std::memcpy(&head, bytes, sizeof head);
-    return head.FileLen != 0 && head.RealImageWidth != 0 && head.RealImageHeight != 0
-           && head.FileValidFlag == kPictureValidFlag;
+    return Data_OSDBKGLOGO::StoredHead(No, head);
 }
 
 } // namespace
@@ -73,41 +75,21 @@ Addr_OSD_BKG_LOGOCtrl::Addr_OSD_BKG_LOGOCtrl()
         int maxLength;
     } rows[] = {{kSelection, "Write", PROTO_W, 1000}, {kRecordFirst, "OSD", PROTO_RW, 8192}};
     size_t r = 0;
-    for (const auto& row : rows) {
-        Fshl_cmd& c = cmd_tblOffset[r++];
-        c.RegisterAddr = row.offset;
-        c.cmd_str = "";
-        c.cmd_exp = row.name;
-        c.cmdType = row.type;
-        c.cmdLen = Fcmd_len(1, row.maxLength);
-        c.check_fun = &Ssh_checkFun;
-    }
+    for (const auto& row : rows)
+        NameRow(cmd_tblOffset[r++], row.offset, row.name, row.type, Fcmd_len(1, row.maxLength));
     BuildRegisterIndex(cmd_tblOffset, sizeof cmd_tblOffset / sizeof cmd_tblOffset[0], m_mapProtoOffsetShl, false);
 }
 
 JSHL_Type_e Addr_OSD_BKG_LOGOCtrl::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
-    const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & 0xFFFF;
-    const JSHL_Type_e result = Ssh_cmdCheckAndExcute(offset, msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "LOGO paras fail, result = " << static_cast<int>(result));
-        VNTC_LOG(kTraceError, "invalid register access");
-    } else {
-        VNTC_LOG(kTraceInfo, "valid register access, addr = " << offset);
-    }
-    return result;
+    return RunLeaf(this, msg, kLogoLines);
 }
 
-JSHL_Type_e Addr_OSD_BKG_LOGOCtrl::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_OSD_BKG_LOGOCtrl::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_OSD_BKG_LOGOCtrl::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
-    return AckResult(msg, PictureCtrl_Paras(msg));
+    return AckResult(msg, PictureCtrl_Paras(msg), kLogoLines);
 }
 
 OSDUnionFilePara_T Addr_OSD_BKG_LOGOCtrl::Load_PICInfo()

@@ -44,25 +44,14 @@ VNTC_SINGLETON(Addr_Outputinterface)
 Addr_Outputinterface::Addr_Outputinterface()
 {
     size_t i = 0;
-    for (const NamedRow& r : kRows) {
-        Fshl_cmd& row = cmd_tblOffset[i++];
-        row.RegisterAddr = r.offset;
-        row.cmd_str = "";
-        row.cmd_exp = r.name;
-        row.cmdType = PROTO_RW;
-        row.cmdLen = Fcmd_len(r.minLength, r.maxLength);
-        row.check_fun = &Ssh_checkFun;
-    }
+    for (const NamedRow& r : kRows)
+        NameRow(cmd_tblOffset[i++], r.offset, r.name, PROTO_RW, Fcmd_len(r.minLength, r.maxLength));
     BuildRegisterIndex(cmd_tblOffset, sizeof cmd_tblOffset / sizeof cmd_tblOffset[0], m_mapProtoOffsetShl, false);
 }
 
 JSHL_Type_e Addr_Outputinterface::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return RunLeaf(this, msg); }
 
-JSHL_Type_e Addr_Outputinterface::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_Outputinterface::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_Outputinterface::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {

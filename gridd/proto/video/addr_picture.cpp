@@ -18,6 +18,14 @@ namespace {
 constexpr uint32_t kHighestOffset = 2080;
 constexpr uint32_t kClosed = 0xFFFFFFFF; // every transfer word once a receive is complete
 
+// A failure is told by the check step's line alone.
+constexpr LeafLines kPictureLines = [] {
+    LeafLines l;
+    l.failed = "picture paras fail";
+    l.refused = nullptr;
+    return l;
+}();
+
 } // namespace
 
 VNTC_SINGLETON(Addr_Picture)
@@ -32,45 +40,24 @@ Addr_Picture::Addr_Picture()
     } rows[] = {{0, "Read/Write", PROTO_RW, static_cast<int>(kHighestOffset)},
                 {kHighestOffset, "----------max register-----------", 0, 1}};
     size_t r = 0;
-    for (const auto& row : rows) {
-        Fshl_cmd& c = cmd_tblOffset[r++];
-        c.RegisterAddr = row.offset;
-        c.cmd_str = "";
-        c.cmd_exp = row.name;
-        c.cmdType = row.type;
-        c.cmdLen = Fcmd_len(1, row.maxLength);
-        c.check_fun = &Ssh_checkFun;
-    }
+    for (const auto& row : rows)
+        NameRow(cmd_tblOffset[r++], row.offset, row.name, row.type, Fcmd_len(1, row.maxLength));
     BuildRegisterIndex(cmd_tblOffset, sizeof cmd_tblOffset / sizeof cmd_tblOffset[0], m_mapProtoOffsetShl, false);
 }
 
 JSHL_Type_e Addr_Picture::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
     const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & 0xFFFF;
-    if (offset > kHighestOffset) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access");
-        return JSHL_invalidCMD;
-    }
-    const JSHL_Type_e result = Ssh_cmdCheckAndExcute(offset, msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "picture paras fail, result = " << static_cast<int>(result));
-    } else {
-        VNTC_LOG(kTraceInfo, "valid register access, addr = " << offset);
-    }
-    return result;
+    if (offset > kHighestOffset)
+        return RefuseOffset(msg, offset, kPlainLines);
+    return RunLeaf(this, msg, kPictureLines);
 }
 
-JSHL_Type_e Addr_Picture::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_Picture::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_Picture::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
-    return AckResult(msg, Picture_Paras(msg));
+    return AckResult(msg, Picture_Paras(msg), kPictureLines);
 }
 
 JSHL_Type_e Addr_Picture::Picture_Paras(KRX_proto3rd* msg)

@@ -1,10 +1,10 @@
 #include "addr_preset.h"
 
 #include "addr_entries.h"
+#include "addr_leaf.h"
 #include "changekeys.h"
 #include "data_common.h"
 #include "driverutil.h"
-#include "mcuprocessthread.h"
 #include "singleton.h"
 #include "tprocess_ctl.h"
 #include "vntctrace.h"
@@ -75,16 +75,6 @@ void readFlash(uint32_t addr, uint32_t length, uint8_t* into)
     DriverUtil::getInstance()->ReadBytesFromFlash(kFlashParamAreaNumber, addr, length, into);
 }
 
-void writeFlash(uint32_t addr, uint32_t length, const uint8_t* from)
-{
-    DriverUtil::getInstance()->WriteDataToFlash(kFlashParamAreaNumber, addr, length, from);
-}
-
-bool carriesData(const ThirdProtoVNTCMsg& frame)
-{
-    return frame.m_usValidDataLength > 0 && frame.m_data.size() >= frame.m_usValidDataLength;
-}
-
 // The transfer scene is set only through the transfer-scene register, which takes 0 to 10.
 bool transferSceneOk(uint16_t scene)
 {
@@ -127,24 +117,20 @@ void queueSceneOperation(KRX_proto3rd* msg, en_scene_ope_type op, en_scene_type 
     command.scene_num = scene;
     command.aim_scene_type = EN_SCENE_SCENE;
     command.aim_scene_num = aim;
-    auto* block = new MCUProcessDataBlock();
-    block->ipcHeader = msg->ipcHeader;
-    block->m_key = SceneParaKey;
-    block->setData(&command, sizeof command);
-    McuIProcessThread::instance()->addMessageToList(block);
+    QueueChange(msg, SceneParaKey, command);
 }
 
-// The result of a handler reaches the ack unchanged.
-JSHL_Type_e answered(KRX_proto3rd* msg, JSHL_Type_e result, const char* what)
-{
-    if (result != JSHL_OK) {
-        VNTC_LOG(kTraceError, what << " failed, result = " << static_cast<int>(result));
-        msg->proto.m_ucAck = static_cast<uint8_t>(result);
-    } else {
-        VNTC_LOG(kTraceInfo, "valid register access");
-    }
-    return result;
-}
+// Both blocks answer a failure with the handler's own code.
+constexpr LeafLines kParasLines = [] {
+    LeafLines l = kPlainLines;
+    l.failed = "preset paras failed";
+    return l;
+}();
+constexpr LeafLines kSettingLines = [] {
+    LeafLines l = kPlainLines;
+    l.failed = "preset setting failed";
+    return l;
+}();
 
 } // namespace
 
@@ -157,13 +143,7 @@ Addr_PresetParas::Addr_PresetParas()
 {
     for (int i = 0; i < 31; ++i) {
         std::snprintf(m_rowText[i], sizeof m_rowText[i], "Scenes%d State.", i + 1);
-        Fshl_cmd& row = cmd_tblOffset[i];
-        row.RegisterAddr = static_cast<uint32_t>(i);
-        row.cmd_str = "";
-        row.cmd_exp = m_rowText[i];
-        row.cmdType = PROTO_R;
-        row.cmdLen = Fcmd_len(1, 4132);
-        row.check_fun = &Ssh_checkFun;
+        NameRow(cmd_tblOffset[i], static_cast<uint32_t>(i), m_rowText[i], PROTO_R, Fcmd_len(1, 4132));
     }
     // The second table adds nothing: its first row has no name.
     size_t next = 31;
@@ -174,14 +154,10 @@ Addr_PresetParas::Addr_PresetParas()
 
 JSHL_Type_e Addr_PresetParas::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
-    return Ssh_cmdCheckAndExcute(msg->proto.m_uiRegisterUnitAddress & 0xFFFF, msg);
+    return RunLeafKeepingCode(this, msg, kParasLines);
 }
 
-JSHL_Type_e Addr_PresetParas::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_PresetParas::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_PresetParas::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
@@ -194,7 +170,7 @@ JSHL_Type_e Addr_PresetParas::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* 
         VNTC_LOG(kTraceError, "unsupportd register type");
         result = JSHL_invalidTypeErr;
     }
-    return answered(msg, result, "preset paras");
+    return AckResult(msg, result, kParasLines);
 }
 
 void Addr_PresetParas::resetParas()
@@ -244,7 +220,7 @@ JSHL_Type_e Addr_PresetParas::PresetParas_ParasRead(KRX_proto3rd* msg)
 JSHL_Type_e Addr_PresetParas::PresetParas_ParasWrite(KRX_proto3rd* msg)
 {
     ThirdProtoVNTCMsg& frame = msg->proto;
-    if (!carriesData(frame)) {
+    if (!CarriesData(frame)) {
         VNTC_LOG(kTraceError, "invalid data");
         return JSHL_invalidTypeErr;
     }
@@ -267,11 +243,11 @@ JSHL_Type_e Addr_PresetParas::PresetParas_ParasWrite(KRX_proto3rd* msg)
     const uint16_t scene = Data_Preset::getInstance()->SceneFlag[0];
     if (!transferSceneOk(scene))
         return JSHL_invalidCMD;
-    commit(static_cast<uint8_t>(scene));
-    return JSHL_OK;
+    // A stream the flash did not take whole is refused: the client hears of it.
+    return commit(static_cast<uint8_t>(scene)) ? JSHL_OK : JSHL_invalidCMD;
 }
 
-void Addr_PresetParas::commit(uint8_t scene)
+bool Addr_PresetParas::commit(uint8_t scene)
 {
     const uint8_t* stream = m_presetFileSendBuf;
     uint8_t header[kSceneSlotHeaderLength] = {};
@@ -288,19 +264,20 @@ void Addr_PresetParas::commit(uint8_t scene)
 
     const uint32_t slot = sceneSlotOf(scene);
     VNTC_LOG(kTraceInfo, "scene stream stored, scene = " << scene);
+    SceneSlotWrite w(slot, header);
     auto part = [&](uint32_t slotOffset, uint32_t length) {
-        writeFlash(slot + slotOffset, length, stream + streamOffsetOf(slotOffset));
+        w.part(slotOffset, length, stream + streamOffsetOf(slotOffset));
     };
-    writeFlash(slot, sizeof header, header);
     part(kSceneSlotName, kSceneSlotNameLength);
     part(kSceneSlotWindows, kSceneSlotWindowsLength);
     part(kSceneSlotImageQuality, kSceneSlotImageQualityLength);
     part(kSceneSlotWindowCuts, kSceneSlotWindowCutsLength);
-    writeFlash(slot + kSceneSlotCropFractions, sizeof fractionBytes, fractionBytes);
+    w.part(kSceneSlotCropFractions, sizeof fractionBytes, fractionBytes);
     part(kSceneSlotMosaic, kSceneSlotMosaicLength);
     part(kSceneSlotInputRes, kSceneSlotInputResLength);
     part(kSceneSlotAudio, kSceneSlotAudioLength);
     part(kSceneSlot3D, kSceneSlot3DLength);
+    return w.finish("scene stream");
 }
 
 JSHL_Type_e Ssh_cmdPreset_Paras(KRX_proto3rd* frame, Fshl_cmd* row, int validDataBegin)
@@ -319,14 +296,10 @@ Addr_PresetSetting::Addr_PresetSetting() { BuildRegisterIndex(cmd_tblOffset, 9, 
 
 JSHL_Type_e Addr_PresetSetting::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
-    return Ssh_cmdCheckAndExcute(msg->proto.m_uiRegisterUnitAddress & 0xFFFFFF, msg);
+    return RunLeafKeepingCode(this, msg, kSettingLines, 0xFFFFFF);
 }
 
-JSHL_Type_e Addr_PresetSetting::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_PresetSetting::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_PresetSetting::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
@@ -339,7 +312,7 @@ JSHL_Type_e Addr_PresetSetting::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd
         VNTC_LOG(kTraceError, "unsupportd register type");
         result = JSHL_invalidTypeErr;
     }
-    return answered(msg, result, "preset setting");
+    return AckResult(msg, result, kSettingLines);
 }
 
 JSHL_Type_e Addr_PresetSetting::PresetSetting_ParasRead(KRX_proto3rd* msg)
@@ -348,9 +321,7 @@ JSHL_Type_e Addr_PresetSetting::PresetSetting_ParasRead(KRX_proto3rd* msg)
     const uint32_t reg = frame.m_uiRegisterUnitAddress & 0xFFFFFF;
     const uint16_t length = frame.m_usValidDataLength;
     if (reg == kLoadReg && length <= sizeof(_LoadScene_T)) {
-        uint8_t load[sizeof(_LoadScene_T)];
-        std::memcpy(load, &Data_Preset::getInstance()->LoadScene, sizeof load);
-        frame.m_data.insert(frame.m_data.end(), load, load + length);
+        AppendRecordBytes(msg, Data_Preset::getInstance()->LoadScene, 0, length);
     } else if (reg == kSceneListReg) {
         // The count of valid slots, then (slot, kind) for each; exactly as many bytes as asked.
         std::vector<uint8_t> list(1, 0);
@@ -372,7 +343,7 @@ JSHL_Type_e Addr_PresetSetting::PresetSetting_ParasRead(KRX_proto3rd* msg)
 JSHL_Type_e Addr_PresetSetting::PresetSetting_ParasWrite(KRX_proto3rd* msg)
 {
     ThirdProtoVNTCMsg& frame = msg->proto;
-    if (!carriesData(frame)) {
+    if (!CarriesData(frame)) {
         VNTC_LOG(kTraceError, "invalid data");
         return JSHL_invalidTypeErr;
     }

@@ -30,7 +30,7 @@ public:
 
 private:
     Addr_PresetParas();
-    void commit(uint8_t scene);
+    bool commit(uint8_t scene);
 
     static Addr_PresetParas* m_pInstance;
     static std::mutex m_lock;

@@ -1,10 +1,10 @@
 #include "addr_presetrename.h"
 
 #include "addr_entries.h"
+#include "addr_leaf.h"
 #include "changekeys.h"
 #include "data_common.h"
 #include "driverutil.h"
-#include "mcuprocessthread.h"
 #include "singleton.h"
 #include "vntctrace.h"
 
@@ -44,6 +44,14 @@ uint32_t nameAddr(uint32_t scene) { return flashSceneSlot(scene) + kSceneSlotNam
 // first name register).
 uint32_t sceneOfRegister(uint32_t reg) { return (reg - kFirstNameReg) >> kNameRegShift; }
 
+constexpr LeafLines kRenameLines = [] {
+    LeafLines l;
+    l.failed = "preset rename paras failed";
+    l.refusedNamesAddr = false;
+    l.acceptedNamesAddr = false;
+    return l;
+}();
+
 } // namespace
 
 VNTC_SINGLETON(Addr_Presetrename)
@@ -51,44 +59,21 @@ VNTC_SINGLETON(Addr_Presetrename)
 Addr_Presetrename::Addr_Presetrename()
 {
     size_t i = 0;
-    for (const NamedRow& r : kNamedRows) {
-        Fshl_cmd& row = cmd_tblOffset[i++];
-        row.RegisterAddr = r.offset;
-        row.cmd_str = "";
-        row.cmd_exp = r.description;
-        row.cmdType = PROTO_R;
-        row.cmdLen = Fcmd_len(r.min, r.max);
-        row.check_fun = &Ssh_checkFun;
-    }
+    for (const NamedRow& r : kNamedRows)
+        NameRow(cmd_tblOffset[i++], r.offset, r.description, PROTO_R, Fcmd_len(r.min, r.max));
     BuildRegisterIndex(cmd_tblOffset, sizeof cmd_tblOffset / sizeof cmd_tblOffset[0], m_mapProtoOffsetShl, false);
 }
 
 JSHL_Type_e Addr_Presetrename::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
-    const JSHL_Type_e result = Ssh_cmdCheckAndExcute(msg->proto.m_uiRegisterUnitAddress & 0xFFFFF, msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access, result = " << static_cast<int>(result));
-    } else {
-        VNTC_LOG(kTraceInfo, "valid register access");
-    }
-    return result;
+    return RunLeaf(this, msg, kRenameLines, 0xFFFFF);
 }
 
-JSHL_Type_e Addr_Presetrename::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_Presetrename::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_Presetrename::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
-    const JSHL_Type_e result = Presetrename_Paras(msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = static_cast<uint8_t>(result);
-        VNTC_LOG(kTraceError, "preset rename paras failed, result = " << static_cast<int>(result));
-    }
-    return result;
+    return AckResult(msg, Presetrename_Paras(msg), kRenameLines);
 }
 
 JSHL_Type_e Addr_Presetrename::Presetrename_Paras(KRX_proto3rd* msg)
@@ -123,7 +108,7 @@ JSHL_Type_e Addr_Presetrename::Presetrename_Paras(KRX_proto3rd* msg)
         return JSHL_invalidTypeErr;
     }
     if (frame.m_ucCode == JSHL_PROTOWRITE) {
-        if (length == 0 || frame.m_data.size() < length) {
+        if (!CarriesData(frame)) {
             VNTC_LOG(kTraceError, "invalid data");
             return JSHL_invalidTypeErr;
         }
@@ -136,11 +121,7 @@ JSHL_Type_e Addr_Presetrename::Presetrename_Paras(KRX_proto3rd* msg)
         std::memset(&rename, 0, sizeof rename);
         rename.scene_num = static_cast<uint8_t>(scene);
         std::memcpy(rename.name, frame.m_data.data(), sizeof rename.name);
-        auto* block = new MCUProcessDataBlock();
-        block->ipcHeader = msg->ipcHeader;
-        block->m_key = SceneRenameKey;
-        block->setData(&rename, sizeof rename);
-        McuIProcessThread::instance()->addMessageToList(block);
+        QueueChange(msg, SceneRenameKey, rename);
         return JSHL_OK;
     }
     VNTC_LOG(kTraceError, "unsupportd register type");

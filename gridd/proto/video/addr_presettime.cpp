@@ -1,6 +1,7 @@
 #include "addr_presettime.h"
 
 #include "addr_entries.h"
+#include "addr_leaf.h"
 #include "data_common.h"
 #include "driverutil.h"
 #include "singleton.h"
@@ -39,15 +40,13 @@ constexpr const char* kHeadRows[10] = {
     "Scenes Sync time second", "Scenes Sync time flag",
 };
 
-void setRow(Fshl_cmd& row, uint32_t offset, const char* text, int type, int min, int max)
-{
-    row.RegisterAddr = offset;
-    row.cmd_str = "";
-    row.cmd_exp = text;
-    row.cmdType = type;
-    row.cmdLen = Fcmd_len(min, max);
-    row.check_fun = &Ssh_checkFun;
-}
+constexpr LeafLines kScheduleLines = [] {
+    LeafLines l;
+    l.failed = "preset time paras failed";
+    l.refusedNamesAddr = false;
+    l.acceptedNamesAddr = false;
+    return l;
+}();
 
 } // namespace
 
@@ -57,7 +56,7 @@ Addr_Presettime::Addr_Presettime()
 {
     size_t r = 0;
     for (uint32_t i = 0; i < 10; ++i)
-        setRow(cmd_tblOffset[r++], i, kHeadRows[i], i < 2 ? PROTO_RW : PROTO_W, 1, 512);
+        NameRow(cmd_tblOffset[r++], i, kHeadRows[i], i < 2 ? PROTO_RW : PROTO_W, Fcmd_len(1, 512));
     size_t t = 0;
     for (uint32_t n = 1; n <= kScheduleMaxEntries; ++n) {
         const struct {
@@ -69,45 +68,26 @@ Addr_Presettime::Addr_Presettime()
                          {"Scenes time%u second.", 127 + n, 1}};
         for (const auto& e : entryRows) {
             std::snprintf(m_rowText[t], sizeof m_rowText[t], e.format, n);
-            setRow(cmd_tblOffset[r++], e.offset, m_rowText[t++], PROTO_R, e.min, 160);
+            NameRow(cmd_tblOffset[r++], e.offset, m_rowText[t++], PROTO_R, Fcmd_len(e.min, 160));
         }
     }
-    setRow(cmd_tblOffset[r++], kHighestOffset, "----------max register-----------", PROTO_R, 1, 1);
+    NameRow(cmd_tblOffset[r++], kHighestOffset, "----------max register-----------", PROTO_R, Fcmd_len(1, 1));
     BuildRegisterIndex(cmd_tblOffset, sizeof cmd_tblOffset / sizeof cmd_tblOffset[0], m_mapProtoOffsetShl, false);
 }
 
 JSHL_Type_e Addr_Presettime::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
     const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & 0xFFFF;
-    if (offset > kHighestOffset) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access");
-        return JSHL_invalidCMD;
-    }
-    const JSHL_Type_e result = Ssh_cmdCheckAndExcute(offset, msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access, result = " << static_cast<int>(result));
-    } else {
-        VNTC_LOG(kTraceInfo, "valid register access");
-    }
-    return result;
+    if (offset > kHighestOffset)
+        return RefuseOffset(msg, offset, kScheduleLines);
+    return RunLeaf(this, msg, kScheduleLines);
 }
 
-JSHL_Type_e Addr_Presettime::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_Presettime::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_Presettime::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
-    const JSHL_Type_e result = Presettime_Paras(msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = static_cast<uint8_t>(result);
-        VNTC_LOG(kTraceError, "preset time paras failed, result = " << static_cast<int>(result));
-    }
-    return result;
+    return AckResult(msg, Presettime_Paras(msg), kScheduleLines);
 }
 
 JSHL_Type_e Addr_Presettime::Presettime_Paras(KRX_proto3rd* msg)
@@ -135,7 +115,7 @@ JSHL_Type_e Addr_Presettime::Presettime_Paras(KRX_proto3rd* msg)
         return JSHL_OK;
     }
 
-    if (length == 0 || frame.m_data.size() < length) {
+    if (!CarriesData(frame)) {
         VNTC_LOG(kTraceError, "invalid data");
         return JSHL_invalidTypeErr;
     }

@@ -306,11 +306,7 @@ JSHL_Type_e addr_selfchecking::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
     return result;
 }
 
-JSHL_Type_e addr_selfchecking::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e addr_selfchecking::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e addr_selfchecking::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {

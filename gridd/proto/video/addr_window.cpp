@@ -1,8 +1,8 @@
 #include "addr_window.h"
 
 #include "addr_entries.h"
+#include "addr_leaf.h"
 #include "data_common.h"
-#include "mcuprocessthread.h"
 #include "singleton.h"
 #include "tprocess_ctl.h"
 #include "vntctrace.h"
@@ -48,29 +48,14 @@ constexpr WindowField kWindowFields[] = {
     {0, static_cast<uint16_t>(sizeof(WinVal_T)), WindowAllParaKey},
 };
 
-void queueChange(KRX_proto3rd* msg, _ValueChanged_Table key, const void* data, int length)
-{
-    auto* block = new MCUProcessDataBlock();
-    block->ipcHeader = msg->ipcHeader;
-    block->m_key = key;
-    if (length > 0)
-        block->setData(static_cast<const char*>(data), length);
-    McuIProcessThread::instance()->addMessageToList(block);
-}
-
-template <class Record>
-void appendRecordBytes(KRX_proto3rd* msg, const Record& live, uint32_t offset, uint16_t length)
-{
-    uint8_t copy[sizeof(Record)];
-    std::memcpy(copy, &live, sizeof copy);
-    msg->proto.m_data.insert(msg->proto.m_data.end(), copy + offset, copy + offset + length);
-}
-
-// A write without as many data bytes as its length names has nothing to apply.
-bool hasData(const ThirdProtoVNTCMsg& frame)
-{
-    return frame.m_usValidDataLength > 0 && frame.m_data.size() >= frame.m_usValidDataLength;
-}
+// The trace lines of both window blocks.
+constexpr LeafLines kWindowLines = [] {
+    LeafLines l;
+    l.failed = "switch mode paras failed";
+    l.refusedNamesAddr = false;
+    l.acceptedNamesAddr = false;
+    return l;
+}();
 
 // Window and group numbers written over the protocol select records of the data model: three windows, eight
 // groups. A write that names another is refused whole.
@@ -140,40 +125,6 @@ void traceWritten(const ThirdProtoVNTCMsg& frame)
                                                           << " ReceiveDataBuf= " << text.data());
 }
 
-void nameRow(Fshl_cmd& row, uint32_t addr, const char* exp)
-{
-    row.RegisterAddr = addr;
-    row.cmd_str = "";
-    row.cmd_exp = exp;
-    row.cmdType = PROTO_RW;
-    row.cmdLen = Fcmd_len(1, 512);
-    row.check_fun = &Ssh_checkFun;
-}
-
-// The leaf path of both blocks: a non-zero result of the handler becomes ack 4.
-template <class Block>
-JSHL_Type_e runLeaf(Block* block, KRX_proto3rd* msg)
-{
-    const unsigned int offset = msg->proto.m_uiRegisterUnitAddress & 0xFFFF;
-    const JSHL_Type_e result = block->Ssh_cmdCheckAndExcute(offset, msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access, result = " << static_cast<int>(result));
-    } else {
-        VNTC_LOG(kTraceInfo, "valid register access");
-    }
-    return result;
-}
-
-JSHL_Type_e checked(KRX_proto3rd* msg, JSHL_Type_e result)
-{
-    if (result != JSHL_OK) {
-        VNTC_LOG(kTraceError, "switch mode paras failed, result = " << static_cast<int>(result));
-        msg->proto.m_ucAck = static_cast<uint8_t>(result);
-    }
-    return result;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -198,17 +149,7 @@ Addr_Window::Addr_Window()
 
 JSHL_Type_e Addr_Window::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
-    const uint32_t subKey = msg->proto.m_uiRegisterUnitAddress & kGroupMask;
-    auto it = m_mapProtoOffsetShl.find(subKey);
-    if (it == m_mapProtoOffsetShl.end()) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "invalid register access");
-        return JSHL_OK;
-    }
-    Fshl_cmd* row = it->second.cmd;
-    if (row == nullptr || row->called_fun == nullptr)
-        return JSHL_OK;
-    return row->called_fun(msg, row, 0);
+    return RouteToMember(m_mapProtoOffsetShl, msg, kGroupMask);
 }
 
 JSHL_Type_e Addr_Window::Ssh_print(KRX_proto3rd* msg)
@@ -228,25 +169,21 @@ VNTC_SINGLETON(Addr_WindowParas)
 
 Addr_WindowParas::Addr_WindowParas()
 {
-    nameRow(cmd_tblOffset_paras[0], 0, "Total Window");
-    nameRow(cmd_tblOffset_paras[1], 1, "Total");
-    nameRow(cmd_tblOffset_paras[2], 2, "Mixed Source");
+    NameRow(cmd_tblOffset_paras[0], 0, "Total Window", PROTO_RW);
+    NameRow(cmd_tblOffset_paras[1], 1, "Total", PROTO_RW);
+    NameRow(cmd_tblOffset_paras[2], 2, "Mixed Source", PROTO_RW);
     m_baseRegisterAddr = kListingBase;
     initData();
     BuildRegisterIndex(cmd_tblOffset, sizeof cmd_tblOffset / sizeof cmd_tblOffset[0], m_mapProtoOffsetShl, false);
 }
 
-JSHL_Type_e Addr_WindowParas::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return runLeaf(this, msg); }
+JSHL_Type_e Addr_WindowParas::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return RunLeaf(this, msg, kWindowLines); }
 
-JSHL_Type_e Addr_WindowParas::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_WindowParas::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_WindowParas::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
-    return checked(msg, Window_Paras(msg));
+    return AckResult(msg, Window_Paras(msg), kWindowLines);
 }
 
 JSHL_Type_e Addr_WindowParas::Window_Paras(KRX_proto3rd* msg)
@@ -269,14 +206,14 @@ JSHL_Type_e Addr_WindowParas::Window_ParasRadom(KRX_proto3rd* msg)
     const uint32_t o = frame.m_uiRegisterUnitAddress - kWindowParasBase;
     const uint16_t L = frame.m_usValidDataLength;
     if (frame.m_ucCode == JSHL_PROTOREAD) {
-        appendRecordBytes(msg, Data_Layer::getInstance()->WindowParaReg, o, L);
+        AppendRecordBytes(msg, Data_Layer::getInstance()->WindowParaReg, o, L);
         return JSHL_OK;
     }
     if (frame.m_ucCode != JSHL_PROTOWRITE) {
         VNTC_LOG(kTraceError, "unsupportd register type");
         return JSHL_invalidTypeErr;
     }
-    if (!hasData(frame))
+    if (!CarriesData(frame))
         return JSHL_invalidTypeErr;
 
     const uint8_t* d = frame.m_data.data();
@@ -292,33 +229,35 @@ JSHL_Type_e Addr_WindowParas::Window_ParasRadom(KRX_proto3rd* msg)
     }
     if (match == nullptr) {
         // No field of a window: nothing to change.
-        queueChange(msg, BasicDataKey, nullptr, 0);
+        QueueChange(msg, BasicDataKey);
     } else {
         switch (match->key) {
         case WindowSourceParaKey: {
             if (!groupNumberOk(d[0]))
                 return JSHL_invalidTypeErr;
             const _WindowSourcePara_T p {w, d[0]};
-            queueChange(msg, match->key, &p, sizeof p);
+            QueueChange(msg, match->key, p);
             break;
         }
         case WindowPosParaKey: {
             uint8_t p[sizeof(_WindowPosPara_T)];
             p[0] = w;
             std::memcpy(p + 1, d, L);
-            queueChange(msg, match->key, p, sizeof p);
+            QueueChange(msg, match->key, p);
             break;
         }
         case WindowAllParaKey:
             // The window replaced is the one the written WinNo byte names.
             if (!blocksOk<WinVal_T>(d, 1))
                 return JSHL_invalidTypeErr;
-            queueChange(msg, match->key, d, L);
+            WinVal_T window;
+            std::memcpy(&window, d, sizeof window);
+            QueueChange(msg, match->key, window);
             break;
         default: {
             // Switch, priority and transparency: the window and the one byte written.
             const uint8_t p[2] = {w, d[0]};
-            queueChange(msg, match->key, p, sizeof p);
+            QueueChange(msg, match->key, p);
             break;
         }
         }
@@ -333,14 +272,14 @@ JSHL_Type_e Addr_WindowParas::Window_ParasTotalWindow(KRX_proto3rd* msg)
     const uint16_t L = frame.m_usValidDataLength;
     const WindowPara_T& current = Data_Layer::getInstance()->WindowParaReg;
     if (frame.m_ucCode == JSHL_PROTOREAD) {
-        appendRecordBytes(msg, current, 0, L);
+        AppendRecordBytes(msg, current, 0, L);
         return JSHL_OK;
     }
     if (frame.m_ucCode != JSHL_PROTOWRITE) {
         VNTC_LOG(kTraceError, "unsupportd register type");
         return JSHL_invalidTypeErr;
     }
-    if (!hasData(frame))
+    if (!CarriesData(frame))
         return JSHL_invalidTypeErr;
     const uint32_t n = (L - kRecordHeader) / kWindowSize;
     if (L <= kRecordHeader || (L - kRecordHeader) % kWindowSize != 0 || n > kWindowSlots) {
@@ -372,7 +311,7 @@ JSHL_Type_e Addr_WindowParas::Window_ParasTotalWindow(KRX_proto3rd* msg)
         VNTC_LOG(kTraceInfo, " win start Width = " << win.WinWidth);
         VNTC_LOG(kTraceInfo, " win start Height = " << win.WinHeight);
     }
-    queueChange(msg, AllWindowParaKey, &record, sizeof record);
+    QueueChange(msg, AllWindowParaKey, record);
     return JSHL_OK;
 }
 
@@ -383,24 +322,20 @@ VNTC_SINGLETON(Addr_WindowCut)
 
 Addr_WindowCut::Addr_WindowCut()
 {
-    nameRow(cmd_tblOffset_cut[0], 0x4000, "Total Windows");
-    nameRow(cmd_tblOffset_cut[1], 0x4001, "Signal Total");
-    nameRow(cmd_tblOffset_cut[2], 0x4002, "Selected mode");
+    NameRow(cmd_tblOffset_cut[0], 0x4000, "Total Windows", PROTO_RW);
+    NameRow(cmd_tblOffset_cut[1], 0x4001, "Signal Total", PROTO_RW);
+    NameRow(cmd_tblOffset_cut[2], 0x4002, "Selected mode", PROTO_RW);
     m_baseRegisterAddr = kListingBase;
     BuildRegisterIndex(cmd_tblOffset, sizeof cmd_tblOffset / sizeof cmd_tblOffset[0], m_mapProtoOffsetShl, false);
 }
 
-JSHL_Type_e Addr_WindowCut::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return runLeaf(this, msg); }
+JSHL_Type_e Addr_WindowCut::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int) { return RunLeaf(this, msg, kWindowLines); }
 
-JSHL_Type_e Addr_WindowCut::Ssh_print(KRX_proto3rd* msg)
-{
-    Ssh_printRegister(m_mapProtoOffsetShl, msg);
-    return JSHL_OK;
-}
+JSHL_Type_e Addr_WindowCut::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
 
 JSHL_Type_e Addr_WindowCut::Ssh_cmdCheckAndExcute(unsigned int, KRX_proto3rd* msg)
 {
-    return checked(msg, Window_Cut(msg));
+    return AckResult(msg, Window_Cut(msg), kWindowLines);
 }
 
 JSHL_Type_e Addr_WindowCut::Window_Cut(KRX_proto3rd* msg)
@@ -423,7 +358,7 @@ JSHL_Type_e Addr_WindowCut::Window_CutTotalWindow(KRX_proto3rd* msg)
     const uint16_t L = frame.m_usValidDataLength;
     const WindowsCutPara_T& current = Data_Layer::getInstance()->WindowCorpsParaReg;
     if (frame.m_ucCode == JSHL_PROTOREAD) {
-        appendRecordBytes(msg, current, 0, L);
+        AppendRecordBytes(msg, current, 0, L);
         return JSHL_OK;
     }
     if (frame.m_ucCode != JSHL_PROTOWRITE) {
@@ -434,7 +369,7 @@ JSHL_Type_e Addr_WindowCut::Window_CutTotalWindow(KRX_proto3rd* msg)
         VNTC_LOG(kTraceError, "unsupportd length");
         return JSHL_invalidTypeErr;
     }
-    if (!hasData(frame))
+    if (!CarriesData(frame))
         return JSHL_invalidTypeErr;
     const uint32_t n = (L - kRecordHeader) / kCutBlockSize;
     const uint8_t* d = frame.m_data.data();
@@ -451,7 +386,7 @@ JSHL_Type_e Addr_WindowCut::Window_CutTotalWindow(KRX_proto3rd* msg)
     for (uint32_t j = 0; j < n; ++j)
         VNTC_LOG(kTraceInfo, " win cut= " << d[kRecordHeader + kCutBlockSize * j + offsetof(WinPastePara_T, WinNo)]);
     placeBlocks(record.WinCut, current.WinCut, d + kRecordHeader, n);
-    queueChange(msg, AllWindowCutParaKey, &record, sizeof record);
+    QueueChange(msg, AllWindowCutParaKey, record);
     return JSHL_OK;
 }
 
@@ -465,14 +400,14 @@ JSHL_Type_e Addr_WindowCut::Window_CutRadom(KRX_proto3rd* msg)
         return JSHL_invalidTypeErr;
     }
     if (frame.m_ucCode == JSHL_PROTOREAD) {
-        appendRecordBytes(msg, Data_Layer::getInstance()->WindowCorpsParaReg, o, L);
+        AppendRecordBytes(msg, Data_Layer::getInstance()->WindowCorpsParaReg, o, L);
         return JSHL_OK;
     }
     if (frame.m_ucCode != JSHL_PROTOWRITE) {
         VNTC_LOG(kTraceError, "unsupportd register type");
         return JSHL_invalidTypeErr;
     }
-    if (!hasData(frame)) {
+    if (!CarriesData(frame)) {
         VNTC_LOG(kTraceError, "invalid data");
         return JSHL_invalidTypeErr;
     }
@@ -491,7 +426,7 @@ JSHL_Type_e Addr_WindowCut::Window_CutRadom(KRX_proto3rd* msg)
     uint8_t payload[sizeof(_WinCutInputSendPara_T)];
     payload[0] = static_cast<uint8_t>(w);
     std::memcpy(payload + 1, d, sizeof(_WinCutInputPara_T));
-    queueChange(msg, WindowCutParaKey, payload, sizeof payload);
+    QueueChange(msg, WindowCutParaKey, payload);
     return JSHL_OK;
 }
 

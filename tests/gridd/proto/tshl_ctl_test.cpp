@@ -1,8 +1,13 @@
 #include "addr_cmdregister.h"
 #include "addr_entries.h"
 #include "addr_featureregister.h"
+#include "addr_global.h"
+#include "data_common.h"
+#include "data_osdbkglogo.h"
 #include "griddharness.h"
 #include "tshl_ctl.h"
+
+#include <functional>
 
 using namespace ZORV_VNTC;
 using zorv::test::Bytes;
@@ -56,6 +61,55 @@ TEST_F(RegisterSpaces, UnknownSpaceIsRefusedAndTouchesNothing)
         EXPECT_EQ(JSHL_invalidCMD, frame.proto.m_ucAck) << std::hex << reg;
     }
     EXPECT_EQ(JSHL_invalidCMD, Tshl_ctl::getInstance()->Ssh_startSendCard(nullptr));
+    EXPECT_EQ(0, runChanges());
+}
+
+// Reads that ask for more bytes than one answer frame holds (65,516) could never be answered; each block that
+// serves any length would still have moved its state for them.
+struct LongReadCase {
+    const char* name;
+    uint32_t reg;
+    std::function<void()> before; // brings the block into a state a read moves
+    std::function<void()> after;  // checks that the state did not move
+};
+
+TEST_F(RegisterSpaces, AReadLongerThanAnAnswerHoldsIsRefusedBeforeAnythingMoves)
+{
+    setPowerUpState(kPowerUpReady);
+    uint8_t* flags = Addr_GlobalData::getInstance()->GlobalData;
+    uint32_t* picture = Data_OSDBKGLOGO::getInstance()->OsdFlag;
+    const LongReadCase cases[] = {
+        {"ChangeFlagsStayRaised", 0x13001000, [&]() { flags[4] = 1; },
+         [&]() { EXPECT_EQ(1, flags[4]); }},
+        {"SceneDataTransferGoesOn", 0x13500000,
+         [&]() { ASSERT_EQ(0, request(zorv::test::readFrame(1, 0x13500000, 256)).ack); },
+         [&]() {
+             const zorv::test::Answer next = request(zorv::test::readFrame(1, 0x13500000, 10));
+             EXPECT_EQ(0, next.ack) << "the transfer is still open";
+             EXPECT_EQ(10u, next.data.size());
+         }},
+        {"PictureReadPositionStays", 0x13400000,
+         [&]() {
+             picture[1] = 3;
+             picture[2] = 256;
+         },
+         [&]() { EXPECT_EQ(256u, picture[2]); }},
+    };
+    for (const LongReadCase& c : cases) {
+        for (uint16_t length : {uint16_t {65517}, uint16_t {65535}}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(length));
+            c.before();
+            const zorv::test::Answer answer = request(zorv::test::readFrame(1, c.reg, length));
+            EXPECT_EQ(JSHL_invalidCMD, answer.ack);
+            EXPECT_TRUE(answer.data.empty());
+            c.after();
+        }
+    }
+    // The longest answer that fits is served.
+    flags[4] = 1;
+    const zorv::test::Answer longest = request(zorv::test::readFrame(1, 0x13001000, 65516));
+    EXPECT_EQ(0, longest.ack);
+    EXPECT_EQ(65516u, longest.data.size());
     EXPECT_EQ(0, runChanges());
 }
 

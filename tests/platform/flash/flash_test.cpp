@@ -174,6 +174,19 @@ INSTANTIATE_TEST_SUITE_P(Edges, FlashBounds,
                                            BoundsCase {"ScreenSize", 0xC20000, 8, true}),
                          [](const ::testing::TestParamInfo<BoundsCase>& info) { return info.param.name; });
 
+// A cut at the third write: the process ends there, and only the two writes before it are in the image.
+TEST_F(Flash, ACutEndsTheProcessAtTheChosenWriteBeforeItMoves)
+{
+    const int status = inChild([] {
+        zorv_fault_arm(ZORV_FAULT_FLASH_CUT, 3);
+        for (uint8_t i = 0; i < 5; ++i)
+            WriteDataToFlashx(0x2400 + i, 1, &i);
+        return 0;
+    });
+    EXPECT_EQ(ZORV_FAULT_CUT_STATUS, status);
+    EXPECT_EQ((Bytes {0x00, 0x01, 0xFF, 0xFF, 0xFF}), readFlash(0x2400, 5));
+}
+
 enum class Op { Read, Write, Init };
 
 struct Step {

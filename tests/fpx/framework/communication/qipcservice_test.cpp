@@ -55,7 +55,8 @@ protected:
         ASSERT_TRUE(ObjectPoolInsert(ENUM_PROTOCOINTERFER_3RD, &m_protocol));
         m_link = std::make_unique<QiPCService>(ENUM_COMMUNICATION_QIPC);
         m_link->QipcInit();
-        ASSERT_TRUE(zorv::test::eventually([] { return qipc_connect_chk_task_by_taskid(kFpx) == 0; }));
+        // The daemon's sends are refused until its connection has heard of the panel's task.
+        ASSERT_TRUE(zorv::test::eventually([this] { return m_daemon.client().isConnected(kFpx) == 0; }));
     }
     void TearDown() override
     {

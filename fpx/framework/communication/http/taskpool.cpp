@@ -1,0 +1,128 @@
+#include "taskpool.h"
+
+#include "task.h"
+
+#include <QCoreApplication>
+
+TaskPool* TaskPool::instance()
+{
+    static TaskPool pool;
+    return &pool;
+}
+
+TaskPool::TaskPool()
+{
+    qRegisterMetaType<Communicator_New::PTicket>("Communicator_New::PTicket");
+    qRegisterMetaType<PResultSet>("PResultSet");
+    auto* task = new Task();
+    // The task object, its network objects and its per-request event loops all belong to the worker thread.
+    task->moveToThread(task);
+    connect(task, &Task::signal_finished, this, &TaskPool::slot_taskFinished, Qt::QueuedConnection);
+    m_workers.push_back(task);
+    task->start();
+    // The worker must be gone before the application object (its network objects use it) and before the queue.
+    qAddPostRoutine(&TaskPool::stopAtExit);
+}
+
+TaskPool::~TaskPool() { stop(); }
+
+void TaskPool::stopAtExit() { instance()->stop(); }
+
+void TaskPool::push_back(Communicator_New::PTicket ticket, Communicator_New::Package& package)
+{
+    auto* http = dynamic_cast<Communicator_New::Zorv4th_New::HttpPackage*>(&package);
+    if (!http)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping)
+            return;
+        try {
+            m_queue.emplace_back(std::move(ticket), *http);
+        } catch (...) {
+            return;
+        }
+    }
+    for (Task* task : m_workers)
+        task->wakeCondition().notify_one();
+}
+
+TaskPool::Entry TaskPool::pop()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_queue.empty() || m_stopping)
+        return Entry(Communicator_New::PTicket(), Communicator_New::Zorv4th_New::HttpPackage(nullptr));
+    Entry entry = std::move(m_queue.front());
+    m_queue.pop_front();
+    return entry;
+}
+
+std::size_t TaskPool::pending()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_queue.size();
+}
+
+bool TaskPool::workersRunning() const
+{
+    for (const Task* task : m_workers) {
+        if (task->isRunning())
+            return true;
+    }
+    return false;
+}
+
+bool TaskPool::waitForEntry(std::condition_variable& wake)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    wake.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+    return !m_stopping;
+}
+
+bool TaskPool::beginRequest()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_inFlight = !m_stopping;
+    return m_inFlight;
+}
+
+void TaskPool::endRequest()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_inFlight = false;
+}
+
+QByteArray TaskPool::loadFromCache(const QString& key) { return m_cache.get(key.toLocal8Bit()); }
+
+void TaskPool::clearCache() { m_cache.clear(); }
+
+void TaskPool::stop()
+{
+    std::deque<Entry> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        dropped.swap(m_queue);
+        // A request in flight keeps its worker thread in its event loop until the abort has been handled.
+        if (m_inFlight) {
+            for (Task* task : m_workers)
+                task->abortInFlight();
+        }
+    }
+    for (Task* task : m_workers) {
+        task->wakeCondition().notify_all();
+        task->wait();
+        delete task;
+    }
+    m_workers.clear();
+    // Outcomes posted by the worker and not yet delivered would keep their tickets and results to the end.
+    QCoreApplication::removePostedEvents(this);
+}
+
+void TaskPool::slot_taskFinished(bool success, Communicator_New::PTicket ticket, PResultSet result, QString)
+{
+    if (!ticket || !ticket->valid || !ticket->callback)
+        return;
+    const auto callback = ticket->callback;
+    callback(success, result);
+}
