@@ -20,10 +20,12 @@ namespace {
 constexpr off_t kImageSize = ZORV_FLASH_SIZE;
 constexpr size_t kEraseChunk = 64 * 1024;
 
-// Whether Flash_Init succeeded, for which device root, and what it found of the image.
+// Whether a start succeeded, for which device root, whether it may write (Flash_Init) or only read (the reader's
+// start), and what it found of the image.
 struct Started {
     std::mutex mutex;
     bool started = false;
+    bool writer = false;
     std::string root;
     int found = ZORV_FLASH_IMAGE_UNKNOWN;
     long long foundSize = 0;
@@ -38,18 +40,26 @@ Started& startedState()
 
 std::string imagePath() { return zorv::devicePath("/var/flash.bin"); }
 
-bool startedHere()
+enum class Access { None, Read, Write };
+
+// What the start for the current root allows.
+Access startedHere()
 {
     Started& s = startedState();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return s.started && s.root == zorv::deviceRoot();
+    if (!s.started || s.root != zorv::deviceRoot())
+        return Access::None;
+    return s.writer ? Access::Write : Access::Read;
 }
 
-void setStarted(bool started, int found = ZORV_FLASH_IMAGE_UNKNOWN, long long foundSize = 0)
+void setStarted(bool started, int found = ZORV_FLASH_IMAGE_UNKNOWN, long long foundSize = 0, bool writer = true)
 {
     Started& s = startedState();
     std::lock_guard<std::mutex> lock(s.mutex);
+    // A reader's start keeps what a writer's start of the same root allowed (a test playing both programs).
+    const bool wasWriter = s.started && s.writer && s.root == zorv::deviceRoot();
     s.started = started;
+    s.writer = started && (writer || wasWriter);
     s.root = started ? zorv::deviceRoot() : std::string();
     s.found = started ? found : ZORV_FLASH_IMAGE_UNKNOWN;
     s.foundSize = started ? foundSize : 0;
@@ -84,7 +94,9 @@ bool writeAll(int fd, const uint8_t* data, size_t length, off_t offset)
     return true;
 }
 
-bool readAll(int fd, uint8_t* data, size_t length, off_t offset)
+// With `erasedPastEnd` the bytes past the end of the image read as erased flash; without, an image shorter than
+// the read fails it (the writer made it whole at its start, so it was cut short behind its back).
+bool readAll(int fd, uint8_t* data, size_t length, off_t offset, bool erasedPastEnd)
 {
     while (length > 0) {
         const ssize_t n = ::pread(fd, data, length, offset);
@@ -93,8 +105,12 @@ bool readAll(int fd, uint8_t* data, size_t length, off_t offset)
                 continue;
             return false;
         }
-        if (n == 0)
-            return false; // the image was cut short behind our back
+        if (n == 0) {
+            if (!erasedPastEnd)
+                return false;
+            std::memset(data, ZORV_FLASH_ERASED, length);
+            return true;
+        }
         data += n;
         length -= static_cast<size_t>(n);
         offset += n;
@@ -190,25 +206,57 @@ extern "C" int Flash_Init(void)
     return ok ? 0 : -1;
 }
 
+extern "C" int zorv_flash_init_reader(void)
+{
+    if (zorv_fault_take(ZORV_FAULT_FLASH_INIT)) {
+        setStarted(false);
+        return -1;
+    }
+    struct stat st {};
+    int found = ZORV_FLASH_IMAGE_WHOLE;
+    long long size = 0;
+    if (::stat(imagePath().c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            setStarted(false);
+            return -1;
+        }
+        found = ZORV_FLASH_IMAGE_MISSING;
+    } else {
+        size = static_cast<long long>(st.st_size);
+        if (st.st_size < kImageSize)
+            found = ZORV_FLASH_IMAGE_SHORT;
+        else if (st.st_size > kImageSize)
+            found = ZORV_FLASH_IMAGE_LONG;
+    }
+    setStarted(true, found, size, false);
+    return 0;
+}
+
 extern "C" int ReadDataFromFlashx(uint32_t addr, uint32_t length, uint8_t* data)
 {
-    if (!inBounds(addr, length) || (data == nullptr && length > 0) || !startedHere())
+    const Access access = startedHere();
+    if (!inBounds(addr, length) || (data == nullptr && length > 0) || access == Access::None)
         return -1;
     if (zorv_fault_take(ZORV_FAULT_FLASH_READ))
         return -1;
     if (length == 0)
         return 0;
+    const bool reader = access == Access::Read;
     const int fd = openImage(O_RDONLY);
-    if (fd < 0)
-        return -1;
-    const bool ok = readAll(fd, data, length, static_cast<off_t>(addr));
+    if (fd < 0) {
+        if (!reader || errno != ENOENT)
+            return -1;
+        std::memset(data, ZORV_FLASH_ERASED, length); // no image yet: flash nobody wrote reads erased
+        return 0;
+    }
+    const bool ok = readAll(fd, data, length, static_cast<off_t>(addr), reader);
     closeKeepingErrno(fd);
     return ok ? 0 : -1;
 }
 
 extern "C" int WriteDataToFlashx(uint32_t addr, uint32_t length, const uint8_t* data)
 {
-    if (!inBounds(addr, length) || (data == nullptr && length > 0) || !startedHere())
+    if (!inBounds(addr, length) || (data == nullptr && length > 0) || startedHere() != Access::Write)
         return -1;
     if (zorv_fault_take(ZORV_FAULT_FLASH_WRITE))
         return -1;

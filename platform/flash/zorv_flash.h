@@ -16,6 +16,11 @@
  * and after a failed Flash_Init; they fail as well under another root ($ZORV_ROOT changed, as between tests) until
  * Flash_Init runs there.
  *
+ * The panel only reads the area, which the daemon owns: it starts the library with zorv_flash_init_reader instead,
+ * which never creates, pads or changes the image. Its reads give erased bytes for what the image does not hold (all
+ * of a missing image, the part past the end of a short one), as flash that was never written reads, and its writes
+ * fail.
+ *
  * Results: 0 success, -1 failure, with errno as the failed file call left it (ENOSPC, ENOENT for an image deleted
  * after Flash_Init). A read or write of bytes past ZORV_FLASH_SIZE fails and moves nothing.
  */
@@ -38,15 +43,23 @@ extern "C" {
 #define ZORV_FAULT_FLASH_WRITE "flash.write" /* the next writes fail and move nothing */
 #define ZORV_FAULT_FLASH_CUT "flash.cut"     /* a cut switch (zorv_fault_cut): the process ends at that write */
 
-/* What the last successful Flash_Init of the current root found of the image (zorv_flash_image_found). */
-#define ZORV_FLASH_IMAGE_UNKNOWN (-1) /* no successful Flash_Init for this root */
+/* What the last successful start of the current root found of the image (zorv_flash_image_found). */
+#define ZORV_FLASH_IMAGE_UNKNOWN (-1) /* no successful start for this root */
 #define ZORV_FLASH_IMAGE_WHOLE 0      /* an image of ZORV_FLASH_SIZE bytes, taken as it was */
 #define ZORV_FLASH_IMAGE_CREATED 1    /* none: an erased one was created */
 #define ZORV_FLASH_IMAGE_PADDED 2     /* a shorter one: padded with erased bytes */
 #define ZORV_FLASH_IMAGE_LONG 3       /* a longer one: used as it is, bytes past the area never touched */
+#define ZORV_FLASH_IMAGE_MISSING 4    /* a reader's start: none, everything reads erased until one appears */
+#define ZORV_FLASH_IMAGE_SHORT 5      /* a reader's start: a shorter one, the bytes past its end read erased */
 
 /* Starts the library for the current device root, creating the image erased when it is missing. */
 int Flash_Init(void);
+
+/* Host helper (the panel's start, in place of Flash_Init): starts the library for the current root for reading
+ * only, as the header's text says. A reader's start after Flash_Init of the same root (a test that plays the daemon
+ * in the same process) keeps the writes Flash_Init allowed. zorv_flash_image_found then tells what it found:
+ * ZORV_FLASH_IMAGE_WHOLE, _LONG, _MISSING or _SHORT. */
+int zorv_flash_init_reader(void);
 
 /* Copies `length` bytes of the parameter area from byte address `addr` into `data`. */
 int ReadDataFromFlashx(uint32_t addr, uint32_t length, uint8_t* data);

@@ -2,6 +2,8 @@
 
 #include "zorv_flash.h"
 
+#include <QDebug>
+
 #include <unistd.h>
 
 namespace ZORV {
@@ -29,7 +31,28 @@ int withRetries(Call call)
 
 driverutil* driverutil::m_pInstance = nullptr;
 
-driverutil::driverutil() { Flash_Init(); }
+driverutil::driverutil()
+{
+#ifdef ZORV_PLATFORM_HOST
+    // The host's image stands in for the daemon's flash: the panel starts the library as a reader, so that starting
+    // before the daemon never creates or pads the image the daemon then takes for its own.
+    zorv_flash_init_reader();
+    long long size = 0;
+    switch (zorv_flash_image_found(&size)) {
+    case ZORV_FLASH_IMAGE_MISSING:
+        qWarning().noquote() << "flash image missing: the panel reads erased bytes (0xFF) until the daemon makes it";
+        break;
+    case ZORV_FLASH_IMAGE_SHORT:
+        qWarning().noquote() << "flash image of" << size << "bytes," << ZORV_FLASH_SIZE
+                             << "expected: the panel reads erased bytes (0xFF) past its end";
+        break;
+    default:
+        break;
+    }
+#else
+    Flash_Init();
+#endif
+}
 
 driverutil* driverutil::getInstance()
 {
@@ -50,5 +73,11 @@ int driverutil::WriteDataToFile(unsigned int address, unsigned int length, unsig
 }
 
 void driverutil::SetPauseForTest(Pause pause) { g_pause = pause != nullptr ? pause : sleepUs; }
+
+void driverutil::StartAgainForTest()
+{
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
 
 } // namespace ZORV

@@ -1,6 +1,7 @@
 #pragma once
 // The panel's way to the flash parameter area, which gridd writes and the panel only reads: the platform flash
-// library with a few retries, since a read can fail while the daemon writes.
+// library with a few retries, since a read can fail while the daemon writes. On the host the library is started
+// as a reader: a missing or short image is never made or changed here, and what it lacks reads erased.
 
 #include <cstdint>
 
@@ -20,6 +21,8 @@ public:
     // Tests: the pause between tries (microseconds), so that they count the pauses instead of sleeping.
     using Pause = void (*)(unsigned int us);
     static void SetPauseForTest(Pause pause);
+    // Tests: the next getInstance starts the library again, as a program starting on the test's root would.
+    static void StartAgainForTest();
 
     static constexpr int kTries = 3;
     static constexpr unsigned int kRetryPauseUs = 100;

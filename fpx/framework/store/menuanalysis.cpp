@@ -1,6 +1,7 @@
 #include "menuanalysis.h"
 
 #include "devicepath.h"
+#include "menuconfig_names.h"
 
 #include <QDebug>
 #include <QDir>
@@ -20,25 +21,77 @@ namespace {
 
 constexpr int kFlushIntervalMs = 1000;
 constexpr int kIndent = 4;
-// The one item whose value may be emptied (the right-eye start of the 3D emitter).
-constexpr ENUM_MenuIndex kItemThatMayBeEmpty = static_cast<ENUM_MenuIndex>(3077);
 
 QString now() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")); }
 
 // The whole file replaced or left as it was: the bytes go to a temporary file that is renamed over the old one
-// only once they are all on disk, so an interrupted write never leaves half a file.
-bool writeWhole(const QString& path, const QByteArray& bytes)
+// only once they are all on disk, so an interrupted write never leaves half a file. `why` (may be null) receives
+// the reason of a failure.
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* why = nullptr)
 {
     QSaveFile file(path);
+    const auto failed = [&] {
+        if (why != nullptr)
+            *why = file.errorString();
+        return false;
+    };
     // Unbuffered: a failed write is seen at the write itself, not lost in a flush at commit.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return failed();
     if (file.write(bytes) != bytes.size()) {
+        failed();
         file.cancelWriting();
         file.commit();
         return false;
     }
-    return file.commit();
+    return file.commit() || failed();
+}
+
+bool readWhole(const QString& path, QByteArray& bytes, QString& why)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        why = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Whether XML 1.0 can hold the UTF-16 unit at `i` (with the one after it, for a surrogate pair).
+bool xmlCanHold(const QChar* text, int i, int size)
+{
+    const ushort c = text[i].unicode();
+    if (c >= 0x20 && c <= 0xD7FF)
+        return true;
+    if (c == 0x9 || c == 0xA || c == 0xD || (c >= 0xE000 && c <= 0xFFFD))
+        return true;
+    if (QChar::isHighSurrogate(c))
+        return i + 1 < size && text[i + 1].isLowSurrogate();
+    return QChar::isLowSurrogate(c) && i > 0 && text[i - 1].isHighSurrogate();
+}
+
+// `text` with every character XML 1.0 cannot hold (controls other than tab, line feed and carriage return, U+FFFE,
+// U+FFFF, half a surrogate pair) replaced by U+FFFD; `replaced` is set when there was one.
+QString xmlText(const QString& text, bool& replaced)
+{
+    const int size = text.size();
+    int i = 0;
+    while (i < size && xmlCanHold(text.constData(), i, size))
+        ++i;
+    if (i == size)
+        return text;
+    replaced = true;
+    QString out = text;
+    for (; i < size; ++i) {
+        if (!xmlCanHold(text.constData(), i, size))
+            out[i] = QChar::ReplacementCharacter;
+    }
+    return out;
 }
 
 bool copyWhole(const QString& from, const QString& to)
@@ -57,43 +110,21 @@ bool copyWhole(const QString& from, const QString& to)
     return true;
 }
 
-// Well-formed XML 1.0 as a validating reader such as xmllint sees it: the bytes are valid UTF-8, every element
-// is closed in order, no attribute is given twice, one root element.
-bool wellFormed(const QByteArray& bytes, QString& why)
-{
-    QTextCodec::ConverterState state;
-    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars != 0 || state.remainingChars != 0) {
-        why = QStringLiteral("not UTF-8");
-        return false;
-    }
-    QXmlStreamReader reader(bytes);
-    bool sawRoot = false;
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            sawRoot = true;
-    }
-    if (reader.hasError()) {
-        why = reader.errorString() + QStringLiteral(" at line ") + QString::number(reader.lineNumber());
-        return false;
-    }
-    if (!sawRoot) {
-        why = QStringLiteral("no root element");
-        return false;
-    }
-    return true;
-}
-
 // The document of an item file. Built from a stream reader rather than by QDomDocument::setContent, which drops
 // text nodes of white space only: a value of one blank must read back as one blank. White space between
-// elements (the indentation) is not kept.
-bool parseDocument(const QByteArray& bytes, QDomDocument& doc, QString& error, int& line, int& column)
+// elements (the indentation) is not kept. The elements named `itemTag` are collected on the way, in document
+// order, each with whether it lies inside another one, so that nothing walks the document for them again.
+bool parseDocument(const QByteArray& bytes, const QString& itemTag, ParsedFile& parsed, QString& error, int& line,
+                   int& column)
 {
     QXmlStreamReader reader(bytes);
     QDomDocument built;
+    QVector<QPair<QDomElement, bool>> items;
     QDomNode parent; // null at the top: the document itself (a new document has no node to copy yet)
     QString pendingBlank;   // white space met inside the current element
     bool hadChild = false;  // the current element holds elements
+    QVector<bool> openItem; // per open element: whether it is an item
+    int openItems = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartDocument:
@@ -112,17 +143,24 @@ bool parseDocument(const QByteArray& bytes, QDomDocument& doc, QString& error, i
                 built.appendChild(e);
             else
                 parent.appendChild(e);
+            const bool item = reader.name() == itemTag;
+            if (item)
+                items.append({e, openItems > 0});
+            openItem.append(item);
+            openItems += item ? 1 : 0;
             parent = e;
             pendingBlank.clear();
             hadChild = false;
             break;
         }
         case QXmlStreamReader::EndElement:
-            if (!hadChild && !pendingBlank.isEmpty() && parent.childNodes().isEmpty())
+            if (!hadChild && !pendingBlank.isEmpty() && !parent.hasChildNodes())
                 parent.appendChild(built.createTextNode(pendingBlank));
             pendingBlank.clear();
             parent = parent.parentNode();
             hadChild = true;
+            if (!openItem.isEmpty() && openItem.takeLast())
+                --openItems;
             break;
         case QXmlStreamReader::Characters: {
             if (reader.isWhitespace()) {
@@ -150,8 +188,68 @@ bool parseDocument(const QByteArray& bytes, QDomDocument& doc, QString& error, i
         column = static_cast<int>(reader.columnNumber());
         return false;
     }
-    doc = built;
+    parsed.doc = built;
+    parsed.items = items;
     return true;
+}
+
+// Where the items below the root start among the collected ones: the root itself is none.
+int itemsBelowRoot(const ParsedFile& parsed)
+{
+    return !parsed.items.isEmpty() && parsed.items.first().first == parsed.doc.documentElement() ? 1 : 0;
+}
+
+// Well-formed XML 1.0 as a validating reader such as xmllint sees it: the bytes are valid UTF-8, every element
+// is closed in order, no attribute is given twice, one root element. With `parsed`, the document is built as well.
+bool wellFormed(const QByteArray& bytes, QString& why, ParsedFile* parsed = nullptr, const QString& itemTag = {})
+{
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars != 0 || state.remainingChars != 0) {
+        why = QStringLiteral("not UTF-8");
+        return false;
+    }
+    if (parsed != nullptr) {
+        int line = 0;
+        int column = 0;
+        if (!parseDocument(bytes, itemTag, *parsed, why, line, column)) {
+            why += QStringLiteral(" at line ") + QString::number(line);
+            return false;
+        }
+        if (parsed->doc.documentElement().isNull()) {
+            why = QStringLiteral("no root element");
+            return false;
+        }
+        return true;
+    }
+    QXmlStreamReader reader(bytes);
+    bool sawRoot = false;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            sawRoot = true;
+    }
+    if (reader.hasError()) {
+        why = reader.errorString() + QStringLiteral(" at line ") + QString::number(reader.lineNumber());
+        return false;
+    }
+    if (!sawRoot) {
+        why = QStringLiteral("no root element");
+        return false;
+    }
+    return true;
+}
+
+// Every element named `tag` below `parent`, at any depth, in document order (the elements elementsByTagName
+// finds, without building its list), each with whether it lies inside another element of that name.
+template <class Visit>
+void forEachNamed(const QDomNode& parent, const QString& tag, bool inside, Visit& visit)
+{
+    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const bool named = e.tagName() == tag;
+        if (named)
+            visit(e, inside);
+        forEachNamed(e, tag, inside || named, visit);
+    }
 }
 
 } // namespace
@@ -172,6 +270,9 @@ void MenuAnalysis::fillNameTable()
         {XML_ENABLE, "Enable"},     {XML_ENABLESELECT, "EnableSelect"}, {XML_PARAMS, "Params"},
         {XML_PARAMS1, "Params1"},   {XML_PARAM, "param"},       {XML_PARAMNAME, "paramName"},
     };
+    m_mapElementName.clear();
+    for (auto it = m_mapXmlElement.cbegin(); it != m_mapXmlElement.cend(); ++it)
+        m_mapElementName.insert(it.value(), it.key());
 }
 
 bool MenuAnalysis::BuildHandshake(const ZorvObject*, QMap<QString, QString>) { return true; }
@@ -239,7 +340,8 @@ bool MenuAnalysis::UpdataItemCurValue(ENUM_MenuIndex index, QString value)
 {
     if (!conditionCheckMenuIndex(index))
         return false;
-    if (!conditionCheckString(value) && index != kItemThatMayBeEmpty)
+    // The one item whose value may be emptied: the right-eye start of the 3D emitter.
+    if (!conditionCheckString(value) && index != items::kRightEyeStart)
         return false;
     if (!present(index))
         return false;
@@ -301,6 +403,13 @@ bool MenuAnalysis::AddMenuItem(ENUM_MenuIndex index, ST_ItemInfo record)
 
 void MenuAnalysis::slot_updateXml()
 {
+    if (cacheList.isEmpty() && m_activityElementList.isEmpty() && m_deleteItemList.isEmpty()) {
+        if (m_bSaveOwed) { // the last save failed: the document holds changes the file lacks
+            qDebug() << "slot_updateXml: the changes of a failed save";
+            saveFile();
+        }
+        return;
+    }
     if (!cacheList.isEmpty()) {
         qDebug() << "slot_updateXml updateCacheList";
         updateCacheList();
@@ -323,7 +432,10 @@ void MenuAnalysis::updateCacheList()
     QDomElement root = m_xmldoc.documentElement();
     for (auto it = cacheList.cbegin(); it != cacheList.cend(); ++it) {
         qDebug() << "MenuAnalysis::updateCacheList:cacheList:" << it.key();
-        root.appendChild(CreateMenuItemConfig(it.key(), it.value()));
+        const QDomElement element = CreateMenuItemConfig(it.key(), it.value());
+        root.appendChild(element);
+        if (!m_mapIndexElement.contains(it.key())) // an earlier element of the index stays the one rewritten
+            m_mapIndexElement.insert(it.key(), IndexedElement {element, true, it.value()});
     }
     cacheList.clear();
     saveFile();
@@ -335,19 +447,20 @@ void MenuAnalysis::updateActivittyItem()
         return;
     {
         QMutexLocker lock(&m_mutex);
-        const QDomNodeList elements = m_xmldoc.elementsByTagName(name(XML_ITEMS));
         for (const ENUM_MenuIndex index : qAsConst(m_activityElementList)) {
-            QDomElement found;
-            for (int i = 0; i < elements.count() && found.isNull(); ++i) {
-                const QDomElement e = elements.at(i).toElement();
-                if (e.attribute(name(XML_INDEX)).toInt() == index)
-                    found = e;
-            }
-            if (found.isNull()) {
+            const auto found = m_mapIndexElement.find(index);
+            if (found == m_mapIndexElement.end()) {
                 qDebug() << "Xml No this Index:" << index;
                 continue;
             }
-            found.parentNode().replaceChild(CreateMenuItemConfig(index, m_mapMenuItem.value(index)), found);
+            const ST_ItemInfo record = m_mapMenuItem.value(index);
+            if (rewriteInPlace(*found, index, record))
+                continue;
+            const QDomElement fresh = CreateMenuItemConfig(index, record);
+            found->element.parentNode().replaceChild(fresh, found->element);
+            *found = IndexedElement {fresh, true, record};
+            if (m_bNestedItems) // the replaced element may have taken indexed ones with it
+                indexElements();
         }
         m_activityElementList.clear();
     }
@@ -367,6 +480,7 @@ void MenuAnalysis::updateDeleteItem()
         }
     }
     m_deleteItemList.clear();
+    indexElements();
     saveFile();
 }
 
@@ -394,40 +508,164 @@ void MenuAnalysis::createElement(QString elementName, QString text, QDomElement&
     parent.appendChild(e);
 }
 
+QVector<QPair<MenuAnalysis::XMLELEMENT, QString>> MenuAnalysis::fieldTexts(ENUM_MenuIndex index,
+                                                                        const ST_ItemInfo& item)
+{
+    const QString yes = QStringLiteral("true");
+    const QString no = QStringLiteral("false");
+    return {
+        {XML_ICON, writable(index, item.Icon)},
+        {XML_TAG, writable(index, item.Tag)},
+        {XML_VALUE, writable(index, item.strCurValue)},
+        {XML_ICONEX, writable(index, item.IconEx)},
+        {XML_ROW, QString::number(item.Row)},
+        {XML_COL, QString::number(item.Col)},
+        {XML_MAX, writable(index, item.Max)},
+        {XML_MIN, writable(index, item.Min)},
+        {XML_PERBASE, writable(index, item.strPerBase)},
+        {XML_PIXVALUE, writable(index, item.strPixValue)},
+        {XML_STEP, writable(index, item.Step)},
+        {XML_UNIT, writable(index, item.Unit)},
+        {XML_CHOICE, writable(index, item.Choice)},
+        {XML_ENABLE, item.Enable ? yes : no},
+        {XML_ENABLESELECT, item.EnableSelect ? yes : no},
+    };
+}
+
+QString MenuAnalysis::writable(ENUM_MenuIndex index, const QString& text)
+{
+    bool replaced = false;
+    const QString safe = xmlText(text, replaced);
+    if (replaced && !m_unwritableReported.contains(index)) {
+        m_unwritableReported.insert(index);
+        qWarning().noquote() << "MenuAnalysis: item" << index
+                             << "holds characters XML cannot hold; the item file has U+FFFD in their place";
+    }
+    return safe;
+}
+
+QDomElement MenuAnalysis::createParam(ENUM_MenuIndex index, const QString& key, const QString& value)
+{
+    QDomElement p = m_xmldoc.createElement(name(XML_PARAM));
+    p.setAttribute(name(XML_PARAMNAME), writable(index, key));
+    p.appendChild(m_xmldoc.createTextNode(writable(index, value)));
+    return p;
+}
+
 QDomElement MenuAnalysis::CreateMenuItemConfig(ENUM_MenuIndex index, ST_ItemInfo item)
 {
     QDomElement e = m_xmldoc.createElement(name(XML_ITEMS));
     e.setAttribute(name(XML_INDEX), QString::number(index));
-    const QString yes = QStringLiteral("true");
-    const QString no = QStringLiteral("false");
-    createElement(name(XML_ICON), item.Icon, e);
-    createElement(name(XML_TAG), item.Tag, e);
-    createElement(name(XML_VALUE), item.strCurValue, e);
-    createElement(name(XML_ICONEX), item.IconEx, e);
-    createElement(name(XML_ROW), QString::number(item.Row), e);
-    createElement(name(XML_COL), QString::number(item.Col), e);
-    createElement(name(XML_MAX), item.Max, e);
-    createElement(name(XML_MIN), item.Min, e);
-    createElement(name(XML_PERBASE), item.strPerBase, e);
-    createElement(name(XML_PIXVALUE), item.strPixValue, e);
-    createElement(name(XML_STEP), item.Step, e);
-    createElement(name(XML_UNIT), item.Unit, e);
-    createElement(name(XML_CHOICE), item.Choice, e);
-    createElement(name(XML_ENABLE), item.Enable ? yes : no, e);
-    createElement(name(XML_ENABLESELECT), item.EnableSelect ? yes : no, e);
+    for (const auto& field : fieldTexts(index, item))
+        createElement(name(field.first), field.second, e);
     const auto addMap = [&](XMLELEMENT mapName, const QMap<QString, QString>& map) {
         QDomElement m = m_xmldoc.createElement(name(mapName));
-        for (auto it = map.cbegin(); it != map.cend(); ++it) { // QMap: keys in ascending text order
-            QDomElement p = m_xmldoc.createElement(name(XML_PARAM));
-            p.setAttribute(name(XML_PARAMNAME), it.key());
-            p.appendChild(m_xmldoc.createTextNode(it.value()));
-            m.appendChild(p);
-        }
+        for (auto it = map.cbegin(); it != map.cend(); ++it) // QMap: keys in ascending text order
+            m.appendChild(createParam(index, it.key(), it.value()));
         e.appendChild(m);
     };
     addMap(XML_PARAMS, item.Params);
     addMap(XML_PARAMS1, item.Params1);
     return e;
+}
+
+namespace {
+
+// The one text node of an element holding text, or a null node when it holds something else; `empty` is set
+// when it holds nothing at all.
+QDomText onlyText(const QDomElement& e, bool& empty)
+{
+    const QDomNode first = e.firstChild();
+    empty = first.isNull();
+    if (empty || first.nodeType() != QDomNode::TextNode || !first.nextSibling().isNull())
+        return QDomText();
+    return first.toText();
+}
+
+} // namespace
+
+bool MenuAnalysis::writerShape(const QDomElement& element, ENUM_MenuIndex index) const
+{
+    // The "Index" attribute alone, then the seventeen children in order, each simple one holding one text or
+    // nothing; what a list holds is looked at where it is compared.
+    static const XMLELEMENT kOrder[] = {XML_ICON,  XML_TAG,     XML_VALUE,   XML_ICONEX, XML_ROW,    XML_COL,
+                                        XML_MAX,   XML_MIN,     XML_PERBASE, XML_PIXVALUE, XML_STEP, XML_UNIT,
+                                        XML_CHOICE, XML_ENABLE, XML_ENABLESELECT, XML_PARAMS, XML_PARAMS1};
+    if (element.attributes().count() != 1 || element.attribute(name(XML_INDEX)) != QString::number(index))
+        return false;
+    QDomNode n = element.firstChild();
+    for (const XMLELEMENT expected : kOrder) {
+        const QDomElement child = n.toElement();
+        if (child.isNull() || child.tagName() != name(expected) || child.hasAttributes())
+            return false;
+        bool empty = false;
+        if (expected != XML_PARAMS && expected != XML_PARAMS1 && onlyText(child, empty).isNull() && !empty)
+            return false;
+        n = n.nextSibling();
+    }
+    return n.isNull();
+}
+
+bool MenuAnalysis::rewriteInPlace(IndexedElement& entry, ENUM_MenuIndex index, const ST_ItemInfo& item)
+{
+    if (!entry.shaped && !writerShape(entry.element, index))
+        return false;
+    const QVector<QPair<XMLELEMENT, QString>> texts = fieldTexts(index, item);
+    // Of an element that holds a known record, only the fields that differ from it are touched.
+    QVector<QPair<XMLELEMENT, QString>> before;
+    if (entry.shaped)
+        before = fieldTexts(index, entry.written);
+    const bool paramsDiffer = !entry.shaped || entry.written.Params != item.Params;
+    const bool params1Differ = !entry.shaped || entry.written.Params1 != item.Params1;
+    int last = -1; // the last child that needs work
+    if (params1Differ)
+        last = texts.size() + 1;
+    else if (paramsDiffer)
+        last = texts.size();
+    for (int i = texts.size() - 1; i >= 0 && last < 0; --i) {
+        if (before[i].second != texts[i].second)
+            last = i;
+    }
+
+    const auto rewriteMap = [&](QDomElement list, const QMap<QString, QString>& map) {
+        // Kept when it holds the map's entries already, each as the writer writes it; else written anew.
+        bool same = true;
+        auto it = map.cbegin();
+        QDomNode p = list.firstChild();
+        for (; same && it != map.cend(); ++it, p = p.nextSibling()) {
+            const QDomElement param = p.toElement();
+            bool empty = false;
+            const QDomText text = param.isNull() ? QDomText() : onlyText(param, empty);
+            same = !text.isNull() && param.tagName() == name(XML_PARAM) && param.attributes().count() == 1
+                   && param.attribute(name(XML_PARAMNAME)) == writable(index, it.key())
+                   && text.data() == writable(index, it.value());
+        }
+        if (same && p.isNull())
+            return;
+        while (list.hasChildNodes())
+            list.removeChild(list.firstChild());
+        for (it = map.cbegin(); it != map.cend(); ++it)
+            list.appendChild(createParam(index, it.key(), it.value()));
+    };
+    QDomElement child = entry.element.firstChildElement();
+    for (int i = 0; i <= last; ++i, child = child.nextSiblingElement()) {
+        if (i == texts.size()) {
+            if (paramsDiffer)
+                rewriteMap(child, item.Params);
+        } else if (i == texts.size() + 1) {
+            rewriteMap(child, item.Params1);
+        } else if (!entry.shaped || before[i].second != texts[i].second) {
+            bool empty = false;
+            QDomText text = onlyText(child, empty);
+            if (empty)
+                child.appendChild(m_xmldoc.createTextNode(texts[i].second));
+            else if (text.data() != texts[i].second)
+                text.setData(texts[i].second);
+        }
+    }
+    entry.shaped = true;
+    entry.written = item;
+    return true;
 }
 
 bool MenuAnalysis::CreateMeunFile()
@@ -459,41 +697,72 @@ bool MenuAnalysis::saveFile()
         return false;
     }
     const QString config = fullPath(m_strConfigFile);
-    if (!writeWhole(config, m_xmldoc.toByteArray(kIndent)))
-        return false;
-    // The backup is refreshed only from a complete working file, so one of the two is always a whole write.
-    copyWhole(config, fullPath(m_strBackupFile));
+    const QString backup = fullPath(m_strBackupFile);
+    const QByteArray bytes = m_xmldoc.toByteArray(kIndent);
+    QString why;
+    // Never a file the next start could not read: the working file and its backup keep their last good form.
+    if (!wellFormed(bytes, why))
+        return saveFailed(config, QStringLiteral("the document would not be well-formed XML: ") + why);
+    if (!writeWhole(config, bytes, &why))
+        return saveFailed(config, why);
+    // The backup is refreshed only from a working file that reads back as it was written, so one of the two is
+    // always a whole, good write.
+    QByteArray back;
+    if (!readWhole(config, back, why))
+        return saveFailed(config, QStringLiteral("does not read back: ") + why);
+    if (back != bytes)
+        return saveFailed(config, QStringLiteral("does not read back as written"));
+    if (!writeWhole(backup, back, &why))
+        return saveFailed(backup, why);
     ::sync();
+    m_bSaveOwed = false;
     qDebug().noquote() << now();
     return true;
+}
+
+bool MenuAnalysis::saveFailed(const QString& path, const QString& why)
+{
+    m_bSaveOwed = true;
+    qCritical().noquote() << "MenuAnalysis::saveFile:" << path << "not written:" << why
+                          << "- the changes stay pending for the next flush";
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Item file: reading and start-up
 
-bool MenuAnalysis::CheckXmlfileIsVaild(QString path)
+bool MenuAnalysis::CheckXmlfileIsVaild(QString path) { return checkFile(path, false); }
+
+bool MenuAnalysis::checkFile(const QString& path, bool keep)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << "Open config file failed";
         return false;
     }
     const QByteArray bytes = file.readAll();
     file.close();
+    // Well-formed is enough: such a file always parses into a document, so none is built unless it is kept.
     QString why;
-    QDomDocument doc;
-    int line = 0;
-    int column = 0;
-    if (!wellFormed(bytes, why) || !parseDocument(bytes, doc, why, line, column)) {
+    ParsedFile parsed;
+    if (!wellFormed(bytes, why, keep ? &parsed : nullptr, name(XML_ITEMS))) {
         qDebug().noquote() << "setContent config file failed" << path << why;
         return false;
     }
-    if (doc.isNull()) {
-        qDebug() << "xml file is null";
-        return false;
+    if (keep) {
+        m_checkedPath = path;
+        m_checkedBytes = bytes;
+        m_checked = parsed;
     }
     qDebug().noquote() << "Open config file sucessful, and the xml file: " << path << "is valid...";
     return true;
+}
+
+void MenuAnalysis::forgetChecked()
+{
+    m_checkedPath.clear();
+    m_checkedBytes.clear();
+    m_checked = ParsedFile();
 }
 
 bool MenuAnalysis::IsEixstFile()
@@ -501,7 +770,7 @@ bool MenuAnalysis::IsEixstFile()
     const QString config = fullPath(m_strConfigFile);
     const QString backup = fullPath(m_strBackupFile);
     const QString factory = fullPath(m_strFactoryFile);
-    if (CheckXmlfileIsVaild(config)) {
+    if (checkFile(config, true)) { // the load that follows takes the document built here
         if (!CheckXmlfileIsVaild(backup)) {
             qDebug().noquote() << "item file recovery:" << m_strBackupFile << "made again from" << m_strConfigFile;
             copyWhole(config, backup);
@@ -527,7 +796,7 @@ bool MenuAnalysis::IsEixstFile()
     return false;
 }
 
-ST_ItemInfo MenuAnalysis::readItemElement(const QDomElement& element)
+ST_ItemInfo MenuAnalysis::readItemElement(const QDomElement& element) const
 {
     ST_ItemInfo record;
     record.Index = static_cast<ENUM_MenuIndex>(element.attribute(name(XML_INDEX)).toInt());
@@ -546,68 +815,86 @@ ST_ItemInfo MenuAnalysis::readItemElement(const QDomElement& element)
         else
             qDebug().noquote() << what << text;
     };
-    const QMap<QString, QString*> texts = {
-        {name(XML_ICON), &record.Icon},         {name(XML_TAG), &record.Tag},
-        {name(XML_VALUE), &record.strCurValue}, {name(XML_ICONEX), &record.IconEx},
-        {name(XML_MAX), &record.Max},           {name(XML_MIN), &record.Min},
-        {name(XML_PERBASE), &record.strPerBase}, {name(XML_PIXVALUE), &record.strPixValue},
-        {name(XML_STEP), &record.Step},         {name(XML_UNIT), &record.Unit},
-        {name(XML_CHOICE), &record.Choice},
-    };
-    for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling()) {
-        const QDomElement child = n.toElement();
-        if (child.isNull())
-            continue; // text between the elements
-        const QString tag = child.tagName();
-        if (texts.contains(tag)) {
-            *texts.value(tag) = child.text();
-        } else if (tag == name(XML_ROW)) {
-            record.Row = child.text().toInt();
-        } else if (tag == name(XML_COL)) {
-            record.Col = child.text().toInt();
-        } else if (tag == name(XML_ENABLE)) {
-            readFlag(child.text(), record.Enable, "enable is invalid:");
-        } else if (tag == name(XML_ENABLESELECT)) {
-            readFlag(child.text(), record.EnableSelect, "EnableSelect is invalid:");
-        } else if (tag == name(XML_PARAMS)) {
-            readMap(child, record.Params);
-        } else if (tag == name(XML_PARAMS1)) {
-            readMap(child, record.Params1);
-        } else {
-            qDebug().noquote() << "no this tagName:" << tag;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const auto known = m_mapElementName.constFind(child.tagName());
+        switch (known == m_mapElementName.constEnd() ? XML_ITEMS : known.value()) {
+        case XML_ICON: record.Icon = child.text(); break;
+        case XML_TAG: record.Tag = child.text(); break;
+        case XML_VALUE: record.strCurValue = child.text(); break;
+        case XML_ICONEX: record.IconEx = child.text(); break;
+        case XML_MAX: record.Max = child.text(); break;
+        case XML_MIN: record.Min = child.text(); break;
+        case XML_PERBASE: record.strPerBase = child.text(); break;
+        case XML_PIXVALUE: record.strPixValue = child.text(); break;
+        case XML_STEP: record.Step = child.text(); break;
+        case XML_UNIT: record.Unit = child.text(); break;
+        case XML_CHOICE: record.Choice = child.text(); break;
+        case XML_ROW: record.Row = child.text().toInt(); break;
+        case XML_COL: record.Col = child.text().toInt(); break;
+        case XML_ENABLE: readFlag(child.text(), record.Enable, "enable is invalid:"); break;
+        case XML_ENABLESELECT: readFlag(child.text(), record.EnableSelect, "EnableSelect is invalid:"); break;
+        case XML_PARAMS: readMap(child, record.Params); break;
+        case XML_PARAMS1: readMap(child, record.Params1); break;
+        default: qDebug().noquote() << "no this tagName:" << child.tagName(); break;
         }
     }
     return record;
+}
+
+void MenuAnalysis::indexElements()
+{
+    QVector<QPair<QDomElement, bool>> items;
+    auto visit = [&](const QDomElement& e, bool inside) { items.append({e, inside}); };
+    forEachNamed(m_xmldoc, name(XML_ITEMS), false, visit);
+    indexElements(items);
+}
+
+void MenuAnalysis::indexElements(const QVector<QPair<QDomElement, bool>>& items)
+{
+    m_mapIndexElement.clear();
+    m_bNestedItems = false;
+    const QString attribute = name(XML_INDEX);
+    for (const auto& item : items) {
+        const int index = item.first.attribute(attribute).toInt();
+        if (!m_mapIndexElement.contains(index))
+            m_mapIndexElement.insert(index, IndexedElement {item.first, false, ST_ItemInfo()});
+        m_bNestedItems = m_bNestedItems || item.second;
+    }
 }
 
 bool MenuAnalysis::LoadXmlFile(QString path)
 {
     qDebug().noquote() << "load xml:" << path;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qDebug().noquote() << "open file fail!" << path;
         return false;
     }
     const QByteArray bytes = file.readAll();
-    QDomDocument doc;
+    ParsedFile parsed;
     QString errorStr;
     int errorLine = 0;
     int errorCol = 0;
-    if (!parseDocument(bytes, doc, errorStr, errorLine, errorCol)) {
+    const bool checked = path == m_checkedPath && bytes == m_checkedBytes;
+    if (checked)
+        parsed = m_checked;
+    forgetChecked();
+    if (!checked && !parseDocument(bytes, name(XML_ITEMS), parsed, errorStr, errorLine, errorCol)) {
         qDebug().noquote() << "m_xmldoc open fail!" << path << "errorStr:" << errorStr << ",errorLine" << errorLine
                            << "errorCol" << errorCol;
         return false;
     }
     file.close();
-    if (doc.isNull()) {
+    if (parsed.doc.isNull()) {
         qDebug() << "xml file is null";
         return false;
     }
-    m_xmldoc = doc;
-    const QDomNodeList elements = m_xmldoc.documentElement().elementsByTagName(name(XML_ITEMS));
-    qDebug() << "xmlNodeList.count()" << elements.count();
-    for (int i = 0; i < elements.count(); ++i) {
-        const ST_ItemInfo record = readItemElement(elements.at(i).toElement());
+    m_xmldoc = parsed.doc;
+    indexElements(parsed.items);
+    const int below = itemsBelowRoot(parsed);
+    qDebug() << "xmlNodeList.count()" << parsed.items.size() - below;
+    for (int i = below; i < parsed.items.size(); ++i) {
+        const ST_ItemInfo record = readItemElement(parsed.items[i].first);
         m_mapMenuItem.insert(record.Index, record);
     }
     return true;
@@ -627,16 +914,15 @@ void MenuAnalysis::recoverMissingItems()
         QMap<ENUM_MenuIndex, ST_ItemInfo> items;
         const QString path = fullPath(file);
         QFile f(path);
-        QDomDocument doc;
+        ParsedFile parsed;
         QString error;
         int line = 0;
         int column = 0;
         if (!CheckXmlfileIsVaild(path) || !f.open(QIODevice::ReadOnly)
-            || !parseDocument(f.readAll(), doc, error, line, column))
+            || !parseDocument(f.readAll(), name(XML_ITEMS), parsed, error, line, column))
             return items;
-        const QDomNodeList elements = doc.documentElement().elementsByTagName(name(XML_ITEMS));
-        for (int i = 0; i < elements.count(); ++i) {
-            const ST_ItemInfo record = readItemElement(elements.at(i).toElement());
+        for (int i = itemsBelowRoot(parsed); i < parsed.items.size(); ++i) {
+            const ST_ItemInfo record = readItemElement(parsed.items[i].first);
             if (!items.contains(record.Index)) // the first element of an index is the one a rewrite keeps
                 items.insert(record.Index, record);
         }
@@ -689,6 +975,7 @@ bool MenuAnalysis::initlize()
         copyWhole(config, fullPath(m_strFactoryFile));
         ::sync();
     }
+    forgetChecked();
     if (m_pUpdateTimer == nullptr) {
         m_pUpdateTimer = new QTimer(this);
         connect(m_pUpdateTimer, &QTimer::timeout, this, &MenuAnalysis::slot_updateXml);

@@ -6,11 +6,22 @@
 #include "zorvobject.h"
 
 #include <QDomDocument>
+#include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QPair>
+#include <QSet>
+#include <QVector>
 #include <QTimer>
 
 namespace ZORV {
+
+// An item file as read: its document and its "Items" elements in document order, each with whether it lies inside
+// another one.
+struct ParsedFile {
+    QDomDocument doc;
+    QVector<QPair<QDomElement, bool>> items;
+};
 
 class MenuAnalysis : public ZorvObject {
     Q_OBJECT
@@ -94,10 +105,37 @@ public slots:
 
 private:
     void fillNameTable();
+    // CheckXmlfileIsVaild, keeping the document it built when `keep` is set: the load that follows the check of the
+    // working file at start-up takes it instead of parsing the same bytes again.
+    bool checkFile(const QString& path, bool keep);
+    void forgetChecked();
     bool present(ENUM_MenuIndex index) const;
     QString name(XMLELEMENT element) const { return m_mapXmlElement.value(element); }
-    ST_ItemInfo readItemElement(const QDomElement& element);
+    ST_ItemInfo readItemElement(const QDomElement& element) const;
+    // The first "Items" element of each index in document order, the one a rewrite replaces: built at every load,
+    // kept with every append, replacement and removal, so that a change finds its element without a walk of the
+    // document.
+    void indexElements();
+    void indexElements(const QVector<QPair<QDomElement, bool>>& items);
     QString fullPath(const QString& file) const { return m_strPath + file; }
+    // The texts of an item's simple fields as the file holds them, in the file's order.
+    QVector<QPair<XMLELEMENT, QString>> fieldTexts(ENUM_MenuIndex index, const ST_ItemInfo& item);
+    // A text as XML can hold it (see xmlText); the first replacement in an item's texts is logged.
+    QString writable(ENUM_MenuIndex index, const QString& text);
+    QDomElement createParam(ENUM_MenuIndex index, const QString& key, const QString& value);
+    // An element of the index: `shaped` when it has the shape the writer gives it and holds `written`.
+    struct IndexedElement {
+        QDomElement element;
+        bool shaped = false;
+        ST_ItemInfo written;
+    };
+    bool writerShape(const QDomElement& element, ENUM_MenuIndex index) const;
+    // Makes the element what CreateMenuItemConfig builds for the record, changing only the texts and lists that
+    // differ; false, leaving it as it was, when the element does not have the writer's shape (a fresh element
+    // then replaces it).
+    bool rewriteInPlace(IndexedElement& entry, ENUM_MenuIndex index, const ST_ItemInfo& item);
+    // Logs the error line of a failed save and keeps its changes owed to the next flush; false.
+    bool saveFailed(const QString& path, const QString& why);
     // Items of the built-in table that the loaded file lacked, taken from the backup, then the factory file, then
     // the table, each logged with where it came from.
     void recoverMissingItems();
@@ -112,6 +150,14 @@ private:
     QList<ENUM_MenuIndex> m_activityElementList;
     QList<ENUM_MenuIndex> m_deleteItemList;
     QMap<XMLELEMENT, QString> m_mapXmlElement;
+    QHash<QString, XMLELEMENT> m_mapElementName; // the reverse of the name table, for the reader
+    QHash<int, IndexedElement> m_mapIndexElement; // see indexElements()
+    bool m_bNestedItems = false;                 // some "Items" element lies inside another one
+    bool m_bSaveOwed = false; // the last save failed: the next flush saves even with nothing new
+    QSet<int> m_unwritableReported; // items whose unwritable characters were logged
+    QString m_checkedPath; // see checkFile()
+    QByteArray m_checkedBytes;
+    ParsedFile m_checked;
     QMutex m_mutex;
 };
 

@@ -19,8 +19,14 @@ extern "C" const char* __lsan_default_suppressions()
 }
 #endif
 
+// What a test program needs done before any thread starts (a mount namespace of its own, so that it can fill a
+// small file system): a program defines it, the others leave it out.
+extern "C" void zorvFpxTestBeforeThreads() __attribute__((weak));
+
 int main(int argc, char** argv)
 {
+    if (zorvFpxTestBeforeThreads != nullptr)
+        zorvFpxTestBeforeThreads();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);

@@ -40,6 +40,9 @@ public:
             log.add(QStringLiteral("window%1 %2x%3+%4+%5")
                         .arg((base - 2100) / 10)
                         .arg(v(base + 3), v(base + 4), v(base + 5), v(base + 6)));
+            // A change is handed on with the value its item holds; anything else shows in the sends.
+            if (value != v(i))
+                log.add(QStringLiteral("%1 handed \"%2\" holding \"%3\"").arg(i).arg(value, v(i)));
             return;
         }
         log.add(QStringLiteral("%1=%2").arg(i).arg(value));

@@ -84,6 +84,14 @@ const BandwidthCase kBandwidth[] = {
     {"FractionalRate", 1920, 1080, 5994, 128703168, 1, false},
     {"FractionalRateOneAbove", 1920, 1080, 5994, 128703167, 1, true},
     {"FourKOverTheOutput", 3840, 2160, 6000, 403073280, 1, true},
+    // The rate in single precision: (3840 + 32) x 2180 x 59.94 is 505,951,142.4 exactly, 505,951,136 as counted.
+    {"SinglePrecisionRateBelowTheExactOne", 3840, 2160, 5994, 505951140, 1, false},
+    {"SinglePrecisionRateAtItsLimit", 3840, 2160, 5994, 505951136, 1, false},
+    {"SinglePrecisionRateOneAbove", 3840, 2160, 5994, 505951135, 1, true},
+    // 3872 x 2180 x 29.97: 252,975,571.2 exactly, 252,975,568 counted; 4128 x 2180 x 59.94: 539,402,457.6 and
+    // 539,402,432.
+    {"SinglePrecisionAtHalfTheRate", 3840, 2160, 2997, 252975570, 1, false},
+    {"SinglePrecisionTwentyFivePixelsApart", 4096, 2160, 5994, 539402440, 1, false},
     // a size of 70,000 columns: a 16-bit width would have wrapped to 4,464 and passed
     {"SizesBeyondSixteenBitsAreNotWrapped", 70000, 8192, 6000, 403073280, 1, true},
     {"HugeSizesDoNotOverflow", 0xFFFFFFFFu, 0xFFFFFFFFu, 65535, 0xFFFFFFFFu, 1, true},

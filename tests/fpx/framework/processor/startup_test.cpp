@@ -4,6 +4,7 @@
 
 #include "store/driverutil.h"
 #include "flashlayout.h"
+#include "menuconfig_names.h"
 #include "menudirectory.h"
 #include "menutree.h"
 #include "storeharness.h"
@@ -30,7 +31,7 @@ namespace {
 using namespace zorv::fpxtest;
 using ZORV_VNTC::DriverUtil;
 
-ZORV::ENUM_MenuIndex mi(int index) { return static_cast<ZORV::ENUM_MenuIndex>(index); }
+using ZORV::mi;
 
 const QString kUsedIcon = QStringLiteral(":/resource/image/sceneSetting/sceneused.png");
 const QString kUnusedIcon = QStringLiteral(":/resource/image/sceneSetting/sceneunused.png");
@@ -298,6 +299,9 @@ TEST_F(Startup, PresetsTakeTheirStateNameAndIconFromTheirSlots)
     writePreset(0, QByteArray(1, '\x05') + gb2312->fromUnicode(QStringLiteral("演示A")) + QByteArray(1, '\0'));
     writePreset(1, QByteArray(1, '\0') + QByteArray("ignored"));
     writePreset(4, QByteArray(40, 'N')); // no end within the field: the name is cut at what the panel reads
+    // Saved but never named: the name field is as erased flash reads (its first unit 0xFFFF).
+    writePreset(5, QByteArray(static_cast<int>(zorv::kSceneSlotNameLength), '\xFF'));
+    writePreset(6, QByteArray("\xFF\xFF") + QByteArray("stale"));
     DaemonImage image;
     image.loaded = {2, 0}; // slot 2 is blank and loaded
     image.write();
@@ -316,6 +320,8 @@ TEST_F(Startup, PresetsTakeTheirStateNameAndIconFromTheirSlots)
         {3, "Used", QStringLiteral("Preset3"), true, false},
         {4, "Blank", QStringLiteral("Preset4"), false, false},
         {5, "Saved", QString(18, QLatin1Char('N')), false, true},
+        {6, "Saved", QStringLiteral("Preset6"), false, true},
+        {7, "Saved", QStringLiteral("Preset7"), false, true},
         {10, "Blank", QStringLiteral("Preset10"), false, false},
     };
     for (const Preset& p : presets) {

@@ -225,6 +225,91 @@ TEST_F(FlashTest, BlocksWhoseReadsAllFailKeepTheConstructorsGeneralRecord)
     EXPECT_EQ(192, +p.m_stGeneralVal.IpAdr[0]);
 }
 
+// The panel starting before the daemon: it reads the image as it finds it and never makes or changes it; what the
+// image does not hold reads erased, and one line says so.
+struct PanelFirstCase {
+    const char* name;
+    long size;        // of the image before the panel starts, -1: none
+    const char* line; // the one line said, null: none
+};
+
+std::ostream& operator<<(std::ostream& os, const PanelFirstCase& c) { return os << c.name; }
+
+const PanelFirstCase kPanelFirst[] = {
+    {"NoImage", -1, "flash image missing: the panel reads erased bytes (0xFF) until the daemon makes it"},
+    // The image ends 16 bytes into the general record.
+    {"ShortImage", 0x2010, "flash image of 8208 bytes, 16777216 expected: the panel reads erased bytes (0xFF) past its end"},
+    {"WholeImage", ZORV_FLASH_SIZE, nullptr},
+};
+
+class PanelFirst : public FpxTest, public ::testing::WithParamInterface<PanelFirstCase> {
+protected:
+    void SetUp() override
+    {
+        FpxTest::SetUp();
+        zorv_fault_clear_all();
+        g_pauses.clear();
+        ZORV::driverutil::SetPauseForTest(countPause);
+        ZORV::driverutil::StartAgainForTest(); // the panel's own start on this root
+    }
+    void TearDown() override
+    {
+        ZORV::driverutil::SetPauseForTest(nullptr);
+        ZORV::driverutil::StartAgainForTest();
+        FpxTest::TearDown();
+    }
+    std::string imagePath() const { return m_root.at("/var/flash.bin"); }
+
+    zorv::test::TempRoot m_root;
+};
+
+TEST_P(PanelFirst, ReadsTheImageAsItIsAndNeverMakesOrChangesIt)
+{
+    const PanelFirstCase& c = GetParam();
+    std::string before;
+    if (c.size >= 0) {
+        before.resize(static_cast<size_t>(c.size));
+        for (size_t i = 0; i < before.size(); ++i)
+            before[i] = static_cast<char>(i < 0x2000 ? 0xFF : i * 5 + 1);
+        ASSERT_TRUE(zorv::test::writeFile(imagePath(), before));
+    }
+    LogCapture log;
+    ParaProcess p(ZORV::ENUM_PARAPROCESS);
+    p.InitReadParaFrom20M();
+    uint8_t byte = 0x3C;
+    EXPECT_NE(0, ZORV::driverutil::getInstance()->WriteDataToFile(0x2000, 1, &byte)); // the daemon's to write
+
+    EXPECT_EQ(c.size >= 0, zorv::test::fileExists(imagePath()));
+    EXPECT_EQ(before, zorv::test::readFile(imagePath()));
+    const QStringList lines = log.lines().filter("flash image");
+    if (c.line != nullptr) {
+        EXPECT_EQ(QStringList {c.line}, lines);
+    } else {
+        EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
+    }
+    // Every block the image holds reads as it is there, and everything past its end erased.
+    for (const Block& b : kBlocks) {
+        std::vector<uint8_t> expected(b.length, 0xFF);
+        for (uint32_t i = 0; i < b.length; ++i) {
+            if (b.offset + i < before.size())
+                expected[i] = static_cast<uint8_t>(before[b.offset + i]);
+        }
+        EXPECT_EQ(expected, b.held(p)) << b.name;
+    }
+    EXPECT_EQ(3u, g_pauses.size()); // only the refused write tried again
+
+    // The daemon starting afterwards finds the image as it was, makes it whole and writes; the panel reads that.
+    ASSERT_EQ(1, DriverUtil::getInstance()->initialize());
+    GeneralVal_T general {};
+    general.SceneNo = 6;
+    DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashGeneralRecord, general, "general record");
+    p.InitReadParaFrom20M();
+    EXPECT_EQ(6, +p.m_stGeneralVal.SceneNo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, PanelFirst, ::testing::ValuesIn(kPanelFirst),
+                         [](const ::testing::TestParamInfo<PanelFirstCase>& i) { return std::string(i.param.name); });
+
 struct RetryCase {
     const char* name;
     int failing;    // reads the fault switch fails (-1: all)

@@ -6,9 +6,11 @@
 #include "hosttool.h"
 #include "menuanalysis.h"
 #include "devicepath.h"
+#include "smallfs.h"
 #include "temproot.h"
 
 #include <QDir>
+#include <QFile>
 #include <QDomDocument>
 
 #include <csignal>
@@ -393,6 +395,83 @@ TEST_F(StoreTest, EveryFileTheStoreWritesPassesXmllint)
     EXPECT_EQ(QString::fromUtf8("\t 𝄞 x"), value);
 }
 
+// Texts from data (a scene name written by PC software, a cabinet file name) may hold characters XML cannot: the
+// files stay well-formed with U+FFFD in their place, the next start reads every setting back, and each item says
+// so once.
+TEST_F(StoreTest, TextsXmlCannotHoldAreWrittenAsReplacementCharacters)
+{
+    auto store = start();
+    LogCapture log;
+    const QChar r = QChar::ReplacementCharacter;
+    ASSERT_TRUE(store->UpdataItemCurValue(item(1), "61")); // a setting of the user's beside them
+    ST_ItemInfo mode;
+    ASSERT_TRUE(store->GetMenuItem(item(3077), mode));
+    mode.Tag = QStringLiteral("Cab") + QChar(0x01) + QChar(0xFFFF) + QChar(0xD800) + "x";
+    mode.Params.insert(QStringLiteral("3") + QChar(0x02), QStringLiteral("v") + QChar(0x0B));
+    store->updataMenuItem(item(3077), mode);
+    ASSERT_TRUE(store->AddMenuItem(item(12), record(12, "\x1b[0m", "\t tab\nline 𝄞")));
+    store->slot_updateXml();
+    ASSERT_EQ(0, xmllint(file("config.xml")));
+    ASSERT_EQ(0, xmllint(file("config_backup.xml")));
+    ASSERT_TRUE(store->UpdataItemCurValue(item(3077), "970")); // written again: no second line
+    store->slot_updateXml();
+    EXPECT_EQ(1, log.count("item 3077 holds characters XML cannot hold"));
+    EXPECT_EQ(1, log.count("item 12 holds characters XML cannot hold"));
+    EXPECT_EQ(0, log.count("item 1 holds"));
+
+    LogCapture restart;
+    auto again = start();
+    EXPECT_FALSE(restart.contains("recovered from")) << restart.lines().join('\n').toStdString();
+    ST_ItemInfo r1, r3077, r12;
+    ASSERT_TRUE(again->GetMenuItem(item(1), r1));
+    ASSERT_TRUE(again->GetMenuItem(item(3077), r3077));
+    ASSERT_TRUE(again->GetMenuItem(item(12), r12));
+    EXPECT_EQ("61", r1.strCurValue);
+    EXPECT_EQ("970", r3077.strCurValue);
+    EXPECT_EQ(QStringLiteral("Cab") + r + r + r + "x", r3077.Tag);
+    EXPECT_EQ(QStringLiteral("v") + r, r3077.Params.value(QStringLiteral("3") + r));
+    EXPECT_EQ(QString(r) + "[0m", r12.Tag);
+    EXPECT_EQ(QString::fromUtf8("\t tab\nline 𝄞"), r12.strCurValue); // tab and line feed are XML's own
+}
+
+// Changed elements are rewritten in place where they have the writer's shape: the file is the one a first start
+// with the changed records writes, whether the elements came from the writer or from reading the file back.
+TEST_F(StoreTest, ARewrittenFileIsTheFileTheChangedRecordsGive)
+{
+    QMap<ENUM_MenuIndex, ST_ItemInfo> changed = smallTable();
+    changed[item(1)].strCurValue = "75";
+    changed[item(1)].Params = {{"0", "x"}};
+    changed[item(1)].Icon.clear();
+    changed[item(1021)].Choice = "1";
+    changed[item(1021)].Enable = false;
+    changed[item(1021)].Unit = "Hz";
+    changed[item(3077)].Params.remove("10");
+    changed[item(3077)].Params.insert("2", "three");
+    changed[item(3077)].Params1.clear();
+    std::string expected;
+    {
+        zorv::test::TempRoot other;
+        ASSERT_TRUE(zorv::makeDirs(other.at(kDir), 0755));
+        SmallTable table(changed);
+        start();
+        expected = readFile(other.at(kDir + "config.xml"));
+    }
+    for (const bool reloaded : {false, true}) {
+        SCOPED_TRACE(reloaded ? "elements read from the file" : "elements from the writer");
+        for (const char* name : {"config.xml", "config_backup.xml", "config_factory.xml"})
+            QFile::remove(QString::fromStdString(file(name)));
+        if (reloaded) {
+            ASSERT_TRUE(writeFile(file("config.xml"), kGoldenSmall));
+            ASSERT_TRUE(writeFile(file("config_backup.xml"), kGoldenSmall));
+        }
+        std::unique_ptr<MenuAnalysis> store = start(); // without files, a first start: the writer's elements
+        for (auto it = changed.begin(); it != changed.end(); ++it)
+            store->updataMenuItem(it.key(), it.value());
+        store->slot_updateXml();
+        EXPECT_EQ(expected, readFile(file("config.xml")));
+    }
+}
+
 TEST(FullStore, AFirstStartWithTheBuiltInTableGivesThreeEqualFilesInIndexOrder)
 {
     resetRegistry();
@@ -469,6 +548,40 @@ TEST_F(StoreTest, ContentsOfAnElementAreReadAsTheFileFormatSays)
     store->slot_updateXml();
     const std::string written = readFile(file("config.xml"));
     EXPECT_LT(written.find("third"), written.find("second"));
+    EXPECT_EQ(0, xmllint(file("config.xml")));
+}
+
+// A rewrite finds the element of an item wherever the document holds it: an item inside another one goes when its
+// container is rewritten, and a file loaded later (as the factory reset loads one) is the one rewritten.
+TEST_F(StoreTest, ARewriteReplacesTheElementTheDocumentHoldsNow)
+{
+    const char* text = R"(<?xml version='1.0' encoding='UTF-8'?>
+<MenuItemList Version="1.0">
+    <Items Index="1"><Value>outer</Value><Params><Items Index="1021"><Value>inner</Value></Items></Params></Items>
+    <Items Index="3077"><Value>960</Value></Items>
+</MenuItemList>
+)";
+    ASSERT_TRUE(writeFile(file("config.xml"), text));
+    ASSERT_TRUE(writeFile(file("config_backup.xml"), text));
+    auto store = start();
+    store->slot_updateXml(); // what the start-up added of the table
+    LogCapture log;
+    ASSERT_TRUE(store->UpdataItemCurValue(item(1), "rewritten"));
+    ASSERT_TRUE(store->UpdataItemCurChoice(item(1021), "1")); // its element went with item 1's
+    store->slot_updateXml();
+    EXPECT_TRUE(log.contains("Xml No this Index: 1021"));
+    std::string written = readFile(file("config.xml"));
+    EXPECT_NE(std::string::npos, written.find("<Value>rewritten</Value>"));
+    EXPECT_EQ(std::string::npos, written.find("inner"));
+
+    // A file loaded in place of the document: its elements are the ones a change rewrites.
+    ASSERT_TRUE(writeFile(file("other.xml"), kGoldenSmall));
+    ASSERT_TRUE(store->LoadXmlFile(QString::fromStdString(file("other.xml"))));
+    ASSERT_TRUE(store->UpdataItemCurValue(item(3077), "1200"));
+    store->slot_updateXml();
+    written = readFile(file("config.xml"));
+    EXPECT_NE(std::string::npos, written.find("<Value>1200</Value>"));
+    EXPECT_EQ(std::string::npos, written.find("rewritten"));
     EXPECT_EQ(0, xmllint(file("config.xml")));
 }
 
@@ -681,4 +794,57 @@ TEST_F(StoreTest, AWriteInterruptedAtAnyByteLeavesTheOldFilesWhole)
     EXPECT_EQ("50", value);
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// A full disk
+
+class FullDisk : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        const std::string problem = m_fs.mount(m_root.at(kDir), "size=256k,mode=0755");
+        if (!problem.empty())
+            GTEST_SKIP() << problem;
+    }
+    void fill()
+    {
+        ASSERT_GT(zorv::test::fillUp(file("filler.bin")), 0);
+        ASSERT_EQ(0, zorv::test::freeBlocks(m_root.at(kDir))) << "the file system is not full";
+    }
+    void makeRoom() { ASSERT_TRUE(QFile::remove(QString::fromStdString(file("filler.bin")))); }
+
+    zorv::test::SmallFileSystem m_fs; // after the root: unmounted before the root goes
+};
+
+TEST_F(FullDisk, AFailedSaveIsAnErrorAndItsChangesWaitForTheNextFlush)
+{
+    auto store = start();
+    const std::string before = readFile(file("config.xml"));
+    fill();
+    LogCapture log;
+    ASSERT_TRUE(store->UpdataItemCurValue(item(1), "88"));
+    store->slot_updateXml();
+    EXPECT_TRUE(log.contains("not written")) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.contains("the changes stay pending for the next flush"));
+    EXPECT_EQ(before, readFile(file("config.xml"))); // the last good files stay as they were
+    EXPECT_EQ(before, readFile(file("config_backup.xml")));
+
+    store->slot_updateXml(); // still full: still owed, said again
+    EXPECT_EQ(2, log.count("the changes stay pending for the next flush"));
+    makeRoom();
+    store->slot_updateXml(); // nothing new since, yet the change is written now
+    EXPECT_EQ(2, log.count("the changes stay pending for the next flush"));
+    EXPECT_NE(std::string::npos, readFile(file("config.xml")).find("<Value>88</Value>"));
+    EXPECT_EQ(readFile(file("config.xml")), readFile(file("config_backup.xml")));
+    const int saves = log.count("MenuAnalysis::saveFile");
+    store->slot_updateXml(); // owed nothing any more
+    EXPECT_EQ(saves, log.count("MenuAnalysis::saveFile"));
+    QString value;
+    start()->GetItemCurValue(item(1), value);
+    EXPECT_EQ("88", value);
+}
+
 } // namespace
+
+// This program fills small file systems of its own.
+extern "C" void zorvFpxTestBeforeThreads() { zorv::test::enterMountNamespace(); }
