@@ -3,6 +3,7 @@
 #include "directoryengineer.h"
 #include "keyevent.h"
 #include "main.h"
+#include "panelsnapshot.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -17,6 +18,11 @@ int main(int argc, char** argv)
 #endif
     QApplication app(argc, argv);
     initResources();
+#ifdef ZORV_PLATFORM_HOST
+    // -snapshot: the panel's picture for whoever watches the simulated device (var/sim/panel.png).
+    if (QCoreApplication::arguments().contains(QStringLiteral("-snapshot")))
+        ZORV::PanelSnapshot::start(&app);
+#endif
     startupMark("<- main 11111111 ,line:", __LINE__);
     startupMark("<- main 22222222 ,line:", __LINE__);
     KeyEvent* keys = KeyEvent::getInstance();
