@@ -50,7 +50,7 @@ public:
     // Item 1001: the names of the cabinet files, joined by "+", appended to `value`; 1.
     int GetValueByIndexSYN(ENUM_MenuIndex index, QString* value) override;
     // From now on the send timer runs every 100 ms (the sender calls it when it first holds a write back).
-    void ResetTimer();
+    virtual void ResetTimer();
 
     // The check value of `frame` holds: its type (1 when its reserved byte is 1) into `type`.
     bool unPackageReplyType(QByteArray frame, PackageType& type);
@@ -83,7 +83,7 @@ public slots:
     void slot_notifyThreadFun(bool isDeleteThread);
     virtual void slot_ComLinkState();
     // The send timer: sends the write the sender holds back, if any.
-    void slot_SendData();
+    virtual void slot_SendData();
     void slot_Unlock();
     void slot_Heartbeat();
 
