@@ -39,7 +39,7 @@ bool IpcHeaderInfo::AssembleMessage(QByteArray& out)
     // QByteArray just resized.
     uint8_t envelope[zorv::kIpcHeaderSize];
     zorv::encodeIpcHeader(header, envelope);
-    out = QByteArray(reinterpret_cast<const char*>(envelope), static_cast<int>(zorv::kIpcHeaderSize));
+    out = QByteArray(reinterpret_cast<const char*>(envelope), static_cast<int>(sizeof envelope));
     out.append(m_payload->constData(), static_cast<int>(length));
     return true;
 }
