@@ -3,6 +3,7 @@
 
 #include "menudirectory.h"
 
+#include "backgroundpicture.h"
 #include "cabinetindex.h"
 #include "dialog_devcheckwin.h"
 #include "dialog_factory.h"
@@ -14,9 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
-#include <QPalette>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -190,21 +189,7 @@ bool MenuDirectory::BuildMenuDirectory(ENUM_ConfigIndex)
     return true;
 }
 
-bool MenuDirectory::SetBackGroundImg(QString path, QWidget* target)
-{
-    if (target == nullptr)
-        return false;
-    const QImage picture(path);
-    if (picture.isNull()) {
-        qDebug() << "image load faild! imagePath:" << path;
-        return false;
-    }
-    QPalette palette;
-    palette.setBrush(QPalette::All, target->backgroundRole(), QBrush(picture));
-    target->setPalette(palette);
-    target->setAutoFillBackground(true);
-    return true;
-}
+bool MenuDirectory::SetBackGroundImg(QString path, QWidget* target) { return ZORV::setBackgroundPicture(path, target); }
 
 void MenuDirectory::SetTableStyleSheet() {}
 

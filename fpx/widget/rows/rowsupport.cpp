@@ -3,12 +3,14 @@
 #include "paraprocess.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QWidget>
 
 #include <algorithm>
 #include <iterator>
@@ -112,6 +114,49 @@ int innerFocusUp(int focus, unsigned char& speed, bool edge, int parts, bool& li
     }
     speed = static_cast<unsigned char>(speed - (start - 1));
     return 0;
+}
+
+bool focusPart(const QList<QWidget*>& parts, unsigned int part)
+{
+    qDebug() << "setfocus:" << part;
+    for (QWidget* w : parts)
+        w->clearFocus();
+    if (part >= 1 && part <= static_cast<unsigned int>(parts.size())) {
+        parts.at(static_cast<int>(part) - 1)->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void refreshFrameRates(ENUM_MenuIndex item)
+{
+    if (!isFrameRateItem(item))
+        return;
+    if (ParaProcess* p = processor())
+        p->CalParaLimit(QString(), item);
+}
+
+void setListValue(QString& current, const QString& value, const QMap<QString, QString>& options, ENUM_MenuIndex item,
+                  ENUM_MODE_SET_XML mode, const std::function<void()>& showInPopup)
+{
+    ENUM_MODE_SET_XML writeMode = mode;
+    if (!value.isEmpty()) {
+        current = value;
+        if (!options.contains(value)) {
+            current = QStringLiteral("0");
+            writeMode = ENUM_MODE_USER_EDIT;
+        }
+    }
+    showInPopup();
+    ParaProcess* p = processor();
+    if (value.isEmpty() || p == nullptr)
+        return;
+    const QString limited = p->CalParaLimit(current, item);
+    if (limited != current)
+        writeMode = ENUM_MODE_USER_EDIT;
+    current = limited;
+    if (writeMode != ENUM_MODE_DEVICE_REPORT)
+        p->SetParaToXml(current, item, writeMode);
 }
 
 } // namespace ZORV::rowsupport

@@ -7,8 +7,12 @@
 #include "menuconfig.h"
 #include "menuconfig_names.h"
 
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 class QHBoxLayout;
 class QLabel;
@@ -97,6 +101,45 @@ AdjustRowParts buildAdjustRow(QWidget* row, const QString& icon, const QString& 
 // the edge stopped it.
 int innerFocusDown(int focus, unsigned char& speed, bool edge, int parts, bool& limited);
 int innerFocusUp(int focus, unsigned char& speed, bool edge, int parts, bool& limited);
+
+// Gives part `part` (1 to the number of parts) the keyboard focus, after clearing every part's focus; false for
+// any other part, which leaves none focused.
+bool focusPart(const QList<QWidget*>& parts, unsigned int part);
+
+// A new option pop-up of `item`, shown over `page` where every pop-up sits.
+template <class Popup>
+Popup* openPopup(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* page)
+{
+    auto* popup = new Popup(item, object);
+    popup->setParent(page);
+    popup->show();
+    popup->setGeometry(kPopupLeft, kPopupTop, kPopupWidth, kPopupHeight);
+    return popup;
+}
+
+// Before a frame-rate item's pop-up opens, the processor recomputes from the current resolution which rates are
+// enabled and refreshes the row, so that the pop-up disables what the resolution cannot carry. Other items: nothing.
+void refreshFrameRates(ENUM_MenuIndex item);
+
+// The knob while a row's option pop-up is open moves the pop-up's highlight.
+template <class Popup>
+void movePopup(Popup* popup, ENUM_MenuIndex item, bool down)
+{
+    if (popup == nullptr)
+        return;
+    if (down)
+        popup->DownEntry(item);
+    else
+        popup->UpEntry(item);
+    popup->show();
+}
+
+// A value set on a list row from outside it (the store, a device report, a page): a value that is none of
+// `options` becomes "0"; `showInPopup` passes the set on to the open pop-up; then the value is brought within
+// its limits and stored, in the user-edit mode when either changed it, and not at all when it came as a device
+// report that needed no change. An empty value only reaches the pop-up.
+void setListValue(QString& current, const QString& value, const QMap<QString, QString>& options, ENUM_MenuIndex item,
+                  ENUM_MODE_SET_XML mode, const std::function<void()>& showInPopup);
 
 } // namespace rowsupport
 

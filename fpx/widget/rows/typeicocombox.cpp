@@ -1,7 +1,6 @@
 #include "typeicocombox.h"
 
 #include "icocomboxtable.h"
-#include "paraprocess.h"
 #include "rowsupport.h"
 
 #include <QDebug>
@@ -99,10 +98,7 @@ void typeicocombox::EnterEntry(ENUM_MenuIndex item, QWidget* page, unsigned char
     if (editing == 0) {
         if (m_popup != nullptr)
             return;
-        m_popup = new icocomboxtable(item, m_objectIndex);
-        m_popup->setParent(page);
-        m_popup->show();
-        m_popup->setGeometry(kPopupLeft, kPopupTop, kPopupWidth, kPopupHeight);
+        m_popup = openPopup<icocomboxtable>(item, m_objectIndex, page);
         if (isTestPattern(m_menuIndex)) {
             write(item);
             showPicture();
@@ -141,11 +137,7 @@ void typeicocombox::move(ENUM_MenuIndex item, bool down)
 {
     if (m_popup == nullptr)
         return;
-    if (down)
-        m_popup->DownEntry(item);
-    else
-        m_popup->UpEntry(item);
-    m_popup->show();
+    movePopup(m_popup.data(), item, down);
     if (followsHighlight(m_menuIndex)) {
         m_value = m_popup->strCurValue;
         write(item);
@@ -159,25 +151,10 @@ void typeicocombox::SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MODE_S
         return;
     UpdataEntry(item);
     setEnabled(m_enabled);
-    ENUM_MODE_SET_XML writeMode = mode;
-    if (!value.isEmpty()) {
-        m_value = value;
-        if (!m_params.contains(value)) {
-            m_value = QStringLiteral("0");
-            writeMode = ENUM_MODE_USER_EDIT;
-        }
-    }
-    if (m_popup != nullptr)
-        m_popup->SetParaEntry(item, value, mode);
-    ParaProcess* p = processor();
-    if (!value.isEmpty() && p != nullptr) {
-        const QString limited = p->CalParaLimit(m_value, item);
-        if (limited != m_value)
-            writeMode = ENUM_MODE_USER_EDIT;
-        m_value = limited;
-        if (writeMode != ENUM_MODE_DEVICE_REPORT)
-            p->SetParaToXml(m_value, item, writeMode);
-    }
+    setListValue(m_value, value, m_params, item, mode, [&] {
+        if (m_popup != nullptr)
+            m_popup->SetParaEntry(item, value, mode);
+    });
     qDebug().noquote() << "strCurValue" << m_value << "mapParams.value(strCurValue): " + m_params.value(m_value);
     m_tagLabel->setText(translated(m_tag));
     showPicture();

@@ -1,6 +1,5 @@
 #include "typestringcombox.h"
 
-#include "paraprocess.h"
 #include "rowsupport.h"
 #include "stringcomboxtable.h"
 
@@ -91,16 +90,8 @@ void typestringcombox::open(ENUM_MenuIndex item, QWidget* page)
 {
     if (m_popup != nullptr)
         return; // already open: a second pop-up would be lost
-    if (isFrameRateItem(item)) {
-        // The processor recomputes from the current resolution which rates are enabled and refreshes this row,
-        // so that the pop-up built next disables what the resolution cannot carry.
-        if (ParaProcess* p = processor())
-            p->CalParaLimit(QString(), item);
-    }
-    m_popup = new stringcomboxtable(item, m_objectIndex);
-    m_popup->setParent(page);
-    m_popup->show();
-    m_popup->setGeometry(kPopupLeft, kPopupTop, kPopupWidth, kPopupHeight);
+    refreshFrameRates(item);
+    m_popup = openPopup<stringcomboxtable>(item, m_objectIndex, page);
     qDebug().noquote() << "typestringcombox::EnterEntry: strCurValue=" + m_popup->strCurValue;
 }
 
@@ -139,21 +130,9 @@ void typestringcombox::UpdateALLUI(ENUM_MenuIndex item)
 
 void typestringcombox::EscEntry(ENUM_MenuIndex) { closePopup(); }
 
-void typestringcombox::UpEntry(ENUM_MenuIndex item)
-{
-    if (m_popup == nullptr)
-        return;
-    m_popup->UpEntry(item);
-    m_popup->show();
-}
+void typestringcombox::UpEntry(ENUM_MenuIndex item) { movePopup(m_popup.data(), item, false); }
 
-void typestringcombox::DownEntry(ENUM_MenuIndex item)
-{
-    if (m_popup == nullptr)
-        return;
-    m_popup->DownEntry(item);
-    m_popup->show();
-}
+void typestringcombox::DownEntry(ENUM_MenuIndex item) { movePopup(m_popup.data(), item, true); }
 
 void typestringcombox::SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MODE_SET_XML mode)
 {
@@ -161,25 +140,10 @@ void typestringcombox::SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MOD
         return;
     UpdataEntry(item);
     setEnabled(m_enabled);
-    ENUM_MODE_SET_XML writeMode = mode;
-    if (!value.isEmpty()) {
-        m_value = value;
-        if (!m_params.contains(value)) {
-            m_value = QStringLiteral("0");
-            writeMode = ENUM_MODE_USER_EDIT;
-        }
-    }
-    if (m_popup != nullptr)
-        m_popup->SetParaEntry(item, value, mode);
-    ParaProcess* p = processor();
-    if (!value.isEmpty() && p != nullptr) {
-        const QString limited = p->CalParaLimit(m_value, item);
-        if (limited != m_value)
-            writeMode = ENUM_MODE_USER_EDIT;
-        m_value = limited;
-        if (writeMode != ENUM_MODE_DEVICE_REPORT)
-            p->SetParaToXml(m_value, item, writeMode);
-    }
+    setListValue(m_value, value, m_params, item, mode, [&] {
+        if (m_popup != nullptr)
+            m_popup->SetParaEntry(item, value, mode);
+    });
     m_tagLabel->setText(translated(m_tag));
     showOption();
 }
