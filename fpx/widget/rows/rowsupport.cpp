@@ -213,36 +213,64 @@ bool clampToBounds(QString& value, const QString& min, const QString& max)
     return clamped;
 }
 
+QLabel* makeIconLabel(QWidget* row, const QString& path)
+{
+    auto* icon = new QLabel(row);
+    icon->setFixedSize(24, 24);
+    icon->setPixmap(QPixmap(path));
+    return icon;
+}
+
+QPushButton* makeArrowButton(QWidget* row, const QString& path)
+{
+    auto* arrow = new QPushButton(QString(), row);
+    arrow->setIcon(QIcon(path));
+    arrow->setFixedSize(8, 16);
+    arrow->setStyleSheet(kNoFocusOutlineStyle);
+    return arrow;
+}
+
+QHBoxLayout* layOutRowStart(QWidget* row, QLabel* icon, bool withIcon, QLabel* text)
+{
+    auto* layout = new QHBoxLayout(row);
+    layout->addSpacing(8);
+    if (withIcon) {
+        layout->addWidget(icon);
+        layout->addSpacing(4);
+    }
+    layout->addWidget(text);
+    layout->setContentsMargins(0, 0, 8, 0);
+    return layout;
+}
+
+void addRightPush(QHBoxLayout* layout)
+{
+    layout->addItem(new QSpacerItem(320, 36, QSizePolicy::Maximum, QSizePolicy::Maximum));
+}
+
+void addValueAndArrow(QHBoxLayout* layout, QWidget* value, int gap, QWidget* arrow)
+{
+    addRightPush(layout);
+    layout->addWidget(value);
+    layout->addSpacing(gap);
+    layout->addWidget(arrow);
+}
+
 AdjustRowParts buildAdjustRow(QWidget* row, const QString& icon, const QString& tag, const QString& iconEx,
                               const QString& shownValue, bool enabled)
 {
     AdjustRowParts parts {};
-    parts.icon = new QLabel(row);
-    parts.icon->setFixedSize(24, 24);
-    parts.icon->setPixmap(QPixmap(icon));
+    parts.icon = makeIconLabel(row, icon);
     parts.text = new QLabel(translated(tag), row);
     // The number is shown as it stands: it is no text key.
     parts.value = new QLabel(shownValue, row);
-    parts.button = new QPushButton(QString(), row);
-    parts.button->setIcon(QIcon(iconEx));
-    parts.button->setFixedSize(8, 16);
+    parts.button = makeArrowButton(row, iconEx);
 
-    parts.layout = new QHBoxLayout(row);
-    parts.layout->addSpacing(8);
-    if (!icon.isEmpty()) {
-        parts.layout->addWidget(parts.icon);
-        parts.layout->addSpacing(4);
-    }
-    parts.layout->addWidget(parts.text);
-    parts.layout->addItem(new QSpacerItem(320, 36, QSizePolicy::Maximum, QSizePolicy::Maximum));
-    parts.layout->addWidget(parts.value);
-    parts.layout->addSpacing(4);
-    parts.layout->addWidget(parts.button);
-    parts.layout->setContentsMargins(0, 0, 8, 0);
+    parts.layout = layOutRowStart(row, parts.icon, !icon.isEmpty(), parts.text);
+    addValueAndArrow(parts.layout, parts.value, 4, parts.button);
 
     row->setStyleSheet(kDisabledRowStyle);
     row->setEnabled(enabled);
-    parts.button->setStyleSheet(kNoFocusOutlineStyle);
     return parts;
 }
 

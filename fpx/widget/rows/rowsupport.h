@@ -82,6 +82,22 @@ bool clampToBounds(QString& value, const QString& min, const QString& max);
 extern const char* const kEditingValueStyle;
 extern const char* const kPlainValueStyle;
 
+// The left icon of a row: a 24 x 24 label showing the picture at `path`.
+QLabel* makeIconLabel(QWidget* row, const QString& path);
+
+// The right-hand arrow of a row: an 8 x 16 button showing the picture at `path`, without a focus frame.
+QPushButton* makeArrowButton(QWidget* row, const QString& path);
+
+// The layout of a row up to its text: 8 pixels, then `icon` and 4 pixels when `withIcon` (the icon label is
+// created either way), then `text`; contents margins 0, 0, 8, 0. The caller adds what follows the text.
+QHBoxLayout* layOutRowStart(QWidget* row, QLabel* icon, bool withIcon, QLabel* text);
+
+// The 320 x 36 spacer (size policy Maximum both ways) that pushes what follows it to the right edge of a row.
+void addRightPush(QHBoxLayout* layout);
+
+// The right end of a row with a value: the spacer above, `value`, `gap` pixels and the arrow.
+void addValueAndArrow(QHBoxLayout* layout, QWidget* value, int gap, QWidget* arrow);
+
 // The widgets of an adjust row, built on `row`: icon (placed only when there is one), text, a spacer that pushes
 // the value to the right, the value with its unit, and the right-hand arrow.
 struct AdjustRowParts {

@@ -5,11 +5,8 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
-#include <QSpacerItem>
 
 namespace ZORV {
 
@@ -39,28 +36,13 @@ void typestringcombox::UpdataEntry(ENUM_MenuIndex item)
 
 void typestringcombox::CreatEntry()
 {
-    m_iconLabel = new QLabel(this);
-    m_iconLabel->setFixedSize(24, 24);
-    m_iconLabel->setPixmap(QPixmap(m_icon));
+    m_iconLabel = makeIconLabel(this, m_icon);
     m_tagLabel = new QLabel(translated(m_tag), this);
     m_valueLabel = new QLabel(translated(m_params.value(m_value)), this);
-    m_arrowButton = new QPushButton(QString(), this);
-    m_arrowButton->setIcon(QIcon(m_iconEx));
-    m_arrowButton->setFixedSize(8, 16);
-    m_arrowButton->setStyleSheet(kNoFocusOutlineStyle);
+    m_arrowButton = makeArrowButton(this, m_iconEx);
 
-    m_layout = new QHBoxLayout(this);
-    m_layout->addSpacing(8);
-    if (!m_icon.isEmpty()) {
-        m_layout->addWidget(m_iconLabel);
-        m_layout->addSpacing(4);
-    }
-    m_layout->addWidget(m_tagLabel);
-    m_layout->addItem(new QSpacerItem(320, 36, QSizePolicy::Maximum, QSizePolicy::Maximum));
-    m_layout->addWidget(m_valueLabel);
-    m_layout->addSpacing(4);
-    m_layout->addWidget(m_arrowButton);
-    m_layout->setContentsMargins(0, 0, 8, 0);
+    m_layout = layOutRowStart(this, m_iconLabel, !m_icon.isEmpty(), m_tagLabel);
+    addValueAndArrow(m_layout, m_valueLabel, 4, m_arrowButton);
 
     setStyleSheet(kDisabledRowStyle);
     setEnabled(m_enabled);
