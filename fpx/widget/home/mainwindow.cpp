@@ -307,11 +307,8 @@ void MainWindow::ChangeDevName(QString text) { ui->labDeviceName->setText(text);
 
 bool MainWindow::SetDevNameState(ENUM_CommonState state)
 {
-    if (state != COMMON_STATE_ON && state != COMMON_STATE_OFF) {
-        qDebug() << "State is invalid:" << state;
-        return false;
-    }
-    ui->labDeviceName->setVisible(state == COMMON_STATE_ON);
+    // Only "off" hides the name: a state of no known meaning shows it.
+    ui->labDeviceName->setVisible(state != COMMON_STATE_OFF);
     return true;
 }
 

@@ -124,7 +124,7 @@ public:
     bool SetBrightNess(QString text) override;
     bool SetSynMode(QString text) override;
     void ChangeDevName(QString text);
-    bool SetDevNameState(ZORV::ENUM_CommonState state);
+    bool SetDevNameState(ZORV::ENUM_CommonState state); // only state 1 hides the name
     void SetDevNameState(int state) override;
     bool SetIp(QString ip) override;
     bool SetDeviceRename(QString name) override;
