@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -139,6 +140,11 @@ void MenuDirectory::initialize()
     t->setGridStyle(Qt::NoPen);
     t->horizontalHeader()->setStretchLastSection(true);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The selected row is coloured by the page's style sheet alone: where that clears the colour (the about
+    // pages), the platform's highlight colour would show instead.
+    QPalette palette = t->palette();
+    palette.setColor(QPalette::Highlight, Qt::transparent);
+    t->setPalette(palette);
     t->verticalScrollBar()->setStyleSheet(resourceText(kScrollBarStyle));
 
     languageLook(16);

@@ -233,6 +233,9 @@ QPushButton* makeArrowButton(QWidget* row, const QString& path)
 QHBoxLayout* layOutRowStart(QWidget* row, QLabel* icon, bool withIcon, QLabel* text)
 {
     auto* layout = new QHBoxLayout(row);
+    // Every gap of the row is one of its own spacings: the style's spacing between two widgets would move the
+    // text 6 pixels to the right of 8 + 24 + 4.
+    layout->setSpacing(0);
     layout->addSpacing(8);
     if (withIcon) {
         layout->addWidget(icon);

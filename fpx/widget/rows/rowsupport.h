@@ -89,7 +89,8 @@ QLabel* makeIconLabel(QWidget* row, const QString& path);
 QPushButton* makeArrowButton(QWidget* row, const QString& path);
 
 // The layout of a row up to its text: 8 pixels, then `icon` and 4 pixels when `withIcon` (the icon label is
-// created either way), then `text`; contents margins 0, 0, 8, 0. The caller adds what follows the text.
+// created either way), then `text`; contents margins 0, 0, 8, 0, and no spacing but the row's own (the text
+// starts at 36 after an icon). The caller adds what follows the text.
 QHBoxLayout* layOutRowStart(QWidget* row, QLabel* icon, bool withIcon, QLabel* text);
 
 // The 320 x 36 spacer (size policy Maximum both ways) that pushes what follows it to the right edge of a row.
