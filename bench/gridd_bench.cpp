@@ -2,13 +2,16 @@
 // relay, the simulated device (panel stand-in and plinthd) and gridd. Measured in one run, side by side: the time
 // from exec to the first answered register read; the idle daemon's processor share and wake-ups (and the relay's);
 // a PC register read through the relay from one and from four clients (median, p99, reads a second) beside the
-// bare two-hop relay round trip of a register-sized message and beside a Modbus TCP server on loopback answering a
-// one-register read (libmodbus, when it was found at configure time), each with the scheduler placing the
-// processes and with all of them on one CPU; the frame decoder and encoder per frame; the peak resident memory of
-// the daemon and the relay. The echo party, the PC clients and the Modbus server are this program again, started
-// with "--party", "--client" and "--modbus-server".
+// bare two-hop relay round trip of a register-sized message, beside the floor of such a round trip
+// (relay_floor.c of the shared bench, when --floor=PATH names its program) and beside a Modbus TCP server on
+// loopback answering a one-register read (libmodbus, when it was found at configure time), each with the scheduler
+// placing the processes and with all of them on one CPU; the frame decoder and encoder per frame; the peak
+// resident memory of the daemon and the relay. The PC clients speak the relay's wire format themselves; the echo
+// party, the further clients and the Modbus server are this program again, started with "--party", "--client" and
+// "--modbus-server".
 
 #include "ipcheader.h"
+#include "processuse.h"
 #include "qipc.h"
 #include "vntcmessagestruct.h"
 
@@ -25,13 +28,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <ftw.h>
 #include <map>
 #include <sched.h>
-#include <spawn.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -40,12 +40,10 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using namespace zorv::bench;
 
 constexpr unsigned int kPcTask = 0x0B1700;    // this program as PC configuration software
 constexpr unsigned int kEchoTask = 0x0B2200;  // the echo party of the bare round trip
@@ -59,84 +57,27 @@ constexpr uint16_t kUncopiedLength = 2;
 constexpr auto kIdleWindow = 30s;
 constexpr unsigned int kClientTask = 0x0B1800; // the n-th extra PC client is this + n x 0x100
 constexpr int kClientReads = 5000;
-
-std::atomic<bool> g_stop {false};
-
-void onStop(int) { g_stop = true; }
-
-int queueMessage(__qsess_st*, void* context, void* message, unsigned int length)
-{
-    return qipc_enq(&message, context, message, length) >= 0 ? 0 : 3;
-}
+constexpr int kFloorRequests = 20000;         // as the floor's README runs it
 
 unsigned int relayTask(unsigned int code) { return qcard_bit_self() << 24 | code; }
 
-// The echo party: the programs' two receive threads (the library's wait loop, and a taker that retries every
-// 100 us), returning every message to its sender.
-int runParty()
+// The echo party: returns every message to its sender from the library's wait loop, as the daemon handles what
+// arrives.
+int echoMessage(__qsess_st*, void*, void* message, unsigned int length)
 {
-    std::signal(SIGTERM, onStop);
-    if (qipc_init(kEchoTask, 0) != 0)
-        return 2;
-    std::thread waiter([] {
-        while (!g_stop && qipc_loop_wait(nullptr, queueMessage) != 0) {
-        }
-    });
-    while (!g_stop) {
-        void* handle = nullptr;
-        if (qipc_deq(&handle) < 0) {
-            std::this_thread::sleep_for(100us);
-            continue;
-        }
-        auto* bytes = static_cast<uint8_t*>(qipc_que_attach(handle));
-        if (bytes != nullptr) {
-            const uint32_t length = zorv::decodeIpcHeader(bytes).payloadLength;
-            qipc_send(relayTask(zorv::kTaskRelayGridd), bytes,
-                      static_cast<unsigned int>(zorv::kIpcHeaderSize + length));
-        }
-        qipc_que_detach(handle, bytes);
-    }
-    zorv_qipc_shutdown();
-    waiter.join();
+    const uint32_t payload = zorv::decodeIpcHeader(static_cast<const uint8_t*>(message)).payloadLength;
+    if (length >= zorv::kIpcHeaderSize + payload)
+        qipc_send(relayTask(zorv::kTaskRelayGridd), message, static_cast<unsigned int>(zorv::kIpcHeaderSize + payload));
     return 0;
 }
 
-// Starts a program; `quiet` sends its standard output and error to /dev/null (the daemon prints its version, the
-// relay echoes its log there).
-pid_t spawn(const std::vector<std::string>& args, bool quiet = false)
+// Ends by SIGTERM's default action.
+int runParty()
 {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    if (quiet) {
-        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    pid_t pid = -1;
-    const int r = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    return r == 0 ? pid : -1;
-}
-
-void stopChild(pid_t& pid)
-{
-    if (pid <= 0)
-        return;
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-    pid = -1;
-}
-
-int runToEnd(const std::vector<std::string>& args)
-{
-    const pid_t pid = spawn(args, true);
-    int status = 0;
-    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    if (qipc_init(kEchoTask, 0) != 0)
+        return 2;
+    for (;;)
+        qipc_loop_wait(nullptr, echoMessage);
 }
 
 bool relayAccepts(const std::string& path)
@@ -148,122 +89,6 @@ bool relayAccepts(const std::string& path)
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     ::close(fd);
     return ok;
-}
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-template <typename F>
-bool waitUntil(F condition, Clock::duration timeout)
-{
-    const auto deadline = Clock::now() + timeout;
-    while (!condition()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
-// The threads of process `pid`.
-std::vector<pid_t> threadsOf(pid_t pid)
-{
-    std::vector<pid_t> tids;
-    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.')
-                tids.push_back(static_cast<pid_t>(std::atoi(e->d_name)));
-        ::closedir(d);
-    }
-    return tids;
-}
-
-// What one thread has used so far: run time in nanoseconds (schedstat, which resolves far better than the clock
-// ticks of /proc/PID/stat) and context switches, voluntary and not (each a wake-up or a preemption).
-struct ThreadUse {
-    std::string name;
-    unsigned long long ns = 0;
-    unsigned long long switches = 0;
-};
-
-std::map<pid_t, ThreadUse> useOf(pid_t pid)
-{
-    std::map<pid_t, ThreadUse> out;
-    for (pid_t tid : threadsOf(pid)) {
-        const std::string base = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid);
-        ThreadUse u;
-        u.name = fileText(base + "/comm");
-        if (!u.name.empty() && u.name.back() == '\n')
-            u.name.pop_back();
-        std::sscanf(fileText(base + "/schedstat").c_str(), "%llu", &u.ns);
-        std::string status = fileText(base + "/status");
-        for (const char* key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
-            const size_t at = status.find(key);
-            if (at != std::string::npos)
-                u.switches += std::strtoull(status.c_str() + at + std::strlen(key), nullptr, 10);
-        }
-        out[tid] = u;
-    }
-    return out;
-}
-
-// Processor time of the whole process so far, in seconds, from the user and system clock ticks of /proc/PID/stat
-// (fields 14 and 15, counted after the command name, which may hold spaces).
-double statSeconds(pid_t pid)
-{
-    const std::string stat = fileText("/proc/" + std::to_string(pid) + "/stat");
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::vector<std::string> fields;
-    size_t at = close + 2;
-    while (at < stat.size()) {
-        const size_t space = stat.find(' ', at);
-        fields.push_back(stat.substr(at, space == std::string::npos ? std::string::npos : space - at));
-        if (space == std::string::npos)
-            break;
-        at = space + 1;
-    }
-    if (fields.size() < 13)
-        return 0;
-    const double ticks = std::strtod(fields[11].c_str(), nullptr) + std::strtod(fields[12].c_str(), nullptr);
-    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-// A "kB" line of /proc/PID/status ("VmHWM:", "VmRSS:"), in KiB; -1 when it is missing.
-long statusKib(pid_t pid, const char* key)
-{
-    const std::string status = fileText("/proc/" + std::to_string(pid) + "/status");
-    const size_t at = status.find(key);
-    return at == std::string::npos ? -1 : std::strtol(status.c_str() + at + std::strlen(key), nullptr, 10);
-}
-
-struct ProcessUse {
-    double cpuPercent = 0;
-    double wakeupsPerSecond = 0;
-};
-
-// The use between two samples of the same process; threads that came or went between them count for their part.
-ProcessUse useBetween(const std::map<pid_t, ThreadUse>& before, const std::map<pid_t, ThreadUse>& after,
-                      double seconds, const char* label)
-{
-    unsigned long long ns = 0, switches = 0;
-    for (const auto& [tid, a] : after) {
-        const auto b = before.find(tid);
-        const unsigned long long ns0 = b != before.end() ? b->second.ns : 0;
-        const unsigned long long sw0 = b != before.end() ? b->second.switches : 0;
-        ns += a.ns - ns0;
-        switches += a.switches - sw0;
-        if (label != nullptr)
-            std::fprintf(stderr, "  %s thread %-16s %8.1f wake-ups/s %7.3f %% CPU\n", label, a.name.c_str(),
-                         static_cast<double>(a.switches - sw0) / seconds,
-                         100.0 * static_cast<double>(a.ns - ns0) * 1e-9 / seconds);
-    }
-    return {100.0 * static_cast<double>(ns) * 1e-9 / seconds, static_cast<double>(switches) / seconds};
 }
 
 // Puts every thread of `pid` on `cpu` (-1: on every CPU).
@@ -279,6 +104,176 @@ void placeProcess(pid_t pid, int cpu)
         ::sched_setaffinity(tid, sizeof set, &set);
 }
 
+// PC configuration software on a connection of its own that speaks the relay's wire format itself, as any party
+// may (platform/README.md): one send per request and one blocking receive per answer, as the floor's client has, so
+// that the round trips below measure the relay and the daemon, not a client library.
+class WirePc {
+public:
+    WirePc() : m_buffer(kPacketBytes) {}
+    ~WirePc() { close(); }
+    WirePc(const WirePc&) = delete;
+    WirePc& operator=(const WirePc&) = delete;
+
+    // Connects and registers `task`; true when the relay took it.
+    bool open(const std::string& path, uint32_t task)
+    {
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        m_fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        if (m_fd < 0 || ::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            return false;
+        return ask(kOpRegister, task) == 0;
+    }
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    // The relay's answer to whether `task` is connected: 0 yes, 1 no, -1 none.
+    int connected(uint32_t task) { return ask(kOpQuery, task); }
+
+    // One register read of the daemon, answered (header AA 55, its serial number) within `timeout`. The packet is
+    // built once per register; each read only renumbers it.
+    bool read(std::chrono::microseconds timeout, uint32_t reg = kMosaicRecord, uint16_t length = kMosaicLength)
+    {
+        constexpr size_t kFrame = 8 + zorv::kIpcHeaderSize; // where the frame starts in the packet
+        if (reg != m_readReg || length != m_readLength || m_read.empty()) {
+            const std::vector<uint8_t> frame = readFrame(0, reg, length);
+            m_read = packet(relayTask(zorv::kTaskRelayFpx), relayTask(zorv::kTaskGridd), frame.data(), frame.size());
+            m_readCheck = static_cast<uint16_t>(frame[frame.size() - 2] | frame[frame.size() - 1] << 8);
+            m_readReg = reg;
+            m_readLength = length;
+        }
+        m_serial = static_cast<uint8_t>(m_serial % 255 + 1);
+        // The serial number is one of the summed bytes: the check value is serial 0's plus the number.
+        const uint16_t check = static_cast<uint16_t>(m_readCheck + m_serial);
+        m_read[kFrame + 3] = m_serial;
+        m_read[m_read.size() - 2] = static_cast<uint8_t>(check);
+        m_read[m_read.size() - 1] = static_cast<uint8_t>(check >> 8);
+        if (::send(m_fd, m_read.data(), m_read.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(m_read.size()))
+            return false;
+        const uint8_t serial = m_serial;
+        return receive(timeout, [serial](const uint8_t* m, size_t n) {
+            return n >= zorv::kIpcHeaderSize + 20 && m[28] == 0xAA && m[29] == 0x55 && m[31] == serial;
+        });
+    }
+    // A register-sized message to the echo party and back within `timeout`.
+    bool echo(std::chrono::microseconds timeout)
+    {
+        if (m_echo.empty()) {
+            const std::vector<uint8_t> payload(kFrameBytes, 0x11);
+            m_echo = packet(relayTask(zorv::kTaskRelayGridd), kEchoTask, payload.data(), payload.size());
+        }
+        return ::send(m_fd, m_echo.data(), m_echo.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(m_echo.size())
+               && receive(timeout, [](const uint8_t*, size_t n) { return n == zorv::kIpcHeaderSize + kFrameBytes; });
+    }
+
+    // The frame of a read as PC software sends it: 55 AA, the serial number, the register, the length asked for.
+    static std::vector<uint8_t> readFrame(uint8_t serial, uint32_t reg, uint16_t length)
+    {
+        std::vector<uint8_t> f = {0x55, 0xAA, 0x00, serial, 0, 0, 0, 0, 0, 0, 0x00, 0};
+        for (unsigned shift = 0; shift < 32; shift += 8)
+            f.push_back(static_cast<uint8_t>(reg >> shift));
+        f.push_back(static_cast<uint8_t>(length));
+        f.push_back(static_cast<uint8_t>(length >> 8));
+        unsigned sum = 0x5555;
+        for (size_t i = 2; i < f.size(); ++i)
+            sum += f[i];
+        f.push_back(static_cast<uint8_t>(sum));
+        f.push_back(static_cast<uint8_t>(sum >> 8));
+        return f;
+    }
+
+private:
+    static constexpr uint32_t kOpRegister = 1, kOpSend = 2, kOpQuery = 3, kOpDeliver = 4;
+    static constexpr size_t kPacketBytes = 8 + zorv::kIpcHeaderSize + 65536;
+
+    static void put32(uint8_t* p, uint32_t v)
+    {
+        for (int b = 0; b < 4; ++b)
+            p[b] = static_cast<uint8_t>(v >> (8 * b));
+    }
+    static uint32_t get32(const uint8_t* p)
+    {
+        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16
+               | static_cast<uint32_t>(p[3]) << 24;
+    }
+
+
+    // The packet of a send: op 2 to `destination`, the envelope naming `uiid`, then `payload`.
+    static std::vector<uint8_t> packet(uint32_t destination, uint32_t uiid, const uint8_t* payload, size_t length)
+    {
+        std::vector<uint8_t> p(8 + zorv::kIpcHeaderSize + length);
+        put32(p.data(), kOpSend);
+        put32(p.data() + 4, destination);
+        ipcHeaderInfo h;
+        h.uiid = uiid;
+        h.labelCount = 1;
+        h.size = static_cast<uint32_t>(zorv::kIpcHeaderSize + length);
+        h.smallLabel = 1;
+        h.largeLabel = zorv::kLabelThirdProto;
+        h.payloadLength = static_cast<uint32_t>(length);
+        zorv::encodeIpcHeader(h, p.data() + 8);
+        std::copy(payload, payload + length, p.begin() + 8 + static_cast<long>(zorv::kIpcHeaderSize));
+        return p;
+    }
+
+    // Receives until a delivery that `wanted` takes (its message: envelope and payload), or `timeout` has passed.
+    // (Each receive waits at most `timeout`; only presence notices come unasked.)
+    template <typename Wanted>
+    bool receive(std::chrono::microseconds timeout, Wanted wanted)
+    {
+        setTimeout(timeout);
+        for (;;) {
+            const ssize_t n = ::recv(m_fd, m_buffer.data(), m_buffer.size(), 0);
+            if (n < 0)
+                return false;
+            if (n >= 8 && get32(m_buffer.data()) == kOpDeliver && wanted(m_buffer.data() + 8, static_cast<size_t>(n) - 8))
+                return true;
+        }
+    }
+
+    // Sends op/task and returns the relay's answer (0 or 1), past the presence notices before it; -1 without one.
+    int ask(uint32_t op, uint32_t task)
+    {
+        uint8_t packet[8];
+        put32(packet, op);
+        put32(packet + 4, task);
+        if (::send(m_fd, packet, sizeof packet, MSG_NOSIGNAL) != sizeof packet)
+            return -1;
+        setTimeout(2s);
+        for (;;) {
+            const ssize_t n = ::recv(m_fd, m_buffer.data(), m_buffer.size(), 0);
+            if (n < 0)
+                return -1;
+            if (n == 8 && get32(m_buffer.data()) == op)
+                return static_cast<int>(get32(m_buffer.data() + 4));
+        }
+    }
+
+    // The receive time-out, set only when it changes (a system call).
+    void setTimeout(std::chrono::microseconds timeout)
+    {
+        if (timeout == m_timeout)
+            return;
+        timeval tv {static_cast<time_t>(timeout.count() / 1000000), static_cast<suseconds_t>(timeout.count() % 1000000)};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        m_timeout = timeout;
+    }
+
+    int m_fd = -1;
+    uint8_t m_serial = 0;
+    std::chrono::microseconds m_timeout {0};
+    std::vector<uint8_t> m_buffer;
+    std::vector<uint8_t> m_read; // the read packet of m_readReg and m_readLength
+    uint32_t m_readReg = 0;
+    uint16_t m_readLength = 0;
+    uint16_t m_readCheck = 0; // its check value with serial number 0
+    std::vector<uint8_t> m_echo;
+};
+
 struct World {
     std::string root;
     pid_t relay = -1;
@@ -286,133 +281,64 @@ struct World {
     pid_t party = -1;
     pid_t gridd = -1;
     pid_t modbus = -1;
-    std::thread waiter;
     bool ready = false;
-    uint8_t serial = 0;
+    WirePc pc;
 };
 
 World g_world;
 
+std::string relaySocket() { return g_world.root + "/run/qipc.sock"; }
+
 bool setUp()
 {
-    char pattern[] = "/tmp/zorv-gridd-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
+    // In memory where the host has it: the simulated parties log every message, and the host's disk is not what
+    // is measured.
+    char pattern[] = "/dev/shm/zorv-gridd-bench-XXXXXX";
+    char fallback[] = "/tmp/zorv-gridd-bench-XXXXXX";
+    char* root = ::mkdtemp(pattern);
+    if (root == nullptr)
+        root = ::mkdtemp(fallback);
+    if (root == nullptr)
         return false;
-    g_world.root = pattern;
-    ::setenv("ZORV_ROOT", pattern, 1);
+    g_world.root = root;
+    ::setenv("ZORV_ROOT", root, 1);
     if (runToEnd({ZORV_DEVSIM_PATH, "--root", g_world.root, "prepare", "--flag-fpgaload"}) != 0)
         return false;
-    g_world.relay = spawn({ZORV_RELAY_PATH, "--root", g_world.root}, true);
-    if (!waitUntil([] { return relayAccepts(g_world.root + "/run/qipc.sock"); }, 10s))
+    g_world.relay = spawn({ZORV_RELAY_PATH, "--root", g_world.root}, kQuiet);
+    if (!waitUntil([] { return relayAccepts(relaySocket()); }, 10s))
         return false;
     g_world.devsim = spawn({ZORV_DEVSIM_PATH, "--root", g_world.root, "serve", "--role", "all", "--quiet"});
     if (!waitUntil([] { return ::access((g_world.root + "/run/devsim-panel.ready").c_str(), F_OK) == 0; }, 10s))
         return false;
-    if (qipc_init(relayTask(kPcTask), 0) != 0)
+    if (!g_world.pc.open(relaySocket(), relayTask(kPcTask)))
         return false;
-    g_world.waiter = std::thread([] {
-        while (!g_stop && qipc_loop_wait(nullptr, queueMessage) != 0) {
-        }
-    });
     g_world.party = spawn({"/proc/self/exe", "--party"});
-    g_world.ready = waitUntil([] { return qipc_connect_chk_task_by_taskid(kEchoTask) == 0; }, 10s);
+    g_world.ready = waitUntil([] { return g_world.pc.connected(kEchoTask) == 0; }, 10s);
     return g_world.ready;
 }
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
 void tearDown()
 {
     stopChild(g_world.gridd);
     stopChild(g_world.party);
     stopChild(g_world.modbus);
-    g_stop = true;
-    zorv_qipc_shutdown();
-    if (g_world.waiter.joinable())
-        g_world.waiter.join();
+    g_world.pc.close();
     stopChild(g_world.devsim);
     stopChild(g_world.relay);
     if (!g_world.root.empty())
-        ::nftw(g_world.root.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-// Takes the next message off the queue (qipc_deq waits on an empty queue itself), or nothing by `deadline`.
-bool takeMessage(std::vector<uint8_t>& out, Clock::time_point deadline)
-{
-    for (;;) {
-        void* handle = nullptr;
-        if (qipc_deq(&handle) == 0) {
-            auto* bytes = static_cast<uint8_t*>(qipc_que_attach(handle));
-            if (bytes != nullptr)
-                out.assign(bytes, bytes + zorv::kIpcHeaderSize + zorv::decodeIpcHeader(bytes).payloadLength);
-            qipc_que_detach(handle, bytes);
-            return bytes != nullptr;
-        }
-        if (Clock::now() >= deadline)
-            return false;
-    }
-}
-
-void dropQueued()
-{
-    std::vector<uint8_t> scrap;
-    while (takeMessage(scrap, Clock::now())) {
-    }
-}
-
-// A read request as PC software sends it: to the relay task 0x070300, the daemon named in the envelope.
-std::vector<uint8_t> readRequest(uint8_t serial, uint32_t reg = kMosaicRecord, uint16_t length = kMosaicLength)
-{
-    std::vector<uint8_t> f = {0x55, 0xAA, 0x00, serial, 0, 0, 0, 0, 0, 0, 0x00, 0};
-    for (unsigned shift = 0; shift < 32; shift += 8)
-        f.push_back(static_cast<uint8_t>(reg >> shift));
-    f.push_back(static_cast<uint8_t>(length));
-    f.push_back(static_cast<uint8_t>(length >> 8));
-    unsigned sum = 0x5555;
-    for (size_t i = 2; i < f.size(); ++i)
-        sum += f[i];
-    f.push_back(static_cast<uint8_t>(sum));
-    f.push_back(static_cast<uint8_t>(sum >> 8));
-    std::vector<uint8_t> m(zorv::kIpcHeaderSize);
-    ipcHeaderInfo h;
-    h.uiid = relayTask(zorv::kTaskGridd);
-    h.labelCount = 1;
-    h.size = static_cast<uint32_t>(m.size() + f.size());
-    h.smallLabel = 1;
-    h.largeLabel = zorv::kLabelThirdProto;
-    h.payloadLength = static_cast<uint32_t>(f.size());
-    zorv::encodeIpcHeader(h, m.data());
-    m.insert(m.end(), f.begin(), f.end());
-    return m;
-}
-
-// Sends one read and waits for its answer (header AA 55, the same serial number) until `deadline`.
-bool readOnce(Clock::time_point deadline, uint32_t reg = kMosaicRecord, uint16_t length = kMosaicLength)
-{
-    const uint8_t serial = static_cast<uint8_t>(++g_world.serial == 0 ? ++g_world.serial : g_world.serial);
-    const std::vector<uint8_t> request = readRequest(serial, reg, length);
-    if (qipc_send(relayTask(zorv::kTaskRelayFpx), request.data(), static_cast<unsigned int>(request.size())) != 0)
-        return false;
-    std::vector<uint8_t> m;
-    while (takeMessage(m, deadline)) {
-        const size_t f = zorv::kIpcHeaderSize;
-        if (m.size() >= f + 20 && m[f] == 0xAA && m[f + 1] == 0x55 && m[f + 3] == serial)
-            return true;
-    }
-    return false;
+        removeTree(g_world.root);
 }
 
 // A fresh daemon; the time from its exec to the first answered read, or a negative value when none came.
 double startDaemon()
 {
     stopChild(g_world.gridd);
-    dropQueued();
     const auto begin = Clock::now();
-    g_world.gridd = spawn({GRIDD_PATH}, true);
+    g_world.gridd = spawn({GRIDD_PATH}, kQuiet);
     const auto deadline = begin + 20s;
     while (Clock::now() < deadline) {
         // Frames are not answered before the power-up reaches state 3, and are then dropped unanswered: ask again.
-        if (readOnce(Clock::now() + 2ms))
+        if (g_world.pc.read(2ms))
             return std::chrono::duration<double>(Clock::now() - begin).count();
         std::this_thread::sleep_for(200us);
     }
@@ -496,11 +422,29 @@ void reportSamples(benchmark::State& state, std::vector<double>& samples, double
     state.counters["per_s"] = static_cast<double>(samples.size()) / (seconds > 0 ? seconds : total * 1e-6);
 }
 
-// Round trips of one kind, with the scheduler placing the processes (arg 0) or all of them on CPU 0 (arg 1).
-template <typename RoundTrip>
-void measure(benchmark::State& state, RoundTrip roundTrip)
+// The CPU that the pinned runs (arg 1) share: $ZORV_BENCH_CPU, else the last one, which the system's own work
+// leaves alone most often.
+int benchCpu()
 {
-    const int cpu = state.range(0) == 1 ? 0 : -1;
+    const char* text = std::getenv("ZORV_BENCH_CPU");
+    if (text != nullptr && text[0] != '\0')
+        return std::atoi(text);
+    return static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)) - 1;
+}
+
+// The medians the summary line compares: the pinned PC read and the floor of relay_floor.c.
+struct Pinned {
+    double readMedianUs = -1, readP99Us = -1;
+    double floorMedianUs = -1, floorP99Us = -1;
+};
+Pinned g_pinned;
+
+// Round trips of one kind, with the scheduler placing the processes (arg 0) or all of them on one CPU (arg 1); the
+// median and 99th percentile in microseconds through `median` and `p99` when given.
+template <typename RoundTrip>
+void measure(benchmark::State& state, RoundTrip roundTrip, double* median = nullptr, double* p99 = nullptr)
+{
+    const int cpu = state.range(0) == 1 ? benchCpu() : -1;
     const std::vector<pid_t> all = {g_world.relay, g_world.devsim, g_world.party, g_world.gridd, g_world.modbus,
                                     ::getpid()};
     for (pid_t pid : all)
@@ -510,7 +454,7 @@ void measure(benchmark::State& state, RoundTrip roundTrip)
     samples.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         const auto begin = Clock::now();
-        if (!roundTrip(begin + 1s)) {
+        if (!roundTrip(1s)) {
             state.SkipWithError("round trip lost");
             break;
         }
@@ -522,9 +466,13 @@ void measure(benchmark::State& state, RoundTrip roundTrip)
         if (pid > 0)
             placeProcess(pid, -1);
     reportSamples(state, samples);
+    if (!samples.empty() && state.range(0) == 1 && median != nullptr && p99 != nullptr) {
+        *median = state.counters["median_us"];
+        *p99 = state.counters["p99_us"];
+    }
 }
 
-// A register read of PC software: to the relay, to the daemon's receive thread, dispatch and answer, back to the
+// A register read of PC software: to the relay, to the daemon's wait thread, dispatch and answer, back to the
 // relay and here. The daemon also copies the request to the panel, as it does for every read.
 void PcRegisterRead(benchmark::State& state)
 {
@@ -532,10 +480,89 @@ void PcRegisterRead(benchmark::State& state)
         state.SkipWithError("daemon not ready");
         return;
     }
-    dropQueued();
-    measure(state, [](Clock::time_point deadline) { return readOnce(deadline); });
+    measure(state, [](std::chrono::microseconds timeout) { return g_world.pc.read(timeout); }, &g_pinned.readMedianUs,
+            &g_pinned.readP99Us);
 }
 BENCHMARK(PcRegisterRead)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+std::string g_floorPath; // the relay_floor program built from ../shared/bench (--floor=PATH), or none
+
+// Spawns one role of relay_floor on `cpu`, standard output to `out` (or /dev/null).
+pid_t spawnFloor(const std::vector<std::string>& args, int cpu, int out = -1)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (out >= 0)
+        ::posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    else
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int r = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (r != 0)
+        return -1;
+    placeProcess(pid, cpu);
+    return pid;
+}
+
+double fieldOf(const std::string& text, const std::string& name)
+{
+    const size_t at = text.find(name + "=");
+    return at == std::string::npos ? -1 : std::strtod(text.c_str() + at + name.size() + 1, nullptr);
+}
+
+// The floor of a relayed register round trip (/work/shared/bench/relay_floor.c, built by scripts/bench): its relay,
+// blocking echo server and client, all three on the pinned runs' CPU, measured in this run beside ours.
+void RelayFloor(benchmark::State& state)
+{
+    if (g_floorPath.empty()) {
+        state.SkipWithError("no relay_floor program (--floor=PATH): the floor is not measured");
+        return;
+    }
+    const int cpu = benchCpu();
+    const std::string sock = g_world.root + "/floor.sock";
+    for (auto _ : state) {
+        const pid_t relay = spawnFloor({g_floorPath, "relay", sock}, cpu);
+        pid_t server = -1;
+        if (relay > 0 && waitUntil([&sock] { return relayAccepts(sock); }, 10s))
+            server = spawnFloor({g_floorPath, "server", sock, "block"}, cpu);
+        // The client registers after the server: the first requests of its warm-up would find no route otherwise.
+        std::this_thread::sleep_for(200ms);
+        int pipefd[2] = {-1, -1};
+        std::string text;
+        if (server > 0 && ::pipe2(pipefd, O_CLOEXEC) == 0) {
+            const pid_t client = spawnFloor({g_floorPath, "client", sock, std::to_string(kFloorRequests), "floor"},
+                                            cpu, pipefd[1]);
+            ::close(pipefd[1]);
+            char chunk[256];
+            ssize_t n;
+            while ((n = ::read(pipefd[0], chunk, sizeof chunk)) > 0)
+                text.append(chunk, static_cast<size_t>(n));
+            ::close(pipefd[0]);
+            if (client > 0)
+                ::waitpid(client, nullptr, 0);
+        }
+        pid_t s = server, r = relay;
+        stopChild(s);
+        stopChild(r);
+        const double median = fieldOf(text, "median_us");
+        const double p99 = fieldOf(text, "p99_us");
+        if (median <= 0) {
+            state.SkipWithError("relay_floor did not report");
+            break;
+        }
+        state.SetIterationTime(median * 1e-6);
+        state.counters["median_us"] = median;
+        state.counters["p99_us"] = p99;
+        g_pinned.floorMedianUs = median;
+        g_pinned.floorP99Us = p99;
+    }
+}
+BENCHMARK(RelayFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same round trip for a read that the daemon answers and copies to nobody.
 void PcUncopiedRead(benchmark::State& state)
@@ -544,8 +571,9 @@ void PcUncopiedRead(benchmark::State& state)
         state.SkipWithError("daemon not ready");
         return;
     }
-    dropQueued();
-    measure(state, [](Clock::time_point deadline) { return readOnce(deadline, kUncopiedRecord, kUncopiedLength); });
+    measure(state, [](std::chrono::microseconds timeout) {
+        return g_world.pc.read(timeout, kUncopiedRecord, kUncopiedLength);
+    });
 }
 BENCHMARK(PcUncopiedRead)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
@@ -554,15 +582,11 @@ BENCHMARK(PcUncopiedRead)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Un
 // PATH.
 int runClient(unsigned int task, int count, const std::string& path, const std::string& go)
 {
-    std::signal(SIGTERM, onStop);
-    if (qipc_init(relayTask(task), 0) != 0)
+    WirePc pc;
+    if (!pc.open(std::string(std::getenv("ZORV_ROOT")) + "/run/qipc.sock", relayTask(task)))
         return 2;
-    std::thread waiter([] {
-        while (!g_stop && qipc_loop_wait(nullptr, queueMessage) != 0) {
-        }
-    });
     int rc = 0;
-    if (!waitUntil([] { return readOnce(Clock::now() + 100ms); }, 20s)) {
+    if (!waitUntil([&pc] { return pc.read(100ms); }, 20s)) {
         rc = 3;
     } else {
         std::ofstream(path + ".ready").put('1');
@@ -573,7 +597,7 @@ int runClient(unsigned int task, int count, const std::string& path, const std::
     const auto begin = Clock::now();
     for (int i = 0; rc == 0 && i < count; ++i) {
         const auto t0 = Clock::now();
-        if (!readOnce(t0 + 1s))
+        if (!pc.read(1s))
             rc = 5;
         samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
@@ -584,14 +608,11 @@ int runClient(unsigned int task, int count, const std::string& path, const std::
         for (double us : samples)
             out << us << '\n';
     }
-    g_stop = true;
-    zorv_qipc_shutdown();
-    waiter.join();
     return rc;
 }
 
 // Register reads from several PC programs at once (arg 0 how many; arg 1: 0 the scheduler places the processes,
-// 1 all of them on CPU 0): each client's round trips, and the reads a second of all of them together.
+// 1 all of them on one CPU): each client's round trips, and the reads a second of all of them together.
 void PcRegisterReadClients(benchmark::State& state)
 {
     if (!g_world.ready || !daemonReady()) {
@@ -599,7 +620,7 @@ void PcRegisterReadClients(benchmark::State& state)
         return;
     }
     const int n = static_cast<int>(state.range(0));
-    const int cpu = state.range(1) == 1 ? 0 : -1;
+    const int cpu = state.range(1) == 1 ? benchCpu() : -1;
     for (auto _ : state) {
         const std::string go = g_world.root + "/bench-go";
         ::unlink(go.c_str());
@@ -667,22 +688,7 @@ void RelayRoundTrip(benchmark::State& state)
         state.SkipWithError("relay or echo party not running");
         return;
     }
-    dropQueued();
-    std::vector<uint8_t> message(zorv::kIpcHeaderSize + kFrameBytes, 0x11);
-    ipcHeaderInfo h;
-    h.uiid = kEchoTask;
-    h.labelCount = 1;
-    h.size = static_cast<uint32_t>(message.size());
-    h.smallLabel = 1;
-    h.largeLabel = zorv::kLabelThirdProto;
-    h.payloadLength = kFrameBytes;
-    zorv::encodeIpcHeader(h, message.data());
-    measure(state, [&message](Clock::time_point deadline) {
-        std::vector<uint8_t> m;
-        return qipc_send(relayTask(zorv::kTaskRelayGridd), message.data(), static_cast<unsigned int>(message.size()))
-                   == 0
-               && takeMessage(m, deadline);
-    });
+    measure(state, [](std::chrono::microseconds timeout) { return g_world.pc.echo(timeout); });
 }
 BENCHMARK(RelayRoundTrip)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
@@ -735,7 +741,7 @@ void ModbusRead(benchmark::State& state)
 {
     const int port = freePort();
     if (g_world.modbus <= 0 && port > 0)
-        g_world.modbus = spawn({"/proc/self/exe", "--modbus-server", std::to_string(port)}, true);
+        g_world.modbus = spawn({"/proc/self/exe", "--modbus-server", std::to_string(port)}, kQuiet);
     modbus_t* ctx = modbus_new_tcp("127.0.0.1", port);
     if (g_world.modbus <= 0 || ctx == nullptr
         || !waitUntil([ctx] { return modbus_connect(ctx) == 0; }, 10s)) {
@@ -745,7 +751,7 @@ void ModbusRead(benchmark::State& state)
         return;
     }
     modbus_set_response_timeout(ctx, 1, 0);
-    measure(state, [ctx](Clock::time_point) {
+    measure(state, [ctx](std::chrono::microseconds) {
         uint16_t value = 0;
         return modbus_read_registers(ctx, 0, 1, &value) == 1 && value == 0x1234;
     });
@@ -759,8 +765,7 @@ BENCHMARK(ModbusRead)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Unit(b
 // The receive path's work on one request frame: check value, then decoding (the 48-byte mosaic read).
 void FrameDecode(benchmark::State& state)
 {
-    const std::vector<uint8_t> message = readRequest(1);
-    const std::vector<uint8_t> frame(message.begin() + zorv::kIpcHeaderSize, message.end());
+    const std::vector<uint8_t> frame = WirePc::readFrame(1, kMosaicRecord, kMosaicLength);
     for (auto _ : state) {
         ZORV_VNTC::ThirdProtoVNTCMsg msg;
         int length = static_cast<int>(frame.size());
@@ -776,10 +781,10 @@ BENCHMARK(FrameDecode);
 // The answer's encoding: the same read answered with its 48 bytes.
 void FrameEncode(benchmark::State& state)
 {
-    const std::vector<uint8_t> message = readRequest(1);
+    const std::vector<uint8_t> frame = WirePc::readFrame(1, kMosaicRecord, kMosaicLength);
     ZORV_VNTC::ThirdProtoVNTCMsg msg;
-    int length = static_cast<int>(message.size() - zorv::kIpcHeaderSize);
-    if (msg.Decode(message.data() + zorv::kIpcHeaderSize, length) != 0) {
+    int length = static_cast<int>(frame.size());
+    if (msg.Decode(frame.data(), length) != 0) {
         state.SkipWithError("request not decoded");
         return;
     }
@@ -822,11 +827,28 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--modbus-server") == 0)
         return runModbusServer(std::atoi(argv[2]));
 #endif
+    // --floor=PATH: the relay_floor program to measure beside the daemon.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--floor=", 8) != 0)
+            continue;
+        g_floorPath = argv[i] + 8;
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
     benchmark::Initialize(&argc, argv);
     if (!setUp())
         std::fprintf(stderr, "gridd_bench: relay, device simulation or echo party did not come up\n");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     tearDown();
+    if (g_pinned.readMedianUs > 0 && g_pinned.floorMedianUs > 0)
+        std::printf("pinned to CPU %d: PC register read median %.1f us (p99 %.1f), relay floor median %.1f us "
+                    "(p99 %.1f): %.2fx the floor\n",
+                    benchCpu(), g_pinned.readMedianUs, g_pinned.readP99Us, g_pinned.floorMedianUs,
+                    g_pinned.floorP99Us, g_pinned.readMedianUs / g_pinned.floorMedianUs);
+    else if (g_floorPath.empty())
+        std::printf("relay floor not measured: no relay_floor program given\n");
     return 0;
 }
