@@ -1,32 +1,16 @@
-#include "proto3rd.h"
 #include "proto4rd.h"
 
 #include "pending.h"
 
 namespace ZORV {
 
-Proto3rd::Proto3rd(ENUM_ObjectIndex index) : ProtocolInterface(index) {}
-
-bool Proto3rd::initialize()
-{
-    FPX_NOT_BUILT("Proto3rd::initialize");
-    return false;
-}
-
-void Proto3rd::slot_ValueChanged(QString, ENUM_MenuIndex) { FPX_NOT_BUILT("Proto3rd::slot_ValueChanged"); }
-
-void Proto3rd::slot_ComLinkState() { FPX_NOT_BUILT("Proto3rd::slot_ComLinkState"); }
-
-void Proto3rd::ResetTimer() { FPX_NOT_BUILT("Proto3rd::ResetTimer"); }
-
-void Proto3rd::slot_SendData() { FPX_NOT_BUILT("Proto3rd::slot_SendData"); }
-
 Proto4rd::Proto4rd(ENUM_ObjectIndex index) : ProtocolInterface(index) {}
 
+// Start-up goes on to its end while the REST protocol is not there.
 bool Proto4rd::initialize()
 {
     FPX_NOT_BUILT("Proto4rd::initialize");
-    return false;
+    return true;
 }
 
 void Proto4rd::HandleMenuValueChanged(ENUM_MenuIndex, const QString&)
