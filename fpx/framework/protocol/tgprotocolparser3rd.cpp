@@ -130,3 +130,59 @@ PackageRequestWriteData* TGProtocolParser3rd::Set_VideoControlFrmData(QString, u
 {
     return nullptr;
 }
+
+namespace {
+
+// The register space of a gamma channel (names compared exactly), 0 for any other name.
+uint16_t gammaSpace(const QString& channel)
+{
+    if (channel == QLatin1String("redGamma"))
+        return 0x0E00;
+    if (channel == QLatin1String("greenGamma"))
+        return 0x0E10;
+    if (channel == QLatin1String("blueGamma"))
+        return 0x0E20;
+    return 0;
+}
+
+PackageRequestWriteData* gammaTable(const QString& portName, uint8_t destination, uint8_t port,
+                                    uint16_t boardAddress, int timeOut, bool flag, const QString& tag,
+                                    const QByteArray& data, const QString& channel, uint16_t lower)
+{
+    // A table sent to register 0 would land on whatever the device keeps there: an unknown channel builds nothing.
+    const uint16_t space = gammaSpace(channel);
+    if (space == 0)
+        return nullptr;
+    return newWrite(portName, destination, catalogue::kController, port, boardAddress, space, lower, timeOut, tag,
+                    flag, data, data.size());
+}
+
+} // namespace
+
+PackageRequestWriteData* TGProtocolParser3rd::Write10bitGammaTable(QString portName, uint8_t destination,
+                                                                   uint8_t port, uint16_t boardAddress, int timeOut,
+                                                                   bool flag, QString tag, QByteArray data,
+                                                                   QString channel)
+{
+    return gammaTable(portName, destination, port, boardAddress, timeOut, flag, tag, data, channel, 0x2000);
+}
+
+PackageRequestWriteData* TGProtocolParser3rd::Write12bitGammaTable(QString portName, uint8_t destination,
+                                                                   uint8_t port, uint16_t boardAddress, int timeOut,
+                                                                   bool flag, QString tag, QByteArray data,
+                                                                   QString channel)
+{
+    return gammaTable(portName, destination, port, boardAddress, timeOut, flag, tag, data, channel, 0x0000);
+}
+
+PackageRequestWriteData* TGProtocolParser3rd::Set_SelectMark(QString portName, uint8_t destination, uint8_t port,
+                                                             uint16_t boardAddress, int timeOut, bool flag,
+                                                             QString tag, uint8_t first, uint8_t second)
+{
+    QByteArray data;
+    data.append(static_cast<char>(0xF2));
+    data.append(static_cast<char>(first));
+    data.append(static_cast<char>(second));
+    return newWrite(portName, destination, catalogue::kController, port, boardAddress, 0x1304, 0x2004, timeOut, tag,
+                    flag, data, data.size());
+}
