@@ -3,7 +3,7 @@
 // link (3007), the flash-area protocol (3006), the HTTP client (3008) and the REST protocol (3005). Made once and
 // never deleted: the panel has no teardown.
 
-#include "menuconfig.h"
+#include "startupsequence.h"
 
 namespace ZORV {
 
@@ -14,18 +14,18 @@ class QiPCService;
 class ZorvObject;
 class httpService;
 
-class DaemonStartupLink {
+class DaemonStartupLink : public StartupLink {
 public:
     // The third protocol (null when it cannot be had: start-up ends), the daemon link and the flash-area protocol.
-    bool CreateLinkObjects();
-    void CreateRestObjects();
-    ZorvObject* Object(ENUM_ObjectIndex index);
-    bool InitFlashArea();
-    void OpenEndpoint();
-    bool StartLink();
-    bool StartThirdProtocol();
+    bool CreateLinkObjects() override;
+    void CreateRestObjects() override;
+    ZorvObject* Object(ENUM_ObjectIndex index) override;
+    bool InitFlashArea() override;
+    void OpenEndpoint() override;
+    bool StartLink() override;
+    bool StartThirdProtocol() override;
     // The REST protocol started; without one (it could not be had) there is nothing to start.
-    bool StartRest();
+    bool StartRest() override;
 
 private:
     Proto3rd* m_proto3rd = nullptr;

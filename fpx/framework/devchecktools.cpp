@@ -1,4 +1,5 @@
 #include "devchecktools.h"
+#include "devcheckitems.h"
 
 #include "commandrunner.h"
 
@@ -55,5 +56,17 @@ QString fpgaVersionProbe()
 QString fpgaDdrProbe() { return countLine(outputLines({"fpga", "r", "v", "0x101f", "1"}), {QStringLiteral("0x01")}); }
 
 QString mcuProbe() { return countLine(outputLines({"stm32", "-v"}), {QStringLiteral("mcu"), QStringLiteral("20")}); }
+
+QMap<QString, ListItemInfo>& devCheckItems()
+{
+    static QMap<QString, ListItemInfo> items;
+    return items;
+}
+
+std::mutex& devCheckItemsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
 } // namespace ZORV

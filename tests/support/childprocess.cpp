@@ -83,7 +83,7 @@ ChildProcess::~ChildProcess() { stop(); }
 bool ChildProcess::start(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& env)
 {
-    return startLogged(program, args, env, std::string());
+    return startLogged(program, args, env, m_output);
 }
 
 bool ChildProcess::startLogged(const std::string& program, const std::vector<std::string>& args,

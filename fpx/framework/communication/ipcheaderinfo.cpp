@@ -5,6 +5,8 @@
 
 #include <QDebug>
 
+#include <cstdint>
+
 IpcHeaderInfo::IpcHeaderInfo(QByteArray* payload, unsigned payloadLength, unsigned uiid, unsigned labelCount,
                              unsigned result, unsigned detail, unsigned short smallLabel, unsigned short largeLabel)
     : m_uiid(uiid), m_labelCount(labelCount), m_result(result), m_detail(detail), m_smallLabel(smallLabel),
@@ -33,9 +35,11 @@ bool IpcHeaderInfo::AssembleMessage(QByteArray& out)
     header.smallLabel = m_smallLabel;
     header.largeLabel = m_largeLabel;
     header.payloadLength = length;
+    // Encoded into an array of its own: GCC's overflow check at -O2 cannot follow a write through the data of a
+    // QByteArray just resized.
     uint8_t envelope[zorv::kIpcHeaderSize];
     zorv::encodeIpcHeader(header, envelope);
-    out = QByteArray(reinterpret_cast<const char*>(envelope), static_cast<int>(sizeof envelope));
+    out = QByteArray(reinterpret_cast<const char*>(envelope), static_cast<int>(zorv::kIpcHeaderSize));
     out.append(m_payload->constData(), static_cast<int>(length));
     return true;
 }

@@ -6,6 +6,7 @@
 #include "cabinetindex.h"
 #include "homewindowaccess.h"
 #include "ipcheader.h"
+#include "menuconfig_names.h"
 #include "msgthread.h"
 #include "packagehandler.h"
 #include "paraprocess.h"
@@ -29,8 +30,6 @@ namespace {
 constexpr uint32_t kHeartbeatRegister = 0x13001004;
 // A PC write to this register leaves the panel as it is.
 constexpr uint32_t kNoTakeOverRegister = 0x0200003F;
-constexpr int kWorkingMode = 3210;
-constexpr int kCabinetFiles = 1001;
 
 // The connection pictures of the home window.
 constexpr int kConnectEthernet = 0;
@@ -371,7 +370,7 @@ int Proto3rd::NotifyListSizeForTest()
 
 int Proto3rd::GetValueByIndexSYN(ENUM_MenuIndex index, QString* value)
 {
-    if (index != kCabinetFiles || value == nullptr) {
+    if (index != items::kLoadCabinetFiles || value == nullptr) {
         qDebug() << "no handle this index to get:" << index;
         return 1;
     }
@@ -393,7 +392,7 @@ int Proto3rd::GetValueByIndexSYN(ENUM_MenuIndex index, QString* value)
 
 bool Proto3rd::lockAllowed() const
 {
-    return m_paraProcess != nullptr && m_paraProcess->GetParaFromIndex(static_cast<ENUM_MenuIndex>(kWorkingMode))
+    return m_paraProcess != nullptr && m_paraProcess->GetParaFromIndex(items::kWorkingMode)
                                            != QLatin1String("1");
 }
 
@@ -411,7 +410,7 @@ int Proto3rd::productionTestStep() const
 void Proto3rd::heartbeat()
 {
     if (m_paraProcess != nullptr
-        && m_paraProcess->GetParaFromIndex(static_cast<ENUM_MenuIndex>(kWorkingMode)) == QLatin1String("1"))
+        && m_paraProcess->GetParaFromIndex(items::kWorkingMode) == QLatin1String("1"))
         return;
     emit signal_return_main(false);
     if (m_pHeatBeat != nullptr) {

@@ -4,6 +4,7 @@
 #include "proto3rdreceiveparse.h"
 
 #include "menuanalysis.h"
+#include "menuconfig_names.h"
 #include "paraprocess.h"
 #include "registermap.h"
 #include "reportfields.h"
@@ -16,69 +17,30 @@ namespace ZORV {
 
 namespace {
 
+using namespace items;
+
 ENUM_MenuIndex item(int index) { return static_cast<ENUM_MenuIndex>(index); }
 
-void report(int index, const QString& value) { Proto3rdReceiveParse::ReportMsgToParaProcess(item(index), value); }
+void report(ENUM_MenuIndex index, const QString& value) { Proto3rdReceiveParse::ReportMsgToParaProcess(index, value); }
 
-QString current(int index)
+QString current(ENUM_MenuIndex index)
 {
     ParaProcess* p = Proto3rdReceiveParse::pParaProcess;
-    return p != nullptr ? p->GetParaFromIndex(item(index)) : QString();
+    return p != nullptr ? p->GetParaFromIndex(index) : QString();
 }
 
-// Items of the windows: window w uses 2100 + 10w to 2109 + 10w.
-constexpr int kWindowItemStride = 10;
-constexpr int kWindowStatus = 2100;
-constexpr int kWindowSource = 2101;
-constexpr int kWindowWidth = 2103;
-constexpr int kWindowHeight = 2104;
-constexpr int kWindowStartX = 2105;
-constexpr int kWindowStartY = 2106;
-constexpr int kWindowPriority = 2107;
-constexpr int kWindowOpacity = 2109;
 constexpr uint32_t kWindowRecordLength = 48;
-constexpr uint32_t kWindows = 3;
-
-// The crop items of window w: status, width, height, start x, start y from 3000 + 6w.
-constexpr int kCropItemStride = 6;
-constexpr int kCropStatus = 3000;
 constexpr uint32_t kCropWindowStride = 132; // bytes between the crop blocks of two windows
 constexpr uint32_t kCropEntryLength = 16;
-
-constexpr int kScreenGate = 1040; // "1": screen reports are not taken
-constexpr int kTotalWidth = 1041;
-constexpr int kTotalHeight = 1042;
-constexpr int kLoadWidth = 1043;
-constexpr int kLoadHeight = 1044;
-constexpr int kLoadStartX = 1045;
-constexpr int kLoadStartY = 1046;
-
-constexpr int kCabinetWidth = 3235;
-constexpr int kCabinetHeight = 3236;
-constexpr int kOutputWidth = 3237;
-constexpr int kOutputHeight = 3238;
-constexpr int kOutputRate = 3241;
-constexpr int kBypassWidth = 3243;
-constexpr int kBypassHeight = 3244;
-constexpr int kBypassRate = 3246;
-
-constexpr int kHdmiOutputMode = 2352;
-constexpr int kHdmiResolution = 2353;
-constexpr int kHdmiFrameRate = 2354;
-constexpr int kHdmiApply = 2355;
-constexpr int kDisplayModeIndex = 3390; // the display mode minus 3
-constexpr int kBrightness = 1;
-constexpr int kMapping = 2013;
-
 constexpr unsigned char kMappingOn = 5;
 
 // The option key of item `index` whose label `matches`, or -1 (the item missing or no label matching).
 template <class Matches>
-int optionOf(int index, Matches matches)
+int optionOf(ENUM_MenuIndex index, Matches matches)
 {
     MenuAnalysis* menu = Proto3rdReceiveParse::pMenu;
     ST_ItemInfo record;
-    if (menu == nullptr || !menu->GetMenuItem(item(index), record))
+    if (menu == nullptr || !menu->GetMenuItem(index, record))
         return -1;
     for (int i = 0; i < record.Params.size(); ++i) {
         if (matches(record.Params.value(QString::number(i))))
@@ -92,18 +54,18 @@ int optionOf(int index, Matches matches)
 int Proto3rdReceiveParse::ParseLayerInfo(const stMessageHandle* msg)
 {
     const uint32_t w = (msg->address - zorv::reg::layerReport(0)) / kWindowRecordLength;
-    if (w >= kWindows)
+    if (w >= static_cast<uint32_t>(kLayers))
         return kDone;
     const ReportFields f(msg);
-    const int k = kWindowItemStride * static_cast<int>(w);
-    report(kWindowStatus + k, f.text(f.u8(0)));
-    report(kWindowSource + k, f.text(f.u8(2)));
-    report(kWindowStartX + k, f.text(f.i32(5)));
-    report(kWindowStartY + k, f.text(f.i32(9)));
-    report(kWindowWidth + k, f.text(f.i32(13)));
-    report(kWindowHeight + k, f.text(f.i32(17)));
-    report(kWindowPriority + k, f.text(f.u8(3)));
-    report(kWindowOpacity + k, f.text(f.u8(47)));
+    const int k = kLayerItemStride * static_cast<int>(w);
+    report(item(kMainLayerStatus + k), f.text(f.u8(0)));
+    report(item(kMainLayerSource + k), f.text(f.u8(2)));
+    report(item(kMainLayerX + k), f.text(f.i32(5)));
+    report(item(kMainLayerY + k), f.text(f.i32(9)));
+    report(item(kMainLayerWidth + k), f.text(f.i32(13)));
+    report(item(kMainLayerHeight + k), f.text(f.i32(17)));
+    report(item(kMainLayerPriority + k), f.text(f.u8(3)));
+    report(item(kMainLayerOpacity + k), f.text(f.u8(47)));
     return kDone;
 }
 
@@ -114,20 +76,20 @@ int Proto3rdReceiveParse::ParseInterceptReceiveParse(const stMessageHandle* msg)
     const uint32_t w = offset / kCropWindowStride;
     const uint32_t s = offset % kCropWindowStride / kCropEntryLength;
     qDebug() << "winNum:" << w << ", sourceNum:" << s;
-    if (w >= kWindows) {
+    if (w >= static_cast<uint32_t>(kLayers)) {
         qDebug() << "No this win!winNum:" << w << ", sourceNum:" << s;
         return kOutOfRange;
     }
     const QString values[5] = {f.text(f.u8(2)), f.text(f.u16(7)), f.text(f.u16(9)), f.text(f.u16(3)),
                                f.text(f.u16(5))};
     // Every source slot of a window writes the same five items: the last report wins.
-    const int base = kCropStatus + kCropItemStride * static_cast<int>(w);
+    const int base = kMainCropStatus + kCropItemStride * static_cast<int>(w);
     if (pMenu != nullptr) {
         for (int i = 0; i < 5; ++i)
             pMenu->UpdataItemCurValue(item(base + i), values[i]);
     }
     for (int i = 0; i < 5; ++i)
-        report(base + i, values[i]);
+        report(item(base + i), values[i]);
     qDebug().noquote() << "strStable:" << values[0] << "strWidth:" << values[1] << "strHeight" << values[2]
                        << "strXStart" << values[3] << "strYStart" << values[4];
     return kDone;
@@ -135,17 +97,18 @@ int Proto3rdReceiveParse::ParseInterceptReceiveParse(const stMessageHandle* msg)
 
 int Proto3rdReceiveParse::ParseScreenInfo(const stMessageHandle* msg)
 {
-    if (current(kScreenGate) == QLatin1String("1"))
+    // With the mosaic screen on, the daemon's screen is not taken.
+    if (current(kMosaicStatus) == QLatin1String("1"))
         return kDone;
     const ReportFields f(msg);
     const uint16_t width = f.u16(24);
     const uint16_t height = f.u16(26);
-    report(kTotalWidth, f.text(width * 2));
-    report(kTotalHeight, f.text(height * 2));
-    report(kLoadWidth, f.text(width));
-    report(kLoadHeight, f.text(height));
-    report(kLoadStartX, f.text(f.i32(16)));
-    report(kLoadStartY, f.text(f.i32(20)));
+    report(kMosaicTotalWidth, f.text(width * 2));
+    report(kMosaicTotalHeight, f.text(height * 2));
+    report(kLoadAreaWidth, f.text(width));
+    report(kLoadAreaHeight, f.text(height));
+    report(kLoadAreaX, f.text(f.i32(16)));
+    report(kLoadAreaY, f.text(f.i32(20)));
     return kDone;
 }
 
@@ -179,9 +142,9 @@ int Proto3rdReceiveParse::OutputResolutionBpMode(const stMessageHandle* msg)
     const QString width = f.text(f.u16(3));
     const QString height = f.text(f.u16(5));
     const QString rate = f.text(f.u16(7));
-    report(kBypassRate, rate);
-    report(kBypassWidth, width);
-    report(kBypassHeight, height);
+    report(kBypassOutputRate, rate);
+    report(kBypassOutputWidth, width);
+    report(kBypassOutputHeight, height);
     qDebug().noquote() << "width:" << width << "heigth:" << height << "actual:" << rate;
     return kDone;
 }
@@ -214,8 +177,8 @@ int Proto3rdReceiveParse::ParseHdmiOutputMode(const stMessageHandle* msg)
 {
     const ReportFields f(msg);
     const QString mode = f.text(f.u8(0));
-    if (mode != current(kHdmiOutputMode))
-        report(kHdmiOutputMode, mode);
+    if (mode != current(kHdmiMode))
+        report(kHdmiMode, mode);
     return kDone;
 }
 
@@ -223,7 +186,8 @@ int Proto3rdReceiveParse::ParseDispModeInfo(const stMessageHandle* msg)
 {
     const ReportFields f(msg);
     const uint8_t mode = f.u8(0);
-    if (f.text(int(mode) - 3) != current(kDisplayModeIndex) && pParaProcess != nullptr)
+    // The panel keeps the display mode less 3.
+    if (f.text(int(mode) - 3) != current(kDisplayMode) && pParaProcess != nullptr)
         pParaProcess->UpdataDispMode(mode);
     return kDone;
 }
@@ -233,11 +197,11 @@ int Proto3rdReceiveParse::Prase_VerHerStart_Video(const stMessageHandle* msg)
     const ReportFields f(msg);
     const QString x = f.text(f.i32(0));
     const QString y = f.text(f.i32(4));
-    report(kWindowStartX, x);
-    report(kWindowStartY, y);
+    report(kMainLayerX, x);
+    report(kMainLayerY, y);
     // Window 0's origin in the video-bypass mode also goes back to the daemon as a panel change.
-    ZorvUiObject::CallProtocol(x, item(kWindowStartX));
-    ZorvUiObject::CallProtocol(y, item(kWindowStartY));
+    ZorvUiObject::CallProtocol(x, kMainLayerX);
+    ZorvUiObject::CallProtocol(y, kMainLayerY);
     return kDone;
 }
 
@@ -247,7 +211,7 @@ int Proto3rdReceiveParse::BrightNessPara(const stMessageHandle* msg)
     // 0 to 255 as a percentage, rounded: 255 is 100, 128 is 50.
     const int percent = static_cast<int>(f.u8(0) / 2.55 + 0.5);
     qDebug() << "BrightNessPara:" << percent;
-    report(kBrightness, f.text(percent));
+    report(kScreenBrightness, f.text(percent));
     return kDone;
 }
 

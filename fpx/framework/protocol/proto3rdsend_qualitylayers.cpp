@@ -3,6 +3,7 @@
 
 #include "proto3rdsend.h"
 
+#include "menuconfig_names.h"
 #include "paraprocess.h"
 #include "proto3rdpackage.h"
 #include "tgprotocolparser3rd.h"
@@ -133,13 +134,14 @@ int Proto3rdSend::WindowValueChanged(EnWindowIndex window, const QString& value)
         qDebug() << "ParaProcess OBJ faild!";
         return kRefused;
     }
-    const int base = 2100 + 10 * window;
-    auto item = [](int index) { return m_pParaProcess->GetParaFromIndex(static_cast<ENUM_MenuIndex>(index)); };
+    // Window w's items are the main layer's plus w strides.
+    const int offset = items::kLayerItemStride * window;
+    auto item = [offset](ENUM_MenuIndex first) { return m_pParaProcess->GetParaFromIndex(mi(first + offset)); };
     QByteArray data;
-    appendLe32(data, static_cast<uint32_t>(item(base + 5).toInt()));
-    appendLe32(data, static_cast<uint32_t>(item(base + 6).toInt()));
-    appendLe32(data, item(base + 3).toUInt());
-    appendLe32(data, item(base + 4).toUInt());
+    appendLe32(data, static_cast<uint32_t>(item(items::kMainLayerX).toInt()));
+    appendLe32(data, static_cast<uint32_t>(item(items::kMainLayerY).toInt()));
+    appendLe32(data, item(items::kMainLayerWidth).toUInt());
+    appendLe32(data, item(items::kMainLayerHeight).toUInt());
     PackageRequestWriteData* package = build(TGProtocolParser3rd::Set_SenderFormsHorStartData, data, window);
     logData(value, data);
     return SendCoalesced(package);

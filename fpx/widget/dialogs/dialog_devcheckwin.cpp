@@ -65,8 +65,8 @@ QString readStyle(const QString& path)
 
 } // namespace
 
-QMap<QString, ZORV::ListItemInfo> DevCheckWin::m_mapDevChkItems;
-std::mutex DevCheckWin::m_mapMutex;
+QMap<QString, ZORV::ListItemInfo>& DevCheckWin::m_mapDevChkItems = ZORV::devCheckItems();
+std::mutex& DevCheckWin::m_mapMutex = ZORV::devCheckItemsMutex();
 bool DevCheckWin::test_flg = false;
 
 DevCheckWin::DevCheckWin(QWidget* parent) : QWidget(parent), ui(new Ui::DevCheckWin)

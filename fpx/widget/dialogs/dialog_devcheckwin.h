@@ -3,6 +3,8 @@
 // normal and red otherwise. The daemon link's report parser fills the item map; the window reads it when it is
 // filled and asks the tools "fpga" and "stm32" for the last three items itself.
 
+#include "devcheckitems.h"
+
 #include <QMap>
 #include <QString>
 #include <QWidget>
@@ -15,17 +17,6 @@ class DevCheckWin;
 
 class QLabel;
 class QListWidget;
-
-namespace ZORV {
-
-// One self-check item.
-struct ListItemInfo {
-    QString name;
-    QString status; // "normal", "warning" or "error" as reported
-    QString value;  // the text shown
-};
-
-} // namespace ZORV
 
 class DevCheckWin : public QWidget {
     Q_OBJECT
@@ -46,10 +37,10 @@ public:
     QListWidget* listWidget() const { return m_listWidget; }
     QLabel* titleLabel() const { return m_title; }
 
-    // The items by key "0" to "29". The report parser writes them on its own thread: whoever touches the map
-    // holds m_mapMutex.
-    static QMap<QString, ZORV::ListItemInfo> m_mapDevChkItems;
-    static std::mutex m_mapMutex;
+    // The items by key "0" to "29" (the core's self-check list, which the self-test report fills): whoever
+    // touches the map holds m_mapMutex.
+    static QMap<QString, ZORV::ListItemInfo>& m_mapDevChkItems;
+    static std::mutex& m_mapMutex;
     static bool test_flg;
 
 signals:

@@ -2,7 +2,9 @@
 // test run by hand gets it here too), then the tests.
 
 #include "directoryengineer.h"
+#include "fpxtest.h"
 #include "main.h"
+#include "startupsequence.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -46,8 +48,12 @@ int main(int argc, char** argv)
     QCoreApplication::sendPostedEvents(&app, QEvent::None);
 #endif
     initResources();
-    // As the program does: pages swapped in at run time come from the menu builder, unless a test registers its own.
+    zorv::fpxtest::useHostClock();
+    // The program's first start-up step: pages swapped in at run time come from the menu builder, unless a test
+    // registers its own.
     ZORV::DirectoryEngineer pages(ZORV::ENUM_DIRECTORY_ENGINEER);
-    ZORV::SetPageBuilder(&pages);
+    ZORV::StartupParts parts;
+    parts.pages = &pages;
+    ZORV::StartupSequence(parts).Run(ZORV::StartupStep::PageBuilder);
     return RUN_ALL_TESTS();
 }

@@ -3,10 +3,16 @@
 
 #include "proto3rdreceiveparse.h"
 
+#include "devcheckitems.h"
 #include "fakes.h"
 #include "fpxtest.h"
+#include "keypadevent.h"
+#include "temproot.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
 
 #include <cstring>
 #include <memory>
@@ -105,9 +111,21 @@ TEST_F(ReportDecoder, TheTableHoldsItsRowsAndALaterRowOfAnAddressReplacesTheEarl
     EXPECT_EQ(addresses.size(), Proto3rdReceiveParse::m_mapMenuIndexAndHander.size());
     EXPECT_EQ(113u, addresses.size()); // 0x1300002A has two rows
 
+    // One report of 0x1300002A runs its parser once: the second store of either value would follow the first.
+    EXPECT_EQ(0, parse(message(0x1300002A, {1, 2})));
+    EXPECT_EQ((QStringList {"SetParaToXml(2,2351,0)", "SetParaToXml(1,2350,0)"}), stores());
+}
+
+// Every row's parser is built: none logs that it is not.
+TEST_F(ReportDecoder, EveryRowHasItsParser)
+{
+    int count = 0;
+    const Function_Recive3rd_cmd* rows = Proto3rdReceiveParse::table(count);
+    zorv::test::TempRoot root; // the self-test report asks the device's tools, of which this root has none
     LogCapture log;
-    parse(message(0x1300002A, {1, 0}));
-    EXPECT_EQ(1, log.count("Proto3rdReceiveParse::ParseSyncInfo not built yet"));
+    for (int i = 0; i < count; ++i)
+        parse(message(rows[i].address, std::vector<uint8_t>(64, 0)));
+    EXPECT_EQ(0, log.count("not built yet"));
 }
 
 TEST_F(ReportDecoder, AnAddressWithoutARowStoresNothing)
@@ -195,7 +213,7 @@ TEST_F(ReportDecoder, WithoutAnSdiSourceTheEndMarkHidesTheSdiMenus)
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Window, crop, screen and output parsers
+// The parsers, report by report
 
 struct ParserCase {
     const char* name;
@@ -266,6 +284,64 @@ std::vector<uint8_t> origin(int32_t x, int32_t y)
     return b;
 }
 
+std::vector<uint8_t> sourceRecord(uint8_t code, uint8_t state, uint16_t w, uint16_t h, uint16_t rate,
+                                  size_t size = 32)
+{
+    std::vector<uint8_t> b(32, 0);
+    b[0] = code;
+    b[1] = 1;
+    b[2] = state;
+    put16(b, 3, w);
+    put16(b, 5, h);
+    put16(b, 7, rate);
+    b[9] = 0x77; // timing fields the parser does not read
+    b[26] = 2;
+    b.resize(size, 0x55);
+    return b;
+}
+
+std::vector<uint8_t> qualityRecord(int16_t hue, size_t size = 20)
+{
+    std::vector<uint8_t> b(20, 0);
+    b[0] = 0x61;
+    b[1] = 60;
+    b[2] = 55;
+    b[3] = 9; // sharpness, not read
+    b[4] = 40;
+    put16(b, 5, static_cast<uint16_t>(hue));
+    b.resize(size, 0x55);
+    return b;
+}
+
+std::vector<uint8_t> mosaicRecord(uint8_t rows, uint8_t cols, uint8_t c1, uint8_t c2)
+{
+    std::vector<uint8_t> b(48, 0);
+    b[0] = 2;
+    b[2] = rows;
+    b[3] = cols;
+    b[16] = c1;
+    put16(b, 22, 3840);
+    put16(b, 24, 1080);
+    b[32] = c2;
+    return b;
+}
+
+std::vector<uint8_t> ethernetRecord()
+{
+    return {0xC0, 0, 0xA8, 0, 0, 0, 0x0A, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xC0, 0xA8, 0, 1};
+}
+
+std::vector<uint8_t> osdRecord(uint8_t priority)
+{
+    std::vector<uint8_t> b(64, 0);
+    b[0] = 1;
+    b[1] = priority;
+    b[3] = 5;
+    put32(b, 32, -20);
+    put32(b, 36, 40);
+    return b;
+}
+
 const ParserCase kParserCases[] = {
     {"WindowOne", 0x13020040, windowRecord(), {},
      {"2110=1", "2111=3", "2115=-100", "2116=20", "2113=1920", "2114=1080", "2117=2", "2119=255"}, 0},
@@ -287,6 +363,105 @@ const ParserCase kParserCases[] = {
     {"BrightnessLeast", 0x02000001, {0x01}, {}, {"1=0"}, 0},
     {"MappingOn", 0x01000088, {5}, {}, {"2013=1"}, 0},
     {"MappingOff", 0x01000088, {4}, {}, {"2013=0"}, 0},
+
+    // Inputs: source records (slot k from 3247 + 7k), short ones refused, longer ones read as far as the record.
+    {"SourceSlot1", 0x13010021, sourceRecord(0x61, 3, 1920, 1080, 60), {},
+     {"3254=97", "3255=1", "3256=3", "3257=1920", "3258=1080", "3259=60", "3260=2"}, 0},
+    {"SourceSlot8OverLong", 0x13010101, sourceRecord(0x30, 0, 720, 576, 50, 96), {},
+     {"3303=48", "3304=1", "3305=0", "3306=720", "3307=576", "3308=50", "3309=2"}, 0},
+    {"SourceShort", 0x13010001, sourceRecord(0x61, 3, 1920, 1080, 60, 26), {}, {}, 2},
+    {"QualityInput1", 0x13050014, qualityRecord(-10), {}, {"3037=60", "3038=55", "3039=40", "3040=-10"}, 0},
+    {"QualityInput4OverLong", 0x13050050, qualityRecord(180, 160), {},
+     {"3066=60", "3067=55", "3068=40", "3069=180"}, 0},
+    {"QualityInput5", 0x13050064, qualityRecord(0), {}, {}, 3},
+    {"QualityShort", 0x13050000, qualityRecord(0, 6), {}, {}, 2},
+    // Without mosaic sources both regions read as entry 0; a layout that is neither 1x2 nor 2x1 reads as "0".
+    {"MosaicTwoByOne", 0x13060000, mosaicRecord(2, 1, 0x61, 0x62), {},
+     {"3071=0", "3072=3840", "3073=1080", "3074=0/0"}, 0},
+    {"MosaicOneByTwo", 0x13060000, mosaicRecord(1, 2, 0x61, 0x62), {},
+     {"3071=1", "3072=3840", "3073=1080", "3074=0/0"}, 0},
+    {"MosaicUnknownLayout", 0x13060000, mosaicRecord(3, 3, 0, 0), {},
+     {"3071=0", "3072=3840", "3073=1080", "3074=0/0"}, 0},
+    {"MosaicShort", 0x13060000, std::vector<uint8_t>(32, 1), {}, {}, 2},
+    {"AudioOutput", 0x1300009E, {2, 50}, {}, {"2356=2", "2357=50"}, 0},
+    {"AudioOutputOfTheWindow", 0x1300009E, {0xF0, 7}, {}, {"2356=4", "2357=7"}, 0},
+    {"AudioOutputUnknown", 0x1300009E, {9, 7}, {}, {"2356=", "2357=7"}, 0},
+    {"AudioOutputShort", 0x1300009E, {1}, {}, {}, 2},
+    {"AudioVolume", 0x1300009F, {33}, {}, {"2357=33"}, 0},
+    {"AudioInput0Own", 0x13019015, {1}, {}, {"3080=0"}, 0},
+    {"AudioInput1Embedded", 0x13019025, {2}, {}, {"3081=1"}, 0},
+    {"AudioInput2On", 0x13019035, {1}, {}, {"3082=1"}, 0},
+    {"AudioInput7Off", 0x13019085, {0}, {}, {"3087=0"}, 0},
+    {"AudioInputBad", 0x13019045, {3}, {}, {}, 2},
+    {"GenlockLocked", 0x1300009D, {2}, {}, {"3393=2"}, 0},
+    {"GenlockBad", 0x1300009D, {5}, {}, {}, 3},
+    {"SyncChanged", 0x1300002A, {1, 2}, {{2350, "0"}, {2351, "0"}}, {"2351=2", "2350=1"}, 0},
+    {"SyncSame", 0x1300002A, {1, 2}, {{2350, "1"}, {2351, "2"}}, {}, 0},
+    {"SyncShort", 0x1300002A, {1}, {}, {}, 2},
+
+    // Ports: 4 + 4 + 2 ports per block of ten items, or 8 + 2.
+    {"NetLinkGroup1", 0x0200009F, {0x05}, {}, {"3314=1", "3315=0", "3316=1", "3317=0"}, 0},
+    {"NetLinkGroup2", 0x02000126, {0xFF}, {}, {"3318=1", "3319=1"}, 0},
+    {"NetLinkEmpty", 0x0200001F, {}, {}, {}, 2},
+    {"NetBackup", 0x02000018, {0x80, 0, 0x80, 0}, {}, {"3320=1", "3321=0", "3322=1", "3323=0"}, 0},
+    {"NetBackupGroup2", 0x02000100, {0, 0x80}, {}, {"3328=0", "3329=1"}, 0},
+    {"NetBackupShort", 0x02000098, {0x80, 0x80}, {}, {}, 2},
+    {"NetBackupOn", 0x0200001E, {0x0A}, {}, {"3330=1", "3331=1", "3332=0", "3333=0"}, 0},
+    {"NetBackupOnGroup1", 0x0200009E, {0x80}, {}, {"3334=0", "3335=0", "3336=0", "3337=1"}, 0},
+    {"Opt1BackupOnGroup2", 0x020001F8, {0x02}, {}, {"3348=1", "3349=0"}, 0},
+    {"Opt2BackupOnGroup2", 0x020001FB, {0x08}, {}, {"3358=0", "3359=1"}, 0},
+    {"Opt2BackupOnGroup0", 0x020001F9, {0x22}, {}, {"3350=1", "3351=0", "3352=1", "3353=0"}, 0},
+    {"PortActivity", 0x020001E0, {0x81}, {},
+     {"3360=1", "3361=0", "3362=0", "3363=0", "3364=0", "3365=0", "3366=0", "3367=1"}, 0},
+    {"PortActivityGroup1", 0x020001E1, {0x02}, {}, {"3368=0", "3369=1"}, 0},
+    {"Opt1LinkGroup1", 0x020001F3, {0x02}, {}, {"3378=0", "3379=1"}, 0},
+    {"Opt2Link", 0x020001F4, {0x01}, {},
+     {"3380=1", "3381=0", "3382=0", "3383=0", "3384=0", "3385=0", "3386=0", "3387=0"}, 0},
+    {"OptLink", 0x020001D7, {0x02}, {}, {"3395=0", "3396=1"}, 0},
+    {"Ethernet", 0x13000006, ethernetRecord(), {}, {"2375=192.168.0.10", "2376=255.255.255.0", "2377=192.168.0.1"}, 0},
+    {"EthernetShort", 0x13000006, std::vector<uint8_t>(19, 1), {}, {}, 2},
+    {"DhcpOn", 0x1300001A, {0xA8}, {}, {"2374=1"}, 0},
+    {"DhcpOff", 0x1300001A, {0x00}, {}, {"2374=0"}, 0},
+
+    // Device state.
+    {"StartedUp", 0x14000000, {1}, {}, {"3427=1"}, 0},
+    {"StartedAgain", 0x14000000, {2}, {}, {"3428=2"}, 0},
+    {"StartedBad", 0x14000000, {3}, {}, {}, 0},
+    {"FactoryResetKeepIp", 0x01000002, {0}, {}, {"1061="}, 0},
+    {"FactoryResetAll", 0x01000002, {1}, {}, {"1063="}, 0},
+    {"FactoryResetKeepData", 0x01000002, {2}, {}, {"1062="}, 0},
+    {"FactoryResetBad", 0x01000002, {5}, {}, {}, 0},
+    {"SoftConfig", 0x0200004A, {}, {}, {"3211=1"}, 0},
+    {"WorkModeController", 0x1300002C, {0}, {}, {"1067="}, 0},
+    {"WorkModeSendingCard", 0x1300002C, {16}, {}, {"1069="}, 0},
+    {"WorkModeBad", 0x1300002C, {3}, {}, {}, 0},
+    {"CalibrateOn", 0x0200009C, {0xA8}, {}, {"3408=1"}, 0},
+    {"CalibrateOff", 0x0200009C, {0}, {}, {"3408=0"}, 0},
+    {"CalibrateBad", 0x0200009C, {5}, {}, {}, 0},
+    {"CabinetFileLoaded", 0x0FF00000, {1}, {}, {"3429="}, 0},
+    {"CabinetFileNot", 0x0FF00000, {0}, {}, {}, 0},
+    {"LowLatencyOn", 0x02000074, {0x78}, {}, {"1055=1"}, 0},
+    {"LowLatencyOff", 0x02000074, {0x01}, {}, {"1055=0"}, 0},
+    {"OsdOnTop", 0x13411000, osdRecord(14), {}, {"1008=1", "1009=5", "1010=-20", "1011=40", "1012=1"}, 0},
+    {"OsdBelow", 0x13411000, osdRecord(3), {}, {"1008=1", "1009=5", "1010=-20", "1011=40", "1012=0"}, 0},
+    {"OsdShort", 0x13411000, std::vector<uint8_t>(39, 1), {}, {}, 2},
+    {"OsdPicture5", 0x13412005, {1}, {}, {"3417=1"}, 0},
+    {"OsdPicture0", 0x13412000, {0}, {}, {"3412=0"}, 0},
+    {"Emitter3D", 0x02002001, {1}, {}, {"3079=1"}, 0},
+    {"Delay3D", 0x02002002, {0xE8, 0x03, 0x00}, {}, {"3078=8"}, 0},
+    {"Delay3DLargest", 0x02002002, {0xFF, 0xFF, 0xFF}, {}, {"3078=134217"}, 0},
+    {"Delay3DShort", 0x02002002, {0xFF, 0xFF}, {}, {}, 2},
+    {"Status3DOn", 0x02000039, {0xA8}, {}, {"2359=1"}, 0},
+    {"Status3DOff", 0x02000039, {0x01}, {}, {"2359=0"}, 0},
+    {"Format3D0", 0x02000042, {0x28}, {}, {"2360=0"}, 0},
+    {"Format3D1", 0x02000042, {0x08}, {}, {"2360=1"}, 0},
+    {"Format3DOther", 0x02000042, {0x33}, {}, {"2360=2"}, 0},
+    {"EyePriority0", 0x02000041, {0x64}, {}, {"2361=0"}, 0},
+    {"EyePriority1", 0x02000041, {0x32}, {}, {"2361=1"}, 0},
+    {"EyePriorityBad", 0x02000041, {0x10}, {}, {}, 0},
+    {"RightEyeX", 0x02000089, {0x80, 0x07}, {}, {"3077=1920"}, 0},
+    {"RightEyeY", 0x0200008B, {0x38, 0x04, 0x99}, {}, {"3077=1080"}, 0},
+    {"RightEyeShort", 0x02000089, {0x80}, {}, {}, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportParsers, ::testing::ValuesIn(kParserCases),
@@ -354,6 +529,162 @@ TEST_F(ReportDecoder, TheBypassOriginAlsoGoesBackToTheDaemonAsAPanelChange)
     ASSERT_TRUE(ZorvObject::CreateObjectToPool(ENUM_PROTOCOINTERFER_3RD, &proto));
     EXPECT_EQ(0, parse(message(0x020001F0, origin(-5, 300))));
     EXPECT_EQ((QStringList {"slot_ValueChanged(-5,2105)", "slot_ValueChanged(300,2106)"}), proto.log.calls());
+}
+
+TEST_F(ReportDecoder, TheMosaicRegionsAreFoundInTheMosaicSourcesTheLaterOfTwoEqualOnes)
+{
+    Proto3rdReceiveParse::getInstance();
+    // Mosaic entries 0 to 3: 0x61, 0x62, 0xE9, 0x61 again.
+    for (unsigned char code : {0x61, 0x62, 0x30, 0xE9, 0x61, 0xFE})
+        Proto3rdReceiveParse::BuildMap(static_cast<ENUM_MenuIndex>(0), code);
+    EXPECT_EQ(0, parse(message(0x13060000, mosaicRecord(1, 2, 0x62, 0xE9))));
+    EXPECT_EQ("SetParaToXml(1/2,3074,0)", stores().value(3));
+    EXPECT_EQ("SetParaToXml(1,3071,0)", stores().value(0));
+    processor.log.clear();
+    EXPECT_EQ(0, parse(message(0x13060000, mosaicRecord(2, 1, 0x61, 0x6A))));
+    EXPECT_EQ("SetParaToXml(3/0,3074,0)", stores().value(3)); // the later 0x61; no entry of 0x6A
+}
+
+TEST_F(ReportDecoder, SourceRecordsFileTheirSourcesIntoTheMapsUntilTheEndMark)
+{
+    EXPECT_EQ(0, parse(message(0x13010001, sourceRecord(0x61, 3, 1920, 1080, 60))));
+    EXPECT_EQ(0, parse(message(0x13010021, sourceRecord(0xE9, 0, 0, 0, 0))));
+    EXPECT_EQ(0, parse(message(0x13010041, sourceRecord(0xFE, 0, 0, 0, 0))));
+    EXPECT_EQ(0, parse(message(0x13010061, sourceRecord(0x62, 3, 1920, 1080, 60))));
+    EXPECT_EQ(3, Proto3rdReceiveParse::inputSourceCode.size());
+    EXPECT_EQ(2, Proto3rdReceiveParse::MosaicSourceCode.size());
+    EXPECT_EQ(0xE9, Proto3rdReceiveParse::MosaicSourceCode.value(1).SourceCode);
+    // The record after the end mark is stored all the same.
+    EXPECT_EQ("SetParaToXml(98,3268,0)", stores().value(21));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The self-test report
+
+// The daemon's report text: a header, then one item per part; "--" where a column has no value.
+const char kSelfTestReport[] = "Test Item:FPGA:ARM:MCU:HARDWARE:Test Result;"
+                               "F_VERSION:1 2 3 4:--:--:--:normal;"
+                               "A_MEM_PER:--:35(%):--:--:normal;"
+                               "F_TEMP:71.50(C):--:--:--:%1;";
+
+// Records the keypad events that reach it.
+class KeyWitness : public QWidget {
+public:
+    QList<QPair<int, int>> keys; // (type, key)
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == KeypadEvent::kEventType) {
+            auto* key = static_cast<KeypadEvent*>(e);
+            keys << qMakePair(static_cast<int>(key->type()), static_cast<int>(key->key()));
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+class SelfTestReport : public ReportDecoder {
+protected:
+    void SetUp() override
+    {
+        ReportDecoder::SetUp();
+        std::lock_guard<std::mutex> lock(devCheckItemsMutex());
+        devCheckItems().clear();
+    }
+    void TearDown() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(devCheckItemsMutex());
+            devCheckItems().clear();
+        }
+        ReportDecoder::TearDown();
+    }
+    void tools(const std::string& conf)
+    {
+        ASSERT_TRUE(zorv::test::writeFile(root.at("/etc/sim/tools.conf"), conf));
+    }
+    int selfTest(const QString& text, bool withNul = true)
+    {
+        QByteArray bytes = text.toLatin1();
+        if (withNul)
+            bytes.append('\0').append("after the end");
+        return parse(message(0x13800000, std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    }
+    // "key=value/status" of every entry, in key order.
+    QStringList entries() const
+    {
+        std::lock_guard<std::mutex> lock(devCheckItemsMutex());
+        QStringList out;
+        const QMap<QString, ListItemInfo>& items = devCheckItems();
+        for (auto it = items.cbegin(); it != items.cend(); ++it)
+            out << it.key() + "=" + it.value().value + "/" + it.value().status;
+        return out;
+    }
+
+    zorv::test::TempRoot root;
+};
+
+const std::string kSoundTools = "[fpga -v]\nFPGA version : V1.0.6\n[fpga r v 0x101f 1]\n0x101f : 0x01\n"
+                                "[stm32 -v]\nmcu version : 20240318\n";
+
+TEST_F(SelfTestReport, ItemsFillTheListByPositionAndTheLocalChecksFollow)
+{
+    tools(kSoundTools);
+    EXPECT_EQ(0, selfTest(QString::fromLatin1(kSelfTestReport).arg("warning")));
+    EXPECT_EQ((QStringList {"0=1 2 3 4/normal", "1=35(%)/normal", "2=71.50(C)/warning", "3=normal/normal",
+                            "4=normal/normal", "5=normal/normal"}),
+              entries());
+}
+
+TEST_F(SelfTestReport, WithoutTheToolsTheLocalChecksReportErrors)
+{
+    // No tools.conf: neither "fpga" nor "stm32" is there. The counting filters still print 0.
+    EXPECT_EQ(0, selfTest(QString::fromLatin1(kSelfTestReport).arg("normal")));
+    EXPECT_EQ((QStringList {"0=1 2 3 4/normal", "1=35(%)/normal", "2=71.50(C)/normal", "3=error/error",
+                            "4=error/error", "5=error/error"}),
+              entries());
+}
+
+TEST_F(SelfTestReport, AnFpgaWithoutWorkingMemoryAndAnOldMcuAreErrors)
+{
+    tools("[fpga -v]\nFPGA version : V1.0.6\n[fpga r v 0x101f 1]\n0x101f : 0x00\n[stm32 -v]\nmcu version : 1999\n");
+    EXPECT_EQ(0, selfTest("Test Item:FPGA:ARM:MCU:HARDWARE:Test Result;", false));
+    EXPECT_EQ((QStringList {"0=normal/normal", "1=error/error", "2=error/error"}), entries());
+}
+
+TEST_F(SelfTestReport, OnlyTheValueAndStatusOfAnEntryChangeAndEmptyOrValuelessPartsAreSkipped)
+{
+    tools(kSoundTools);
+    {
+        std::lock_guard<std::mutex> lock(devCheckItemsMutex());
+        devCheckItems()["0"] = ListItemInfo {"F_VERSION", "", ""};
+    }
+    // Part 2 has no value in any column, part 3 is a single field: entries 1 and 2 stay unmade.
+    EXPECT_EQ(0, selfTest("header;F_VERSION:--:7:--:--:normal;NOTHING:--:--:--:--;lonely;;"));
+    std::lock_guard<std::mutex> lock(devCheckItemsMutex());
+    EXPECT_EQ("F_VERSION", devCheckItems().value("0").name);
+    EXPECT_EQ("7", devCheckItems().value("0").value);
+    EXPECT_FALSE(devCheckItems().contains("1"));
+    EXPECT_FALSE(devCheckItems().contains("2"));
+    EXPECT_EQ("normal", devCheckItems().value("5").value); // the local checks after the empty parts
+}
+
+TEST_F(SelfTestReport, AtTheProductionTestsSelfCheckStepTheVerdictIsPostedAsKey20)
+{
+    tools(kSoundTools);
+    KeyWitness window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(&window, QApplication::activeWindow());
+
+    menu.step = 1;
+    selfTest(QString::fromLatin1(kSelfTestReport).arg("warning"));
+    selfTest(QString::fromLatin1(kSelfTestReport).arg("normal"));
+    menu.step = 2;
+    selfTest(QString::fromLatin1(kSelfTestReport).arg("warning"));
+    QCoreApplication::sendPostedEvents(&window);
+    EXPECT_EQ((QList<QPair<int, int>> {{ZORV::KEY_PRESS, 20}, {ZORV::KEY_RELEASE, 20}}), window.keys);
 }
 
 } // namespace
