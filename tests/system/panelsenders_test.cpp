@@ -3,7 +3,7 @@
 // parameter store of its own. A change goes in where the processor's user-edit mode hands it on (the third
 // protocol's value-changed slot); gridd applies it, PC software reading the register through the relay sees what
 // the panel sent, and what the daemon reports afterwards reaches the panel's store in the device-report mode. The
-// source maps hold the sources of the daemon's start-up reports.
+// source maps are filled from the daemon's start-up reports, as on the device.
 
 #include "panelsim.h"
 
@@ -77,16 +77,13 @@ protected:
         ASSERT_NE(nullptr, ZORV::Proto3rdSend::getInstance());
         // The daemon's power-up waits for the panel's task; then it answers PC software.
         ASSERT_TRUE(zorv::fpxtest::waitFor([] { return s_device->daemonAnswers(); }, 60000));
-        // The sources as the daemon's start-up reports name them (inputs 0 to 6: HDMI 1, HDMI 2, DVI 1, DVI 2, SDI,
-        // the optical inputs), in the source maps the input parsers fill.
-        using ZORV::inputSource;
-        const unsigned char codes[] = {0x61, 0x62, 0x69, 0x6A, 0x30, 0xE9, 0xEA};
-        for (unsigned char n = 0; n < 7; ++n)
-            ZORV::Proto3rdReceiveParse::inputSourceCode.insert(n, inputSource {n, codes[n]});
-        for (unsigned char n = 0; n < 5; ++n)
-            ZORV::Proto3rdReceiveParse::EDIDSourceCode.insert(n, inputSource {n, codes[n]});
-        for (unsigned char n = 0; n < 2; ++n)
-            ZORV::Proto3rdReceiveParse::MosaicSourceCode.insert(n, inputSource {n, codes[n]});
+        // The source maps as the daemon's start-up reports fill them.
+        ASSERT_TRUE(zorv::fpxtest::waitFor(
+            [] {
+                return !ZORV::Proto3rdReceiveParse::inputSourceCode.isEmpty()
+                       && !ZORV::Proto3rdReceiveParse::MosaicSourceCode.isEmpty();
+            },
+            20000));
     }
 
     static void TearDownTestSuite()
