@@ -174,6 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "02010102010100000000000000000000610000000000c0031c02000000000000"
                    "6201c0030000c0031c02000000000000"},
         RoundTrip {"TestPattern", 2326, "3", {}, 0x13000004, 2, "0603"},
+        RoundTrip {"ThreeD", 2359, "1", {}, 0x02000039, 1, "a8"},
+        RoundTrip {"InputHotBackup", 2340, "1", {}, 0x13120000, 1, "5b"},
+        RoundTrip {"InputHotBackupDvi", 2342, "1", {}, 0x13120014, 4, "69006a01"},
+        RoundTrip {"Splicing", 1040, "1", {}, 0x13000053, 1, "a8"},
         RoundTrip {"OutputRate", 2015, "50", {}, 0x13040007, 2, "8813"},
         RoundTrip {"HdmiOutputResolution", 2355, "1280x720x50", {}, 0x13041401, 6, "0005d0028813"},
         RoundTrip {"InputColourRange", 2307, "1", {}, 0x13050027, 1, "01"},

@@ -233,6 +233,21 @@ TEST_F(GammaTest, TheLowGrayLiftRaisesTheDarkEndByOneStepOfTheGrayDepth)
     delete[] lifted;
 }
 
+TEST_F(GammaTest, APowerCurveOfNoWidthIsItsHighValueFromItsStartOn)
+{
+    ZORV::Mc_MaxX = 1023;
+    int* table = Proto3rdSend::GetGammaValue(5, 5, 100, 70000, 2.2); // also clamps high to 65535
+    EXPECT_EQ(100, table[4]);
+    for (int i = 5; i <= 1023; ++i)
+        ASSERT_EQ(65535, table[i]) << i;
+    delete[] table;
+    table = Proto3rdSend::GetGammaValue(0, 1023, 0, 65535, 1.0);
+    EXPECT_EQ(0, table[0]);
+    EXPECT_EQ(static_cast<int>(511 * 65535.0 / 1023 + 0.5), table[511]);
+    EXPECT_EQ(65535, table[1023]);
+    delete[] table;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Network settings
 
