@@ -14,6 +14,8 @@
 #include "proto3rdsend.h"
 #include "qipcservice.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -89,11 +91,22 @@ protected:
     static void TearDownTestSuite()
     {
         ZORV::Proto3rdSend::deleteInstance();
-        if (s_link != nullptr)
-            s_link->Terminate();
         delete s_device; // the daemon goes before the link that it talks to
         s_device = nullptr;
+        if (s_link != nullptr)
+            s_link->Terminate();
+        delete s_proto; // its drain and decoder threads end here
+        // What the decoder handed to this thread last (packages to release).
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete s_link;
+        ZORV::Proto3rdReceiveParse::deleteInstance();
         zorv::fpxtest::resetRegistry();
+        delete s_menu;
+        delete s_items;
+        delete s_store;
+        s_proto = nullptr;
+        s_link = nullptr;
     }
 
     // The register as PC software reads it, lower-case hex ("" when the read fails).
