@@ -67,14 +67,17 @@ std::string hex32(uint32_t v)
 }
 
 // Window 0's whole record written back by PC software with a new place and size (a write of the whole record is
-// what the daemon reports to the panel); its input group, or -1 when the record could not be read or written.
-int moveWindow0(const PanelDevice& d, uint32_t x, uint32_t y, uint32_t w, uint32_t h)
+// what the daemon reports to the panel), on input group `group` (-1: the group it shows); the group, or -1 when the
+// record could not be read or written.
+int moveWindow0(const PanelDevice& d, uint32_t x, uint32_t y, uint32_t w, uint32_t h, int group = -1)
 {
     const ToolRun r = d.read(0x13020010, 48);
     std::string record = fieldOf(r.output, "data");
     if (r.status != 0 || record.size() != 96)
         return -1;
     record.replace(10, 32, hex32(x) + hex32(y) + hex32(w) + hex32(h));
+    if (group >= 0)
+        record.replace(4, 2, hexOf({static_cast<uint8_t>(group)}));
     if (d.write(0x13020010, record).status != 0)
         return -1;
     return bytesOf(record)[2];
@@ -191,6 +194,9 @@ TEST(PanelReports, PcWritesReachThePanelsStoreInOrderAndNothingIsSentBack)
     const std::string g = hexOf({static_cast<uint8_t>(group)});
     ASSERT_EQ(0, d.write(zorv::reg::windowCropReport(0, static_cast<uint32_t>(group)),
                          "00" + g + "0108000400400" "1c800").status);
+    // The daemon reports a window's crop when the window takes a group: window 0 to another group and back.
+    ASSERT_GE(moveWindow0(d, 10, 20, 640, 480, (group + 1) % 8), 0);
+    ASSERT_EQ(group, moveWindow0(d, 10, 20, 640, 480, group));
     // The output at 50 Hz: the daemon reports the output and the screen.
     ASSERT_EQ(0, d.write(0x13040007, "8813").status);
     ASSERT_TRUE(d.waitForItem(kCrop0Width, "320"));

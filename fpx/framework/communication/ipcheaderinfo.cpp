@@ -35,11 +35,9 @@ bool IpcHeaderInfo::AssembleMessage(QByteArray& out)
     header.smallLabel = m_smallLabel;
     header.largeLabel = m_largeLabel;
     header.payloadLength = length;
-    // Encoded into an array of its own: GCC's overflow check at -O2 cannot follow a write through the data of a
-    // QByteArray just resized.
     uint8_t envelope[zorv::kIpcHeaderSize];
     zorv::encodeIpcHeader(header, envelope);
-    out = QByteArray(reinterpret_cast<const char*>(envelope), static_cast<int>(zorv::kIpcHeaderSize));
+    out = QByteArray(reinterpret_cast<const char*>(envelope), static_cast<int>(sizeof envelope));
     out.append(m_payload->constData(), static_cast<int>(length));
     return true;
 }

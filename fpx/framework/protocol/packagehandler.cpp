@@ -1,5 +1,6 @@
 #include "packagehandler.h"
 
+#include "guithread.h"
 #include "proto3rdpackage.h"
 #include "proto3rdreceiveparse.h"
 
@@ -169,19 +170,13 @@ void PackageHandler::run()
 
 bool PackageHandler::postToGuiThread(std::function<void()> work)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr)
-        return false;
     // Posted under the gate, which the GUI thread passes before it touches the work: everything this thread did
     // before the post is seen there (Qt's own queue lock is one the thread sanitizer cannot follow).
     std::lock_guard<std::mutex> lock(guiGate());
-    return QMetaObject::invokeMethod(
-        app,
-        [work] {
-            { std::lock_guard<std::mutex> passed(guiGate()); }
-            work();
-        },
-        Qt::QueuedConnection);
+    return GuiThread::post(QCoreApplication::instance(), [work] {
+        { std::lock_guard<std::mutex> passed(guiGate()); }
+        work();
+    });
 }
 
 void PackageHandler::releaseInGuiThread(PackageBase* package)
