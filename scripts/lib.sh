@@ -10,7 +10,7 @@ ZORV_PACKAGES=(
   cmake ninja-build g++ make pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libtinyxml-dev edid-decode
-  qtbase5-dev qttools5-dev-tools python3
+  qtbase5-dev qttools5-dev-tools python3 python3-numpy
   libxml2-utils xcvt
   nlohmann-json3-dev libcpp-httplib-dev
   fonts-liberation fonts-wqy-microhei

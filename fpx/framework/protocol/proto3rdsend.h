@@ -9,7 +9,11 @@
 // Handler results: 0 done (frames handed on, the package held back, or nothing to send), 1 no handler, 2 value
 // refused and nothing sent, 3 a frame refused by the link (or a value text the handler finds invalid). The bodies:
 // proto3rdsend.cpp (the table, the dispatch, the send helpers and the coalescing), proto3rdsend_qualitylayers.cpp
-// (input image quality and the window layers), proto3rdsend_pending.cpp (handlers not built yet).
+// (input image quality and the window layers), proto3rdsend_cards.cpp (receiving cards and links),
+// proto3rdsend_display.cpp (display, OSD, test patterns), proto3rdsend_device.cpp (device functions),
+// proto3rdsend_gamma.cpp (gamma tables), proto3rdsend_network.cpp, proto3rdsend_windows.cpp (window source, crop,
+// input mosaic), proto3rdsend_inputs.cpp (input quality, EDID, audio), proto3rdsend_scenes.cpp (scenes, test
+// patterns, the advanced layout, cabinet files).
 
 #include "zorvobject.h"
 
@@ -48,6 +52,30 @@ enum EnWindowIndex : uint8_t {
     WINDOW_PIP1 = 1,
     WINDOW_PIP2 = 2,
 };
+
+// The splicing (mosaic) switch as last sent.
+enum MosaicType : int32_t {
+    MOSAIC_OPEN = 1,
+    MOSAIC_CLOSE = 2,
+};
+
+// Low-gray lift of the gamma curve (1 and 2 lift) and the receiving card's gray realisation (3 lifts).
+enum LowGrayQueryMode : int32_t {
+    LOWGRAY_NONE = 0,
+};
+enum GrayRealizeType : int32_t {
+    GRAYREALIZE_NONE = 0,
+};
+
+// The colour of a wide gamma table.
+enum SenderGamma : int32_t {
+    GAMMA_RED = 0,
+    GAMMA_GREEN = 1,
+    GAMMA_BLUE = 2,
+};
+
+// The last index of the wide gamma table: 1023 or 4095 once the wide path has run.
+extern int32_t Mc_MaxX;
 
 // One row of the handler table: the item and the handler that turns its new value into frames.
 struct Function_cmd {
@@ -243,6 +271,80 @@ public:
     static int SendcardMode(const QString& value);
     static int SendcardModeToSender(const QString& value);
     static int MAINWindowChangedtoSend(const QString& value);
+
+    // Cards and links: the routing number of a route icon's path (or a plain number).
+    static unsigned char RouteOfIcon(const QString& value);
+
+    // The test pattern of item 2326 (pure colour), 2327 (gradient) or 2328 (grid) in colour `value`.
+    static int SendTestData(const QString& value, ENUM_MenuIndex index);
+    // One sending port of the advanced layout: its position record and its route.
+    static int ChangeAdvancedPostion(const QString& rows, const QString& columns, const QString& hOffset,
+                                     const QString& vOffset, unsigned char port, bool flag);
+    static int AdvancedTurnOnTraceValueChanged(const QString& routeIcon, unsigned char port);
+    // Loads scene `scene`; the result is only logged.
+    int PresetLoad(unsigned char scene);
+    static void SetOpenMosaicFlag(MosaicType flag);
+    static MosaicType GetOpenMosaicFlag();
+    // The load area, one field a write; nothing on the panel sends these.
+    static int LoadAreaWidthChanged(const QString& value);
+    static int LoadAreaHeightChanged(const QString& value);
+    static int LoadAreaInitialXChanged(const QString& value);
+    static int LoadAreaInitialYChanged(const QString& value);
+    // The factory item file over the backup item file; false when it could not be copied.
+    static bool CopyConfigFile();
+
+    // Windows: the source of a window and its crop. An empty text takes the item's current value.
+    static int InputSourceValueChanged(EnWindowIndex window, const QString& value);
+    static int InterceptionValueChanged(EnWindowIndex window, const QString& switchText, const QString& width,
+                                        const QString& height, const QString& x, const QString& y, QString tag);
+
+    // Inputs: the option number of a source code in the input-source map (255 when it is not there), the quality
+    // reset, the EDID resolution and the audio source of one input.
+    static unsigned char GetKeyByValue(unsigned char sourceCode);
+    static int InQualityReset(EnInputSourceCardNo card, const QString& value);
+    static int EDIDApplySubmit(EnInputSourceCardNo card, const QString& value);
+    static int AudioSettingInputsource(const QString& value, unsigned char card);
+
+    // Network: the address record of the three dotted texts, the configuration store's defaults, and the check
+    // of a setting (true: not usable).
+    static int SetNetWorkInfo(const QString& ip, const QString& mask, const QString& gateway, bool apply);
+    static QString GetEnvVariable(const QString& name);
+    static bool IsInvalidNetSetting(const QString& ip, const QString& mask, const QString& gateway);
+
+    // Receiving-card gamma: the 256-entry table of the card's chip, the curve behind it, its bytes, and the wide
+    // tables of a sending card with a deeper table.
+    static int* getGammaTable(int& count, unsigned short gamma10);
+    static int getUniversalGammaTable(int*& table, int count, unsigned short gamma10);
+    static int* CountGammaCurve(int* count, double gamma, int grayDepth, double ratio, bool smoothHead,
+                                bool blendLowGray, LowGrayQueryMode mode, GrayRealizeType realize, int limit);
+    static int* CountGammaCurve(int* count, double gamma, int grayDepth, double ratio, bool smoothHead,
+                                bool blendLowGray, int limit);
+    static int GetGammaBaseParameters(int grayDepth, LowGrayQueryMode mode, GrayRealizeType realize);
+    static void GetGammaTable(int* table, int count, QByteArray* out);
+    static int SendGammaTable(QByteArray table);
+    static void sendGammaTableToSender(int gamma10);
+    static int write10bitGammaTable(SenderGamma colour);
+    static int write12bitGammaTable(SenderGamma colour);
+    static int* GetGammaValue(int start, int end, int low, int high, double gamma);
+    static int* GetGammaValue(int start, int low, double gamma, unsigned char form, int* count);
+    static bool ArrayCopy(QByteArray src, int srcStart, QByteArray* dst, int dstStart, int length);
+    static void get2053GammaTable(int* table, unsigned short gamma10);
+    static void get2055GammaTable(int* table, unsigned short gamma10);
+
+    static int32_t m_chipType;      // 81 and 107 have tables of their own
+    static int32_t m_sendCardBit;   // the sending card's table depth: 10 or 12 add the wide table
+    static uint8_t m_HDEnableType;  // the wide table's form: 'Z' 10-bit, 'x' 12-bit
+    static uint8_t m_grayDepth;     // the receiving card's gray depth in bits
+    static LowGrayQueryMode m_lowGrayQuery;
+    static GrayRealizeType m_grayRealize;
+    static QByteArray m_curData;    // the last wide table built
+    static const QString m_write10bitRedGammaTableData;
+    static const QString m_write10bitGreenGammaTableData;
+    static const QString m_write10bitBlueGammaTableData;
+    static const QString m_write12bitRedGammaTableData;
+    static const QString m_write12bitGreenGammaTableData;
+    static const QString m_write12bitBlueGammaTableData;
+    static MosaicType m_enFlag;     // the splicing switch as last sent: 1 on, 2 off
 
     static Proto3rdSend* m_pInstance;
     static QMutex m_lock;

@@ -4,6 +4,8 @@
 #include "senderharness.h"
 
 #include "proto3rdpackage.h"
+#include "proto3rdreceiveparse.h"
+#include "temproot.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,6 @@ struct RowCase {
     QMap<int, QString> store; // other items the handler reads back
     int result;
     std::vector<SentFrame> frames;
-    const char* pending = nullptr; // a handler not built yet: its name
 };
 
 void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
@@ -31,13 +32,26 @@ RowCase frames(std::string name, int index, QString value, std::vector<SentFrame
     return RowCase {std::move(name), index, std::move(value), std::move(store), 0, std::move(out)};
 }
 
-// A row whose handler is not built yet: it logs, sends nothing and answers 1.
-RowCase pending(int index, const char* handler)
+// A row that sends nothing and answers `result`.
+RowCase nothing(std::string name, int index, QString value, int result, QMap<int, QString> store = {})
 {
-    return RowCase {std::string(handler) + "_" + std::to_string(index), index, "1", {}, 1, {}, handler};
+    return RowCase {std::move(name), index, std::move(value), std::move(store), result, {}};
 }
 
 SentFrame w(uint32_t reg, std::initializer_list<int> data) { return writeFrame(reg, data); }
+// A receiving-card register.
+SentFrame card(uint32_t reg, std::initializer_list<int> data) { return writeFrame(reg, data, 1); }
+// One of the two 3D emitter registers.
+SentFrame emitter(uint32_t reg, std::initializer_list<int> data) { return writeFrame(reg, data, 4); }
+
+SentFrame bytes(uint32_t reg, const std::vector<int>& data)
+{
+    SentFrame f;
+    f.reg = reg;
+    for (int b : data)
+        f.data.append(static_cast<char>(b));
+    return f;
+}
 
 const QMap<int, QString> kMainWindow {{2103, "1920"}, {2104, "1080"}, {2105, "0"}, {2106, "0"}};
 const QMap<int, QString> kPip1Window {{2113, "640"}, {2114, "480"}, {2115, "-100"}, {2116, "50"}};
@@ -49,7 +63,95 @@ const std::vector<SentFrame> kPip1Geometry {
 const std::vector<SentFrame> kPip2Geometry {
     w(0x13020075, {0, 0x80, 0, 0, 0, 0x80, 0xFF, 0xFF, 0x00, 0x0F, 0, 0, 0x70, 0x08, 0, 0})};
 
-class Rows : public SenderTest, public ::testing::WithParamInterface<RowCase> {};
+// The crops of the three windows and the sources they show: MAIN option 1 (HDMI 1), PIP1 option 0 (DVI 1), PIP2
+// option 3 (DVI 2).
+const QMap<int, QString> kCrops {
+    {2101, "1"},  {3000, "1"},   {3001, "960"}, {3002, "540"}, {3003, "10"}, {3004, "20"},
+    {2111, "0"},  {3006, "0"},   {3007, "640"}, {3008, "480"}, {3009, "0"},  {3010, "0"},
+    {2121, "3"},  {3012, "1"},   {3013, "100"}, {3014, "100"}, {3015, "100"}, {3016, "5"}};
+const std::vector<SentFrame> kMainCrop {w(0x13024024, {0x61, 1, 1, 10, 0, 20, 0, 0xC0, 0x03, 0x1C, 0x02})};
+const std::vector<SentFrame> kPip1Crop {w(0x13024098, {0x69, 0, 0, 0, 0, 0, 0, 0x80, 0x02, 0xE0, 0x01})};
+const std::vector<SentFrame> kPip2Crop {w(0x1302414C, {0x6A, 3, 1, 100, 0, 5, 0, 100, 0, 100, 0})};
+
+const QMap<int, QString> kQualityHdmi1 {{3025, "50"}, {3026, "60"}, {3027, "70"}, {3028, "-10"}};
+const QMap<int, QString> kQualityDvi2 {{3061, "255"}, {3062, "0"}, {3063, "300"}, {3064, "180"}};
+
+const QMap<int, QString> kNetwork {{2375, "192.168.0.10"}, {2376, "255.255.255.0"}, {2377, "192.168.0.1"}};
+
+// The advanced layout: port p has p + 1 rows, 8 columns, offsets 100 p and 0, route 3.
+QMap<int, QString> layoutItems()
+{
+    QMap<int, QString> items;
+    for (int p = 1; p <= 10; ++p) {
+        const int base = 3151 + 5 * (p - 1);
+        items.insert(base, QString::number(p + 1));
+        items.insert(base + 1, "8");
+        items.insert(base + 2, QString::number(100 * p));
+        items.insert(base + 3, "0");
+        items.insert(base + 4, ":/resource/image/041_ScreenTracesWay3.png");
+    }
+    return items;
+}
+
+std::vector<SentFrame> layoutFrames()
+{
+    std::vector<SentFrame> out;
+    for (int p = 1; p <= 10; ++p) {
+        const int rows = p + 1, offset = 100 * p;
+        out.push_back(bytes(0x02810016 + 64 * p, {rows, 8, rows * 8, 0, offset & 0xFF, offset >> 8, 0, 0}));
+        out.push_back(bytes(0x02810011 + 64 * p, {3}));
+    }
+    out.push_back(w(0x02810000, {0xB9}));
+    return out;
+}
+
+std::vector<SentFrame> hotBackup(int a, int b)
+{
+    return {w(0x02000018, {a, a, a, a}), w(0x02000098, {a, a, a, a}), w(0x02000100, {a, a, a, a}),
+            w(0x02000104, {a, a, a, a}), w(0x0200009D, {b})};
+}
+
+std::vector<SentFrame> hdcp(int off)
+{
+    return {w(0x13019004, {off}), w(0x13019014, {off}), w(0x13019024, {off}), w(0x13019034, {off})};
+}
+
+const QString kRouteIcon = ":/resource/image/041_ScreenTracesWay";
+
+// The sources the daemon reported, in an order that keeps option numbers apart from input cards: DVI 1 is option
+// 0, HDMI 1 option 1, HDMI 2 option 2, DVI 2 option 3; no SDI.
+class Rows : public SenderTest, public ::testing::WithParamInterface<RowCase> {
+protected:
+    void SetUp() override
+    {
+        SenderTest::SetUp();
+        using ZORV::inputSource;
+        ZORV::Proto3rdReceiveParse::inputSourceCode = {
+            {0, inputSource {0, 0x69}}, {1, inputSource {1, 0x61}}, {2, inputSource {2, 0x62}},
+            {3, inputSource {3, 0x6A}}, {5, inputSource {5, 0xE9}}};
+        ZORV::Proto3rdReceiveParse::EDIDSourceCode = {{0, inputSource {1, 0x61}}, {1, inputSource {2, 0x62}},
+                                                      {2, inputSource {0, 0x69}}, {3, inputSource {3, 0x6A}}};
+        ZORV::Proto3rdReceiveParse::MosaicSourceCode = {
+            {0, inputSource {1, 0x61}}, {1, inputSource {2, 0x62}}, {2, inputSource {0, 0x69}}};
+        ZORV::ST_ItemInfo mosaic;
+        mosaic.Index = static_cast<ZORV::ENUM_MenuIndex>(3074);
+        mosaic.strCurValue = "0";
+        mosaic.strPerBase = "2";
+        items.records.insert(mosaic.Index, mosaic);
+        ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MENUANALYSIS, &items);
+    }
+
+    void TearDown() override
+    {
+        ZORV::Proto3rdReceiveParse::inputSourceCode.clear();
+        ZORV::Proto3rdReceiveParse::EDIDSourceCode.clear();
+        ZORV::Proto3rdReceiveParse::MosaicSourceCode.clear();
+        SenderTest::TearDown();
+    }
+
+    FakeMenuAnalysis items;
+    zorv::test::TempRoot root; // a configuration store without network defaults
+};
 
 TEST_P(Rows, TurnTheStoredValueIntoFrames)
 {
@@ -58,10 +160,8 @@ TEST_P(Rows, TurnTheStoredValueIntoFrames)
     LogCapture log;
     EXPECT_EQ(c.result, change(c.index, c.value));
     EXPECT_EQ(c.frames, sent());
-    if (c.pending != nullptr) {
-        EXPECT_EQ(1, log.count(QStringLiteral("Proto3rdSend::%1 not built yet").arg(c.pending)));
-    }
     EXPECT_FALSE(log.contains(QStringLiteral("No Hander!")));
+    EXPECT_FALSE(log.contains(QStringLiteral("not built yet")));
     EXPECT_EQ(c.index, Proto3rdSend::mSendIndexCur);
 }
 
@@ -69,42 +169,102 @@ TEST_P(Rows, TurnTheStoredValueIntoFrames)
 INSTANTIATE_TEST_SUITE_P(
     Table, Rows,
     ::testing::Values(
-        pending(1, "AcceptLightNessChanged"), pending(1002, "SolidifyScanner"), pending(2000, "BoxRowSValueChanged"),
-        pending(2001, "BoxColumnsValueChanged"), pending(2002, "ContainerCapacityValueChanged"),
-        pending(2003, "ScreenLineValueChanged"), pending(2380, "AdvancedTurnOnSwitchValueChanged"),
-        pending(2381, "AdvancedTurnOnNetPortValueChanged"), pending(2387, "AdvancedTurnOnApply"),
+        // The receiving cards' brightness: a percentage as 0 to 255, the product wrapping to a byte.
+        frames("Brightness100", 1, "100", {card(0x02000001, {0xFF})}),
+        frames("Brightness50", 1, "50", {card(0x02000001, {0x7F})}),
+        frames("Brightness1", 1, "1", {card(0x02000001, {0x02})}),
+        frames("Brightness0", 1, "0", {card(0x02000001, {0x00})}),
+        frames("Brightness101", 1, "101", {card(0x02000001, {0x01})}),
+        frames("SolidifyAnyValue", 1002, "x", {card(0x01000011, {0x00})}),
+        frames("CabinetRows", 2000, "12", {w(0x02810016, {12})}),
+        frames("CabinetRowsLowByte", 2000, "300", {w(0x02810016, {0x2C})}),
+        frames("CabinetColumns", 2001, "8", {w(0x02810017, {8})}),
+        frames("PortCapacity", 2002, "300", {w(0x02810018, {0x2C, 0x01})}),
+        frames("RouteIcon7", 2003, kRouteIcon + "7.png", {w(0x02810011, {7})}),
+        nothing("RouteIcon8", 2003, kRouteIcon + "8.png", 2),
+        frames("RoutePlain3", 2003, "3", {w(0x02810011, {3})}),
+        frames("AdvancedOn", 2380, "1", {w(0x02810000, {0xA8})}),
+        frames("AdvancedOff", 2380, "0", {w(0x02810000, {0xB8})}),
+        nothing("EthernetPort3", 2381, "Port3", 0), nothing("EthernetPort0", 2381, "Port0", 2),
+        nothing("EthernetPort11", 2381, "Port11", 2), nothing("EthernetPortNoNumber", 2381, "Port", 2),
+        frames("AdvancedApply", 2387, "", layoutFrames(), layoutItems()),
         // 2013 stands twice; its handler runs once.
-        pending(2013, "ScannerMapping"), pending(2004, "LoadBoxCFGFile"), pending(2005, "LoadBoxCFGFile"),
-        pending(2006, "LoadBoxCFGFile"), pending(2007, "LoadBoxCFGFile"), pending(2008, "LoadBoxCFGFile"),
-        pending(2009, "LoadBoxCFGFile"), pending(2010, "LoadBoxCFGFile"), pending(2011, "LoadBoxCFGFile"),
-        pending(3021, "EDIDApplyHTML1Submit"), pending(3033, "EDIDApplyHTML2Submit"),
-        pending(3045, "EDIDApplyDVI1Submit"), pending(3057, "EDIDApplyDVI2Submit"),
-        pending(3025, "BrightnessHDMI1ValueChanged"), pending(3037, "BrightnessHDMI2ValueChanged"),
-        pending(3049, "BrightnessDVI1ValueChanged"), pending(3061, "BrightnessDVI2ValueChanged"),
-        pending(3066, "BrightnessSDIValueChanged"), pending(3026, "ContrastValueHDMI1Changed"),
-        pending(3038, "ContrastValueHDMI2Changed"), pending(3050, "ContrastValueDVI1Changed"),
-        pending(3062, "ContrastValueDVI2Changed"), pending(3067, "ContrastValueSDIChanged"),
-        pending(3027, "SaturationValueHDMI1Changed"), pending(3039, "SaturationValueHDMI2Changed"),
-        pending(3051, "SaturationValueDVI1Changed"), pending(3063, "SaturationValueDVI2Changed"),
-        pending(3068, "SaturationValueSDIChanged"), pending(3028, "HueValueHDMI1Changed"),
-        pending(3040, "HueValueHDMI2Changed"), pending(3052, "HueValueDVI1Changed"),
-        pending(3064, "HueValueDVI2Changed"), pending(3069, "HueValueSDIChanged"),
-        pending(3029, "InQualityHDMI1Reset"), pending(3041, "InQualityHDMI2Reset"),
-        pending(3053, "InQualityDVI1Reset"), pending(3065, "InQualityDVI2Reset"), pending(3070, "InQualitySDIReset"),
+        frames("MappingOff", 2013, "0", {card(0x01000088, {0xFF})}),
+        frames("MappingOn", 2013, "1", {card(0x01000088, {0x05})}),
+        frames("CabinetFile104", 2004, "3+104.rcfgx", {w(0x0FF00103, {1})}),
+        frames("CabinetFile105", 2005, "7", {w(0x0FF00107, {1})}),
+        frames("CabinetFile106", 2006, "0+106.rcfgx", {w(0x0FF00100, {1})}),
+        frames("CabinetFile107", 2007, "1+a+b", {w(0x0FF00101, {1})}),
+        frames("CabinetFile108", 2008, "4+108", {w(0x0FF00104, {1})}),
+        frames("CabinetFile109", 2009, "5+109", {w(0x0FF00105, {1})}),
+        frames("CabinetFile110", 2010, "6+110", {w(0x0FF00106, {1})}),
+        frames("CabinetFile111", 2011, "name", {w(0x0FF00100, {1})}),
+        frames("EdidHdmi1", 3021, "1920x1080x60", {w(0x13014200, {0x61, 1, 0x80, 0x07, 0x38, 0x04, 0x70, 0x17})}),
+        frames("EdidHdmi2", 3033, "3840x2160x30", {w(0x13014200, {0x62, 2, 0x00, 0x0F, 0x70, 0x08, 0xB8, 0x0B})}),
+        frames("EdidDvi1", 3045, "1920x1080x59.94",
+               {w(0x13014200, {0x69, 0, 0x80, 0x07, 0x38, 0x04, 0x6A, 0x17})}),
+        nothing("EdidDvi2TwoParts", 3057, "1920x1080", 0),
+        // The quality rows address the option number of their input's source.
+        frames("BrightnessHdmi1", 3025, "128", {w(0x13050015, {0x80})}),
+        frames("BrightnessHdmi2", 3037, "128", {w(0x13050029, {0x80})}),
+        frames("BrightnessDvi1", 3049, "128", {w(0x13050001, {0x80})}),
+        frames("BrightnessDvi2", 3061, "128", {w(0x1305003D, {0x80})}),
+        nothing("BrightnessSdiNotReported", 3066, "128", 0),
+        frames("ContrastHdmi1", 3026, "40", {w(0x13050016, {40})}),
+        frames("ContrastHdmi2", 3038, "40", {w(0x1305002A, {40})}),
+        frames("ContrastDvi1", 3050, "40", {w(0x13050002, {40})}),
+        frames("ContrastDvi2", 3062, "40", {w(0x1305003E, {40})}),
+        nothing("ContrastSdiNotReported", 3067, "40", 0),
+        frames("SaturationHdmi1", 3027, "70", {w(0x13050018, {70})}),
+        frames("SaturationHdmi2", 3039, "70", {w(0x1305002C, {70})}),
+        frames("SaturationDvi1", 3051, "70", {w(0x13050004, {70})}),
+        frames("SaturationDvi2", 3063, "70", {w(0x13050040, {70})}),
+        nothing("SaturationSdiNotReported", 3068, "70", 0),
+        frames("HueHdmi1", 3028, "-10", {w(0x13050019, {0xF6, 0xFF})}),
+        frames("HueHdmi2", 3040, "-10", {w(0x1305002D, {0xF6, 0xFF})}),
+        frames("HueDvi1", 3052, "-10", {w(0x13050005, {0xF6, 0xFF})}),
+        frames("HueDvi2", 3064, "180", {w(0x13050041, {0xB4, 0x00})}),
+        nothing("HueSdiNotReported", 3069, "5", 0),
+        frames("QualityResetHdmi1", 3029, "1",
+               {w(0x13050000, {0x61, 50, 60, 0, 70, 0xF6, 0xFF, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0})},
+               kQualityHdmi1),
+        frames("QualityResetHdmi2Defaults", 3041, "1",
+               {w(0x13050014, {0x62, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0})}),
+        frames("QualityResetDvi1", 3053, "1",
+               {w(0x13050028, {0x69, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})}),
+        frames("QualityResetDvi2", 3065, "1",
+               {w(0x1305003C, {0x6A, 0xFF, 0, 0, 0x2C, 0xB4, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0})},
+               kQualityDvi2),
+        nothing("QualityResetSdiNotReported", 3070, "1", 0),
         frames("ColorRangeHdmi1On", 2302, "1", {w(0x13050013, {1})}),
         frames("ColorRangeHdmi2On", 2307, "1", {w(0x13050027, {1})}),
         frames("ColorRangeHdmi2Two", 2307, "2", {w(0x13050027, {0})}),
         frames("ColorRangeDvi1Off", 2312, "0", {w(0x1305003B, {0})}),
         frames("ColorRangeDvi2On", 2317, "1", {w(0x1305004F, {1})}),
-        pending(3075, "InputMosaicParaChanged"), pending(1008, "OSD_SwitchChanged"),
-        pending(1009, "OSD_ChoiceChanged"), pending(1010, "OSD_HorStartChanged"),
-        pending(1011, "OSD_VerStartChanged"), pending(1012, "OSD_PriorityChanged"),
+        // Side by side: HDMI 1 (option 0 of the mosaic row) left, DVI 1 (option 2) right at x 1920.
+        frames("InputMosaicSideBySide", 3075, "",
+               {bytes(0x13060000, {2, 1, 1, 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0x61, 1, 0, 0, 0, 0, 0x80, 0x07, 0x38, 0x04, 0, 0, 0, 0, 0, 0,
+                                   0x69, 0, 0x80, 0x07, 0, 0, 0x80, 0x07, 0x38, 0x04, 0, 0, 0, 0, 0, 0})},
+               {{3071, "1"}, {3072, "1920"}, {3073, "1080"}}),
+        frames("InputMosaicStacked", 3075, "",
+               {bytes(0x13060000, {2, 1, 2, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0x61, 1, 0, 0, 0, 0, 0x80, 0x07, 0x38, 0x04, 0, 0, 0, 0, 0, 0,
+                                   0x69, 0, 0, 0, 0x38, 0x04, 0x80, 0x07, 0x38, 0x04, 0, 0, 0, 0, 0, 0})},
+               {{3071, "0"}, {3072, "1920"}, {3073, "1080"}}),
+        frames("OsdOff", 1008, "0", {w(0x13411000, {0})}), frames("OsdOn", 1008, "2", {w(0x13411000, {1})}),
+        frames("OsdChoice", 1009, "3", {w(0x13411003, {3})}),
+        frames("OsdHorStartMinus1", 1010, "-1", {w(0x13411020, {0xFF, 0xFF, 0xFF, 0xFF})}),
+        frames("OsdVerStart", 1011, "100", {w(0x13411024, {100, 0, 0, 0})}),
+        frames("OsdPriority", 1012, "2", {w(0x13411001, {2})}),
         frames("StatusMainOff", 2100, "0", {w(0x13020010, {0})}),
         frames("StatusPip1On", 2110, "1", {w(0x13020040, {1})}),
         frames("StatusPip2Off", 2120, "0", {w(0x13020070, {0})}),
         frames("StatusPip2AnyOtherText", 2120, "on", {w(0x13020070, {1})}),
-        pending(2101, "InputSourceMAINChanged"), pending(2111, "InputSourcePIP1Changed"),
-        pending(2121, "InputSourcePIP2Changed"),
+        frames("SourceMainHdmi1", 2101, "1", {w(0x13020012, {1, 0, 0x61})}),
+        frames("SourcePip1Dvi1", 2111, "0", {w(0x13020042, {0, 0, 0x69})}),
+        // An option the daemon did not report names no input: nothing goes out.
+        nothing("SourcePip2NotReported", 2121, "4", 0),
         frames("WidthMain", 2103, "1920", kMainGeometry, kMainWindow),
         frames("WidthPip1", 2113, "640", kPip1Geometry, kPip1Window),
         frames("WidthPip2", 2123, "3840", kPip2Geometry, kPip2Window),
@@ -126,53 +286,274 @@ INSTANTIATE_TEST_SUITE_P(
         frames("OpacityMain", 2109, "50", {w(0x1302003F, {50})}),
         frames("OpacityPip1", 2119, "100", {w(0x1302006F, {100})}),
         frames("OpacityPip2NotANumber", 2129, "half", {w(0x1302009F, {0})}),
-        pending(3000, "ScreenMAINInterceptionSwitchChanged"), pending(3006, "ScreenPIP1InterceptionSwitchChanged"),
-        pending(3012, "ScreenPIP2InterceptionSwitchChanged"),
-        pending(3001, "InterceptionMAINHorWidthValueChanged"),
-        pending(3007, "InterceptionPIP1HorWidthValueChanged"),
-        pending(3013, "InterceptionPIP2HorWidthValueChanged"),
-        pending(3002, "InterceptionMAINVerHeightValueChanged"),
-        pending(3008, "InterceptionPIP1VerHeightValueChanged"),
-        pending(3014, "InterceptionPIP2VerHeightValueChanged"),
-        pending(3003, "InterceptionMAINHorStartPosValueChanged"),
-        pending(3009, "InterceptionPIP1HorStartPosValueChanged"),
-        pending(3015, "InterceptionPIP2HorStartPosValueChanged"),
-        pending(3004, "InterceptionMAINVerStartPosValueChanged"),
-        pending(3010, "InterceptionPIP1VerStartPosValueChanged"),
-        pending(3016, "InterceptionPIP2VerStartPosValueChanged"), pending(2015, "OutRefreshRateChanged"),
-        pending(1036, "SceneSaveItem"), pending(1037, "SceneLoadItem"), pending(1038, "SceneDeleteItem"),
-        pending(1039, "SceneCopyItem"), pending(1040, "MosaicSwitchChanged"), pending(1043, "MosaicScreenChanged"),
-        pending(1044, "MosaicScreenChanged"), pending(1045, "MosaicScreenChanged"),
-        pending(1046, "MosaicScreenChanged"),
+        // A crop carries all five values of its window.
+        frames("CropSwitchMain", 3000, "1", kMainCrop, kCrops),
+        frames("CropSwitchPip1", 3006, "0", kPip1Crop, kCrops),
+        frames("CropSwitchPip2", 3012, "1", kPip2Crop, kCrops),
+        frames("CropWidthMain", 3001, "960", kMainCrop, kCrops),
+        frames("CropWidthPip1", 3007, "640", kPip1Crop, kCrops),
+        frames("CropWidthPip2", 3013, "100", kPip2Crop, kCrops),
+        frames("CropHeightMain", 3002, "540", kMainCrop, kCrops),
+        frames("CropHeightPip1", 3008, "480", kPip1Crop, kCrops),
+        frames("CropHeightPip2", 3014, "100", kPip2Crop, kCrops),
+        frames("CropXMain", 3003, "10", kMainCrop, kCrops),
+        frames("CropXPip1", 3009, "0", kPip1Crop, kCrops),
+        frames("CropXPip2", 3015, "100", kPip2Crop, kCrops),
+        frames("CropYMain", 3004, "20", kMainCrop, kCrops),
+        frames("CropYPip1", 3010, "0", kPip1Crop, kCrops),
+        frames("CropYPip2", 3016, "5", kPip2Crop, kCrops),
+        frames("OutputRate60", 2015, "60", {w(0x13040007, {0x70, 0x17})}),
+        frames("OutputRate5994", 2015, "59.94", {w(0x13040007, {0x6A, 0x17})}),
+        frames("OutputRate23976", 2015, "23.976", {w(0x13040007, {0x5D, 0x09})}),
+        frames("SceneSave", 1036, "3", {w(0x13510102, {3})}),
+        frames("SceneLoad", 1037, "4", {w(0x13510100, {4})}),
+        frames("SceneDelete", 1038, "3", {w(0x13510104, {0, 3})}),
+        frames("SceneCopy", 1039, "2_5", {w(0x13510106, {0, 2, 0, 5})}),
+        frames("SceneCopySourceOnly", 1039, "7", {w(0x13510106, {0, 7, 0, 0})}),
+        frames("SplicingOn", 1040, "1", {w(0x13000053, {0xA8})}),
+        frames("SplicingOff", 1040, "0", {w(0x13000053, {0x00})}),
+        frames("LoadAreaWidth", 1043, "1920", {w(0x13030010, {2, 0, 0, 0, 1, 0, 0, 0, 0x80, 0x07, 0x38, 0x04})},
+               {{1044, "1080"}, {1045, "2"}, {1046, "1"}}),
+        frames("LoadAreaHeight", 1044, "1080", {w(0x13030010, {2, 0, 0, 0, 1, 0, 0, 0, 0x80, 0x07, 0x38, 0x04})},
+               {{1043, "1920"}, {1045, "2"}, {1046, "1"}}),
+        frames("LoadAreaX", 1045, "-1", {w(0x13030010, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x40, 0, 0x20, 0})},
+               {{1043, "64"}, {1044, "32"}, {1046, "0"}}),
+        frames("LoadAreaY", 1046, "1", {w(0x13030010, {2, 0, 0, 0, 1, 0, 0, 0, 0x80, 0x07, 0x38, 0x04})},
+               {{1043, "1920"}, {1044, "1080"}, {1045, "2"}}),
         // The reset row itself sends nothing.
-        frames("MosaicReset", 1047, "", {}), pending(2389, "ScannerGammaChanged"),
-        pending(2391, "ColorTempRChanged"), pending(2392, "ColorTempGChanged"), pending(2393, "ColorTempBChanged"),
-        pending(1019, "SwitchEffectValueChanged"), pending(1020, "SwitchTimeValueChanged"),
-        pending(1021, "ScreenNormalValueChanged"), pending(1022, "ScreenFreezeValueChanged"),
-        pending(1023, "ScreenFTBValueChanged"), pending(1024, "ScreenFTBTimeValueChanged"),
-        pending(2326, "TestPure"), pending(2327, "TestGradient"), pending(2328, "TestGrad"),
-        pending(2331, "TestBrightnesss"), pending(2332, "TestSpace"), pending(2333, "TestSpeed"),
-        pending(1048, "HotBackupChanged"), pending(1054, "HdcpSwitchChanged"), pending(1055, "LowLatencyChange"),
-        pending(2352, "HdmiOutputMode"), pending(2355, "HdmiOutputResChange"),
-        pending(2350, "SynchronizationStatusValueChanged"),
-        pending(2351, "SynchronizationSourceChoiceValueChanged"), pending(2340, "InputSourceHotBackupSwitch"),
-        pending(2341, "InputSourceHotBackupHDMI"), pending(2342, "InputSourceHotBackupDVI"),
-        pending(2343, "InputSourceHotBackupMOSAIC"), pending(2359, "_3DStatusChanged"),
-        pending(2360, "_3DSourceFormatChanged"), pending(2361, "_3DEyePriorChanged"),
-        pending(3077, "_3DRightEyeStartChanged"), pending(3078, "_3DSignalDelayTimeChanged"),
-        pending(3079, "_3DStartThirdEmitChanged"), pending(2356, "AudioSettingSelect"),
-        pending(2357, "AudioSettingVolume"), pending(3080, "AudioSettingInputsourceHDMI1"),
-        pending(3081, "AudioSettingInputsourceHDMI2"), pending(3082, "AudioSettingInputsourceDVI1"),
-        pending(3083, "AudioSettingInputsourceDVI2"), pending(3084, "AudioSettingInputsourceSDI"),
-        pending(3085, "AudioSettingInputsourceOPT11"), pending(3086, "AudioSettingInputsourceOPT12"),
-        pending(3087, "AudioSettingInputsourceMOSAIC"), pending(1057, "Opt2ModeChange"), pending(1059, "SelfTest"),
-        pending(1061, "FactoryResetPitchOnSaveIp"), pending(1062, "FactoryResetPitchOnSaveDate"),
-        pending(1063, "FactoryResetPitchOn"), pending(1065, "CommunicationModeValueChanged"),
-        pending(2374, "NetworkModelChanged"), pending(2378, "NetWorkApply"), pending(2379, "ResetNetClick"),
-        pending(1068, "PhotoElectricityChange"), pending(1069, "SendcardMode"),
-        pending(3397, "SendcardModeToSender"), pending(3398, "MAINWindowChangedtoSend"),
-        pending(3399, "MAINWindowChangedtoSend")),
+        nothing("MosaicReset", 1047, "", 0),
+        frames("ColourTemperatureRed", 2391, "200", {card(0x02000002, {200})}),
+        frames("ColourTemperatureGreen", 2392, "256", {card(0x02000003, {0})}),
+        frames("ColourTemperatureBlue", 2393, "blue", {card(0x02000004, {0})}),
+        frames("TransitionCut", 1019, "1", {w(0x13000001, {0x00})}),
+        frames("TransitionFade", 1019, "0", {w(0x13000001, {0x01})}),
+        nothing("TransitionOther", 1019, "2", 3),
+        frames("TransitionDuration25", 1020, "2.5", {w(0x13000002, {0xFA, 0x00})}),
+        frames("TransitionDuration03", 1020, "0.3", {w(0x13000002, {0x1E, 0x00})}),
+        frames("Normal", 1021, "anything", {w(0x13000004, {0x03, 0x05})}),
+        frames("Freeze", 1022, "anything", {w(0x13000004, {0x04})}),
+        frames("FadeToBlack", 1023, "", {w(0x13000004, {0x05})}),
+        frames("FadeDuration25", 1024, "2.5", {w(0x13000033, {0xFA, 0x00})}),
+        frames("FadeDuration03", 1024, "0.3", {w(0x13000033, {0x1E, 0x00})}),
+        frames("TestPure", 2326, "2", {w(0x13000004, {0x06, 0x02})}),
+        frames("TestGradient", 2327, "2", {w(0x13000004, {0x06, 0x22})}),
+        frames("TestGrid", 2328, "2", {w(0x13000004, {0x06, 0x12})}),
+        nothing("TestNoColour", 2326, "255", 2), nothing("TestNoColourMinus1", 2328, "-1", 2),
+        frames("TestBrightness", 2331, "50", {w(0x13000042, {50})}),
+        frames("TestSpacing", 2332, "4", {w(0x13000043, {4})}),
+        frames("TestSpeed", 2333, "9", {w(0x13000044, {9})}),
+        frames("DeviceBackupOff", 1048, "0", hotBackup(0x00, 0x5A)),
+        frames("DeviceBackupOn", 1048, "1", hotBackup(0x80, 0xA5)),
+        frames("DeviceBackupOther", 1048, "2", hotBackup(0x80, 0x5A)),
+        frames("HdcpOff", 1054, "0", hdcp(0x01)), frames("HdcpOn", 1054, "1", hdcp(0x00)),
+        frames("LowLatencyOff", 1055, "0", {w(0x02000074, {0x00})}),
+        frames("LowLatencyOn", 1055, "1", {w(0x02000074, {0x78})}),
+        frames("HdmiModeDvi", 2352, "0", {w(0x13042007, {0})}),
+        frames("HdmiModeHdmi", 2352, "1", {w(0x13042007, {1})}), nothing("HdmiModeOther", 2352, "2", 3),
+        frames("HdmiOutputResolution", 2355, "1920x1080x60", {w(0x13041401, {0x80, 0x07, 0x38, 0x04, 0x70, 0x17})}),
+        frames("HdmiOutputResolution23976", 2355, "1920x1080x23.976",
+               {w(0x13041401, {0x80, 0x07, 0x38, 0x04, 0x5D, 0x09})}),
+        nothing("HdmiOutputResolutionTwoParts", 2355, "1920x1080", 2),
+        frames("GenlockOn", 2350, "1", {w(0x1300002A, {1})}), frames("GenlockOff", 2350, "0", {w(0x1300002A, {0})}),
+        frames("GenlockSource", 2351, "3", {w(0x1300002B, {3})}),
+        frames("HotBackupOn", 2340, "1", {w(0x13120000, {0x5B})}),
+        frames("HotBackupOff", 2340, "0", {w(0x13120000, {0xFF})}),
+        frames("HotBackupHdmi", 2341, "1", {w(0x13120010, {0x61, 0, 0x62, 1})}),
+        frames("HotBackupHdmiNone", 2341, "0", {w(0x13120010, {0x61, 0, 0xFF, 1})}),
+        frames("HotBackupDvi", 2342, "1", {w(0x13120014, {0x69, 0, 0x6A, 1})}),
+        frames("HotBackupDviNone", 2342, "0", {w(0x13120014, {0x69, 0, 0xFF, 1})}),
+        frames("HotBackupMosaic", 2343, "1", {w(0x13120018, {0xE0, 0, 0xE0, 1})}),
+        frames("ThreeDOff", 2359, "0", {w(0x02000039, {0x28})}), frames("ThreeDOn", 2359, "1", {w(0x02000039, {0xA8})}),
+        frames("ThreeDFormat0", 2360, "0", {w(0x02000042, {0x28})}),
+        frames("ThreeDFormat1", 2360, "1", {w(0x02000042, {0x08})}),
+        frames("ThreeDFormat2", 2360, "2", {w(0x02000042, {0x18})}),
+        frames("ThreeDLeftFirst", 2361, "0", {w(0x02000041, {100})}),
+        frames("ThreeDRightFirst", 2361, "1", {w(0x02000041, {50})}),
+        frames("ThreeDRightEyeStart", 3077, "300", {w(0x02000089, {0x2C, 0x01, 0x14, 0x00})}, {{3214, "20"}}),
+        frames("ThreeDDelay", 3078, "8", {emitter(0x02000002, {0xE8, 0x03, 0x00})}),
+        frames("ThreeDDelayTop", 3078, "20000", {emitter(0x02000002, {0xA0, 0x25, 0x26})}),
+        frames("ThreeDEmitter", 3079, "1", {emitter(0x02000001, {1})}),
+        frames("ThreeDEmitterOff", 3079, "0", {emitter(0x02000001, {0})}),
+        frames("AudioOutputDevice", 2356, "4", {w(0x1300009E, {0xF0})}),
+        frames("AudioOutput2", 2356, "2", {w(0x1300009E, {0x02})}),
+        frames("AudioVolume", 2357, "50", {w(0x1300009F, {50})}),
+        frames("AudioHdmi1Own", 3080, "0", {w(0x13019005, {1})}),
+        frames("AudioHdmi2Own", 3081, "0", {w(0x13019015, {1})}),
+        frames("AudioHdmi2External", 3081, "1", {w(0x13019015, {2})}),
+        frames("AudioDvi1Own", 3082, "0", {w(0x13019025, {0})}),
+        frames("AudioDvi1External", 3082, "1", {w(0x13019025, {2})}),
+        frames("AudioDvi2", 3083, "0", {w(0x13019035, {0})}), frames("AudioSdi", 3084, "2", {w(0x13019045, {2})}),
+        frames("AudioOpt11", 3085, "0", {w(0x13019055, {0})}),
+        frames("AudioOpt12", 3086, "1", {w(0x13019065, {2})}),
+        frames("AudioMosaic", 3087, "0", {w(0x13019075, {0})}),
+        frames("Opt2Copy", 1057, "0", {w(0x020001DA, {0})}), frames("Opt2Backup", 1057, "1", {w(0x020001DA, {4})}),
+        frames("SelfTest", 1059, "1", {w(0x13800000, {0})}),
+        frames("FactoryResetKeepAddress", 1061, "1", {w(0x01000002, {0})}),
+        frames("FactoryResetKeepUserData", 1062, "1", {w(0x01000002, {2})}),
+        frames("FactoryResetAll", 1063, "1", {w(0x01000002, {1})}),
+        frames("CommunicationUsb", 1065, "USBPreferred", {w(0x022000C0, {0})}),
+        frames("CommunicationLowerCase", 1065, "usbpreferred", {w(0x022000C0, {1})}),
+        frames("Dhcp", 2374, "1", {w(0x1300001A, {0xA8})}), frames("Manual", 2374, "0", {w(0x1300001A, {0x00})}),
+        frames("NetApply", 2378, "", {w(0x13000006, {0xC0, 0, 0xA8, 0, 0, 0, 0x0A, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0,
+                                                       0xC0, 0xA8, 0x00, 0x01})},
+               kNetwork),
+        nothing("NetApplyGatewayElsewhere", 2378, "", 2,
+                {{2375, "192.168.1.5"}, {2376, "255.255.255.0"}, {2377, "192.168.2.1"}}),
+        // No defaults in the configuration store: nothing to reset to.
+        nothing("NetReset", 2379, "", 2),
+        frames("FiberConverterOn", 1068, "1", {w(0x020001DF, {1})}),
+        frames("FiberConverterOff", 1068, "0", {w(0x020001DF, {0})}),
+        frames("SendingCardOn", 1069, "1", {w(0x1300002C, {0x10})}),
+        frames("SendingCardOff", 1069, "2", {w(0x1300002C, {0x00})}),
+        frames("SendingCardToSender", 3397, "1", {w(0x020001F8, {0xA5})}),
+        frames("SendingCardToSenderOff", 3397, "0", {w(0x020001F8, {0x00})}),
+        frames("MainStartToSender", 3398, "", {w(0x020001F0, {100, 0, 0, 0, 50, 0, 0, 0})},
+               {{2105, "100"}, {2106, "50"}}),
+        frames("MainStartToSender2", 3399, "", {w(0x020001F0, {0x9C, 0xFF, 0xFF, 0xFF, 50, 0, 0, 0})},
+               {{2105, "-100"}, {2106, "50"}})),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(Rows, MultiFrameHandlersStopAtTheFirstFrameTheLinkRefuses)
+{
+    const struct {
+        int index;
+        int frames;
+    } cases[] = {{1048, 5}, {1054, 4}};
+    for (const auto& c : cases) {
+        for (int accepted = 0; accepted < c.frames; ++accepted) {
+            SCOPED_TRACE(std::to_string(c.index) + " after " + std::to_string(accepted));
+            link->frames.clear();
+            link->accept = accepted;
+            LogCapture log;
+            EXPECT_EQ(Proto3rdSend::kSendFailed, change(c.index, "1"));
+            EXPECT_EQ(static_cast<size_t>(accepted), link->frames.size());
+            EXPECT_EQ(1, log.count("SendMsg Faild!"));
+        }
+    }
+}
+
+TEST_F(Rows, TheAdvancedLayoutGoesOnPastARefusedPortAndAnswersForTheSwitch)
+{
+    storeValues(layoutItems());
+    link->refuseAt = {0, 7};
+    EXPECT_EQ(0, change(2387, ""));
+    std::vector<SentFrame> expected = layoutFrames();
+    expected.erase(expected.begin() + 7);
+    expected.erase(expected.begin());
+    EXPECT_EQ(expected, sent());
+    link->frames.clear();
+    link->refuseAt = {link->attempts + 20};
+    EXPECT_EQ(Proto3rdSend::kSendFailed, change(2387, ""));
+    EXPECT_EQ(20u, link->frames.size());
+}
+
+TEST_F(Rows, ARefusedFrameGivesTheHandlersFailureLine)
+{
+    const struct {
+        int index;
+        const char* line;
+    } cases[] = {{1, "SendMsg Faild!"}, {1008, "SendMsg Fail"}, {1012, "SendMsg fail"}, {3397, "SendMsg fail"},
+                 {2352, "SendMsg fail"}, {2391, "SendMsg Faild!"}};
+    link->accept = 0;
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(Proto3rdSend::kSendFailed, change(c.index, "1")) << c.index;
+        EXPECT_TRUE(log.lines().contains(c.line)) << c.index;
+    }
+}
+
+// Before the daemon reported its sources, or for an option it did not report, nothing names an input: nothing is
+// sent, and the lookups add nothing to the maps.
+TEST_F(Rows, OptionsTheMapsDoNotHoldSendNothing)
+{
+    ZORV::Proto3rdReceiveParse::inputSourceCode.clear();
+    ZORV::Proto3rdReceiveParse::EDIDSourceCode.clear();
+    ZORV::Proto3rdReceiveParse::MosaicSourceCode.clear();
+    storeValues(kCrops);
+    storeValues({{3071, "1"}, {3072, "1920"}, {3073, "1080"}});
+    for (int index : {2101, 2111, 3000, 3007, 3016, 3021, 3075, 3025, 3038, 3051, 3064, 3029}) {
+        EXPECT_EQ(index == 3075 ? Proto3rdSend::kRefused : Proto3rdSend::kDone, change(index, "0")) << index;
+    }
+    EXPECT_TRUE(link->frames.empty());
+    EXPECT_TRUE(ZORV::Proto3rdReceiveParse::inputSourceCode.isEmpty());
+    EXPECT_TRUE(ZORV::Proto3rdReceiveParse::EDIDSourceCode.isEmpty());
+    EXPECT_TRUE(ZORV::Proto3rdReceiveParse::MosaicSourceCode.isEmpty());
+    EXPECT_EQ(255, Proto3rdSend::GetKeyByValue(0x61));
+}
+
+TEST_F(Rows, ACropSourceBeyondTheEightOfAWindowSendsNothing)
+{
+    ZORV::Proto3rdReceiveParse::inputSourceCode.insert(8, ZORV::inputSource {8, 0x30});
+    storeValues(kCrops);
+    storeValues({{2101, "8"}});
+    LogCapture log;
+    EXPECT_EQ(Proto3rdSend::kRefused,
+              Proto3rdSend::InterceptionValueChanged(ZORV::WINDOW_MAIN, "", "", "", "", "", QString()));
+    EXPECT_TRUE(log.contains("Invalid Source Name:8"));
+    storeValues({{2101, "255"}});
+    EXPECT_EQ(Proto3rdSend::kRefused,
+              Proto3rdSend::InterceptionValueChanged(ZORV::WINDOW_MAIN, "", "", "", "", "", QString()));
+    EXPECT_EQ(Proto3rdSend::kRefused, Proto3rdSend::InterceptionValueChanged(static_cast<ZORV::EnWindowIndex>(3), "",
+                                                                             "", "", "", "", QString()));
+    EXPECT_TRUE(link->frames.empty());
+}
+
+TEST_F(Rows, KnobStepsOnACropSendTheFirstAtOnceAndTheNewestByTheTimer)
+{
+    storeValues(kCrops);
+    for (const char* x : {"100", "101", "102", "103"})
+        ASSERT_EQ(0, knobStep(3015, x));
+    EXPECT_EQ(1u, link->frames.size());
+    EXPECT_EQ(1, proto->resets);
+    proto->fire();
+    const std::vector<SentFrame> out = sent();
+    ASSERT_EQ(2u, out.size());
+    EXPECT_EQ(kPip2Crop[0], out[0]);
+    SentFrame last = kPip2Crop[0];
+    last.data[3] = 103; // x, the other four as stored
+    EXPECT_EQ(last, out[1]);
+}
+
+TEST_F(Rows, TheSdiQualityRowsReachTheCoreOnceSdiIsReported)
+{
+    ZORV::Proto3rdReceiveParse::inputSourceCode.insert(4, ZORV::inputSource {4, 0x30});
+    EXPECT_EQ(0, change(3066, "90"));
+    EXPECT_EQ(0, change(3070, "1"));
+    const std::vector<SentFrame> expected {
+        w(0x13050001 + 4 * 20, {90}), w(0x13050050, {0x30, 90, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0})};
+    EXPECT_EQ(expected, sent());
+}
+
+TEST_F(Rows, TheSplicingSwitchIsKept)
+{
+    EXPECT_EQ(ZORV::MOSAIC_CLOSE, Proto3rdSend::GetOpenMosaicFlag());
+    change(1040, "1");
+    EXPECT_EQ(ZORV::MOSAIC_OPEN, Proto3rdSend::GetOpenMosaicFlag());
+    change(1040, "on");
+    EXPECT_EQ(ZORV::MOSAIC_CLOSE, Proto3rdSend::GetOpenMosaicFlag());
+}
+
+TEST_F(Rows, TheSendersNothingCallsWriteTheLoadAreaOneFieldAtATime)
+{
+    EXPECT_EQ(0, Proto3rdSend::LoadAreaWidthChanged("1920"));
+    EXPECT_EQ(0, Proto3rdSend::LoadAreaHeightChanged("1080"));
+    EXPECT_EQ(0, Proto3rdSend::LoadAreaInitialXChanged("-2"));
+    EXPECT_EQ(0, Proto3rdSend::LoadAreaInitialYChanged("7"));
+    EXPECT_EQ((std::vector<SentFrame> {w(0x13030018, {0x80, 0x07}), w(0x1303001A, {0x38, 0x04}),
+                                       w(0x13030010, {0xFE, 0xFF, 0xFF, 0xFF}), w(0x13030014, {7, 0, 0, 0})}),
+              sent());
+}
+
+TEST_F(Rows, TheFactoryItemFileIsCopiedOverTheBackupWithoutAShell)
+{
+    const std::string factory = root.at("/usr/zorv/etc/fpx/config/config_factory.xml");
+    const std::string backup = root.at("/usr/zorv/etc/fpx/config/config_backup.xml");
+    EXPECT_FALSE(Proto3rdSend::CopyConfigFile());
+    ASSERT_TRUE(zorv::test::writeFile(factory, "<factory/>"));
+    ASSERT_TRUE(zorv::test::writeFile(backup, "<old/>"));
+    EXPECT_TRUE(Proto3rdSend::CopyConfigFile());
+    EXPECT_EQ("<factory/>", zorv::test::readFile(backup));
+}
 
 TEST_F(SenderTest, AnItemWithoutAHandlerSendsNothing)
 {

@@ -26,7 +26,8 @@ bool RecordingLink::SendMsg(void* msg)
 {
     if (msg == nullptr)
         return false;
-    if (static_cast<int>(frames.size()) >= accept) {
+    const int attempt = attempts++;
+    if (static_cast<int>(frames.size()) >= accept || refuseAt.count(attempt) != 0) {
         ++refused;
         return false;
     }

@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdint>
 #include <ostream>
+#include <set>
 #include <vector>
 
 namespace zorv::fpxtest {
@@ -38,7 +39,8 @@ void PrintTo(const SentFrame& frame, std::ostream* os);
 // A write frame as the test expects it.
 SentFrame writeFrame(uint32_t reg, std::initializer_list<int> data, uint8_t deviceType = 0);
 
-// The daemon link: takes `accept` frames, refuses every one after them.
+// The daemon link: takes `accept` frames, refuses every one after them, and the attempts (counted from 0) named in
+// `refuseAt`.
 class RecordingLink : public ZORV::CommunicationClientInterface {
 public:
     RecordingLink();
@@ -47,6 +49,8 @@ public:
 
     std::vector<QByteArray> frames; // the frames taken, as queued
     int accept = INT_MAX;
+    std::set<int> refuseAt;
+    int attempts = 0;
     int refused = 0;
 };
 

@@ -1,0 +1,215 @@
+// The panel's changes on the real daemon: the relay, plinthd and gridd are real processes in one root, and this
+// process is the panel's link road (daemon link, third protocol, menu-change sender, report decoder) with a
+// parameter store of its own. A change goes in where the processor's user-edit mode hands it on (the third
+// protocol's value-changed slot); gridd applies it, PC software reading the register through the relay sees what
+// the panel sent, and what the daemon reports afterwards reaches the panel's store in the device-report mode. The
+// source maps are filled from the daemon's start-up reports, as on the device.
+
+#include "panelsim.h"
+
+#include "fakes.h"
+#include "fpxtest.h"
+#include "proto3rd.h"
+#include "proto3rdreceiveparse.h"
+#include "proto3rdsend.h"
+#include "qipcservice.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zorv::test {
+namespace {
+
+using namespace std::chrono_literals;
+using zorv::fpxtest::FakeMainMenu;
+using zorv::fpxtest::FakeMenuAnalysis;
+using zorv::fpxtest::FakeParaProcess;
+
+// One change made on the panel and the register PC software reads back.
+struct RoundTrip {
+    std::string family;
+    int index;
+    std::string value;
+    std::map<int, std::string> store; // other items the handler reads
+    uint32_t reg;
+    unsigned length;
+    std::string expected; // hex of what the read returns; "." is a digit the daemon chooses
+    std::map<int, std::string> back = {}; // items the daemon's reports store on the panel afterwards
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.family; }
+
+bool matches(const std::string& read, const std::string& expected)
+{
+    if (read.size() != expected.size())
+        return false;
+    for (size_t i = 0; i < read.size(); ++i) {
+        if (expected[i] != '.' && expected[i] != read[i])
+            return false;
+    }
+    return true;
+}
+
+// The device with the panel's link road in this process, shared by every case: starting gridd takes seconds.
+class PanelRoad : public ::testing::TestWithParam<RoundTrip> {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_device = new PanelDevice();
+        ASSERT_TRUE(s_device->prepare());
+        ASSERT_TRUE(s_device->startRelay());
+        ASSERT_TRUE(s_device->startPlinthd());
+        ASSERT_TRUE(s_device->launchDaemon());
+
+        zorv::fpxtest::resetRegistry();
+        s_store = new FakeParaProcess();
+        s_items = new FakeMenuAnalysis();
+        s_menu = new FakeMainMenu();
+        ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_PARAPROCESS, s_store);
+        ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MENUANALYSIS, s_items);
+        ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MAIN_MENU, s_menu);
+        ZORV::Proto3rdReceiveParse::deleteInstance();
+        ZORV::Proto3rdReceiveParse::ResetMapsForTest();
+        ZORV::ST_ItemInfo mosaic; // the mosaic source row: HDMI 1 left, HDMI 2 right
+        mosaic.Index = static_cast<ZORV::ENUM_MenuIndex>(3074);
+        mosaic.strCurValue = "0";
+        mosaic.strPerBase = "1";
+        s_items->records.insert(mosaic.Index, mosaic);
+        s_proto = new ZORV::Proto3rd(ZORV::ENUM_PROTOCOINTERFER_3RD);
+        ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_PROTOCOINTERFER_3RD, s_proto);
+        s_link = new ZORV::QiPCService(ZORV::ENUM_COMMUNICATION_QIPC);
+        ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_COMMUNICATION_QIPC, s_link);
+        s_link->QipcInit();
+        ASSERT_TRUE(s_link->Initalize());
+        ASSERT_TRUE(s_proto->initialize());
+        ASSERT_NE(nullptr, ZORV::Proto3rdSend::getInstance());
+        // The daemon's power-up waits for the panel's task; then it answers PC software.
+        ASSERT_TRUE(zorv::fpxtest::waitFor([] { return s_device->daemonAnswers(); }, 60000));
+        // The source maps as the daemon's start-up reports fill them, up to the end mark after the last source.
+        ASSERT_TRUE(zorv::fpxtest::waitFor(
+            [] {
+                for (const ZORV::inputSource& source : ZORV::Proto3rdReceiveParse::inputSourceCode) {
+                    if (source.SourceCode == 0xFE)
+                        return true;
+                }
+                return false;
+            },
+            20000));
+    }
+
+    static void TearDownTestSuite()
+    {
+        ZORV::Proto3rdSend::deleteInstance();
+        delete s_device; // the daemon goes before the link that it talks to
+        s_device = nullptr;
+        if (s_link != nullptr)
+            s_link->Terminate();
+        delete s_proto; // its drain and decoder threads end here
+        // What the decoder handed to this thread last (packages to release).
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete s_link;
+        ZORV::Proto3rdReceiveParse::deleteInstance();
+        zorv::fpxtest::resetRegistry();
+        delete s_menu;
+        delete s_items;
+        delete s_store;
+        s_proto = nullptr;
+        s_link = nullptr;
+    }
+
+    // The register as PC software reads it, lower-case hex ("" when the read fails).
+    static std::string pcRead(uint32_t reg, unsigned length)
+    {
+        const ToolRun r = s_device->read(reg, length);
+        return r.status == 0 ? fieldOf(r.output, "data") : std::string();
+    }
+
+    static PanelDevice* s_device;
+    static FakeParaProcess* s_store;
+    static FakeMenuAnalysis* s_items;
+    static FakeMainMenu* s_menu;
+    static ZORV::Proto3rd* s_proto;
+    static ZORV::QiPCService* s_link;
+};
+
+PanelDevice* PanelRoad::s_device = nullptr;
+FakeParaProcess* PanelRoad::s_store = nullptr;
+FakeMenuAnalysis* PanelRoad::s_items = nullptr;
+FakeMainMenu* PanelRoad::s_menu = nullptr;
+ZORV::Proto3rd* PanelRoad::s_proto = nullptr;
+ZORV::QiPCService* PanelRoad::s_link = nullptr;
+
+TEST_P(PanelRoad, TheDaemonAppliesWhatThePanelSends)
+{
+    const RoundTrip& c = GetParam();
+    ASSERT_NE(nullptr, s_device);
+    for (const auto& [index, value] : c.store)
+        s_store->values.insert(static_cast<ZORV::ENUM_MenuIndex>(index), QString::fromStdString(value));
+    const QString value = QString::fromStdString(c.value);
+    s_store->values.insert(static_cast<ZORV::ENUM_MenuIndex>(c.index), value);
+    ASSERT_FALSE(matches(pcRead(c.reg, c.length), c.expected)) << "the register holds the new value already";
+
+    s_store->log.clear();
+    s_proto->slot_ValueChanged(value, static_cast<ZORV::ENUM_MenuIndex>(c.index));
+
+    std::string seen;
+    EXPECT_TRUE(zorv::fpxtest::waitFor(
+        [&] {
+            seen = pcRead(c.reg, c.length);
+            return matches(seen, c.expected);
+        },
+        10000))
+        << "read " << seen;
+    for (const auto& [index, value] : c.back) {
+        const QString stored = QStringLiteral("SetParaToXml(%1,%2,%3)")
+                                   .arg(QString::fromStdString(value))
+                                   .arg(index)
+                                   .arg(ZORV::ENUM_MODE_DEVICE_REPORT);
+        EXPECT_TRUE(zorv::fpxtest::waitFor([&] { return s_store->log.calls().contains(stored); }, 10000))
+            << stored.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, PanelRoad,
+    ::testing::Values(
+        RoundTrip {"WindowGeometry", 2105, "100", {{2103, "640"}, {2104, "480"}, {2106, "50"}}, 0x13020015, 16,
+                   "640000003200000080020000e0010000"},
+        RoundTrip {"WindowPriority", 2117, "2", {}, 0x13020043, 1, "02"},
+        RoundTrip {"WindowOpacity", 2109, "40", {}, 0x1302003F, 1, "28"},
+        RoundTrip {"DisplayFreeze", 1022, "1", {}, 0x13000004, 1, "04"},
+        RoundTrip {"SwitchTime", 1020, "2.5", {}, 0x13000002, 2, "fa00"},
+        RoundTrip {"Osd", 1008, "1", {}, 0x13411000, 1, "01"},
+        RoundTrip {"TestPatternBrightness", 2331, "50", {}, 0x13000042, 1, "32"},
+        RoundTrip {"ScreenLayout", 1044, "540", {{1043, "960"}, {1045, "8"}, {1046, "4"}}, 0x13030010, 12,
+                   "0800000004000000c0031c02"},
+        RoundTrip {"Genlock", 2350, "1", {}, 0x1300002A, 1, "01"},
+        RoundTrip {"AudioVolume", 2357, "30", {}, 0x1300009F, 1, "1e"},
+        // The middle byte is the daemon's own; it reports the window's crop for its new source back to the panel.
+        RoundTrip {"WindowSource", 2111, "1", {}, 0x13020042, 3, "01..62", {{3007, "1920"}, {3008, "1080"}}},
+        RoundTrip {"Crop", 3003, "16", {{2101, "0"}, {3000, "1"}, {3001, "320"}, {3002, "240"}, {3004, "8"}},
+                   0x13024014, 11, "610001100008004001f000"},
+        RoundTrip {"InputQuality", 3025, "77", {}, 0x13050001, 1, "4d"},
+        RoundTrip {"InputMosaic", 3075, "", {{3071, "1"}, {3072, "960"}, {3073, "540"}}, 0x13060000, 48,
+                   "02010102010100000000000000000000610000000000c0031c02000000000000"
+                   "6201c0030000c0031c02000000000000"},
+        RoundTrip {"TestPattern", 2326, "3", {}, 0x13000004, 2, "0603"},
+        RoundTrip {"ThreeD", 2359, "1", {}, 0x02000039, 1, "a8"},
+        RoundTrip {"InputHotBackup", 2340, "1", {}, 0x13120000, 1, "5b"},
+        RoundTrip {"InputHotBackupDvi", 2342, "1", {}, 0x13120014, 4, "69006a01"},
+        RoundTrip {"Splicing", 1040, "1", {}, 0x13000053, 1, "a8"},
+        RoundTrip {"OutputRate", 2015, "50", {}, 0x13040007, 2, "8813"},
+        RoundTrip {"HdmiOutputResolution", 2355, "1280x720x50", {}, 0x13041401, 6, "0005d0028813"},
+        RoundTrip {"InputColourRange", 2307, "1", {}, 0x13050027, 1, "01"},
+        RoundTrip {"Network", 2378, "", {{2375, "10.1.2.3"}, {2376, "255.255.0.0"}, {2377, "10.1.0.1"}},
+                   0x13000006, 20, "0a00010002000300ff00ff00000000000a010001"}),
+    [](const auto& info) { return info.param.family; });
+
+} // namespace
+} // namespace zorv::test
