@@ -1,5 +1,4 @@
 #include "proto3rd.h"
-#include "proto4rd.h"
 
 #include "pending.h"
 
@@ -20,20 +19,5 @@ void Proto3rd::slot_ComLinkState() { FPX_NOT_BUILT("Proto3rd::slot_ComLinkState"
 void Proto3rd::ResetTimer() { FPX_NOT_BUILT("Proto3rd::ResetTimer"); }
 
 void Proto3rd::slot_SendData() { FPX_NOT_BUILT("Proto3rd::slot_SendData"); }
-
-Proto4rd::Proto4rd(ENUM_ObjectIndex index) : ProtocolInterface(index) {}
-
-bool Proto4rd::initialize()
-{
-    FPX_NOT_BUILT("Proto4rd::initialize");
-    return false;
-}
-
-void Proto4rd::HandleMenuValueChanged(ENUM_MenuIndex, const QString&)
-{
-    FPX_NOT_BUILT("Proto4rd::HandleMenuValueChanged");
-}
-
-void Proto4rd::slot_ValueChanged(QString, ENUM_MenuIndex) { FPX_NOT_BUILT("Proto4rd::slot_ValueChanged"); }
 
 } // namespace ZORV
