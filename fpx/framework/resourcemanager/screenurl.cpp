@@ -6,7 +6,17 @@
 #include <QEventLoop>
 #include <QTimer>
 
-const int ScreenUrl::kGroupWaitMs = Communicator_New::kDefaultTimeoutSeconds * 1000;
+#include <atomic>
+
+namespace {
+
+std::atomic<int> g_groupWaitMs {Communicator_New::kDefaultTimeoutSeconds * 1000};
+
+} // namespace
+
+int ScreenUrl::groupWaitMs() { return g_groupWaitMs.load(); }
+
+void ScreenUrl::setGroupWaitMs(int ms) { g_groupWaitMs.store(ms); }
 
 bool ScreenUrl::setColorTemperature(QString const&, QString const& screen, QMap<QString, QVariant> const&)
 {
@@ -377,7 +387,7 @@ bool ScreenUrl::putGroupSync(QString const&, QStringList const& screens, QMap<QS
     // Nothing answers the group, so the wait ends with the time-out a request of the group would have: the caller
     // is never held longer.
     QEventLoop loop;
-    QTimer::singleShot(kGroupWaitMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(groupWaitMs(), &loop, &QEventLoop::quit);
     loop.exec();
     return true;
 }

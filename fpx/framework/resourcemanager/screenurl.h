@@ -14,8 +14,9 @@
 
 class ScreenUrl {
 public:
-    // How long a group form waits: the default time-out of a request.
-    static const int kGroupWaitMs;
+    // How long a group form waits: by default the default time-out of a request. Tests shorten it.
+    static int groupWaitMs();
+    static void setGroupWaitMs(int ms);
 
     // One screen's resource (getCurrentGamut: the placeholder only for a screen id that is not empty).
     static bool setColorTemperature(QString const& device, QString const& screen,
