@@ -2,6 +2,7 @@
 
 #include "homewindowaccess.h"
 #include "keypadevent.h"
+#include "menuconfig_names.h"
 #include "menupageaccess.h"
 #include "paraprocess.h"
 #include "zorvuiobject.h"
@@ -12,13 +13,6 @@
 #include <QTimer>
 
 namespace ZORV {
-
-namespace {
-
-constexpr auto kIdleItem = static_cast<ENUM_MenuIndex>(1058);
-constexpr auto kSaveToCardsItem = static_cast<ENUM_MenuIndex>(1002);
-
-} // namespace
 
 GlobalTimer* GlobalTimer::globalTimer = nullptr;
 
@@ -39,7 +33,7 @@ int GlobalTimer::idleMs()
     if (process != nullptr)
         m_process = process;
     bool ok = false;
-    const int seconds = m_process == nullptr ? 0 : m_process->GetParaFromIndex(kIdleItem).toInt(&ok, 10);
+    const int seconds = m_process == nullptr ? 0 : m_process->GetParaFromIndex(items::kReturnToHome).toInt(&ok, 10);
     // A zero interval would return to the home window at every turn of the event loop.
     if (!ok || seconds <= 0) {
         qDebug() << "ReturntoHome is no idle time, taking" << kDefaultIdleSeconds << "s";
@@ -119,7 +113,7 @@ void GlobalTimer::slot_ReturnToMain()
     }
     if (mainMenu->TakeUnsavedBrightness()) {
         // The brightness row's item goes to its protocol whether or not the row is built.
-        ZorvUiObject::CallProtocol(QString(), kSaveToCardsItem);
+        ZorvUiObject::CallProtocol(QString(), items::kSaveToReceivingCards);
     }
     qDebug() << "m_pmainwindow:" << m_home;
     qDebug() << "GlobalTimer::slot_ReturnToMain" << m_timer << m_interval;

@@ -327,6 +327,7 @@ TEST_F(TraceTest, A20MiBFileIsFollowedByTheNextNumber)
 
 // --- what a line costs --------------------------------------------------------------------------------------------
 
+#if defined(__x86_64__)
 // Read and write calls this thread has made (/proc/thread-self/io), read with the calls alone: the stdio buffer
 // would look the file up.
 struct IoCalls {
@@ -352,7 +353,6 @@ IoCalls ioCalls()
     return c;
 }
 
-#if defined(__x86_64__)
 // From here on a call that looks a file up by its name or descriptor (the stat family) ends the process.
 bool forbidLookUps()
 {

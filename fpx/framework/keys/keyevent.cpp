@@ -226,9 +226,10 @@ void KeyEvent::OnTimerEvent(int timerId, void*)
     if ((k == ZORV::KEY_ESC && armed(ZORV::KEY_OK)) || (k == ZORV::KEY_OK && armed(ZORV::KEY_ESC))) {
         combination = {ZORV::KEY_OK, ZORV::KEY_ESC};
         result = ZORV::KEY_LOCK;
-    } else if ((k == 6 && armed(8) && armed(17)) || (k == 8 && armed(6) && armed(17))
-               || (k == 17 && armed(6) && armed(8))) {
-        combination = {6, 8, 17};
+    } else if ((k == ZORV::KEY_INPUT_HDMI1 && armed(ZORV::KEY_INPUT_DVI1) && armed(ZORV::KEY_PRESET))
+               || (k == ZORV::KEY_INPUT_DVI1 && armed(ZORV::KEY_INPUT_HDMI1) && armed(ZORV::KEY_PRESET))
+               || (k == ZORV::KEY_PRESET && armed(ZORV::KEY_INPUT_HDMI1) && armed(ZORV::KEY_INPUT_DVI1))) {
+        combination = {ZORV::KEY_INPUT_HDMI1, ZORV::KEY_INPUT_DVI1, ZORV::KEY_PRESET};
         result = ZORV::KEY_SELF_TEST;
     }
     if (combination.isEmpty()) {

@@ -22,8 +22,16 @@ enum KeyCode : unsigned char {
     KEY_LAYER_PIP1 = 3,
     KEY_LAYER_PIP2 = 4,
     KEY_SCALE = 5,
+    KEY_INPUT_HDMI1 = 6, // the input keys, by the input each selects (0 to 7)
+    KEY_INPUT_HDMI2 = 7,
+    KEY_INPUT_DVI1 = 8,
+    KEY_INPUT_DVI2 = 9,
+    KEY_INPUT_SDI = 10,
+    KEY_INPUT_OPT1_1 = 11,
+    KEY_INPUT_OPT1_2 = 12,
     KEY_FN = 13,
     KEY_FREEZE = 14,
+    KEY_INPUT_MOSAIC = 15,
     KEY_TEST_PATTERN = 16,
     KEY_PRESET = 17,
     KEY_LOCK = 18,         // made by the key driver from OK + ESC held

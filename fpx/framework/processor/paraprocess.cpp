@@ -13,13 +13,6 @@ namespace ZORV {
 
 namespace {
 
-constexpr int kProcessFirst = 3235;
-constexpr int kProcessKeptLast = 3396;
-constexpr int kProcessLast = 3420;
-constexpr int kStoreLast = 3234; // items up to here live in the item store
-constexpr ENUM_MenuIndex kDisplayMode = static_cast<ENUM_MenuIndex>(3390);
-constexpr ENUM_MenuIndex kFactoryTestDialog = static_cast<ENUM_MenuIndex>(3411);
-
 DialogRunner* g_dialogRunner = nullptr;
 
 // Where a process-data item is kept: its field (a slot of the store), the field's width in bits, and whether
@@ -32,8 +25,10 @@ struct ProcessField {
 
 ProcessField processField(int index)
 {
-    const auto field = [](int i, int bits, bool returned) { return ProcessField {i - kProcessFirst, bits, returned}; };
-    if (index < kProcessFirst || index > kProcessKeptLast)
+    const auto field = [](int i, int bits, bool returned) {
+        return ProcessField {i - items::kFirstProcessValue, bits, returned};
+    };
+    if (index < items::kFirstProcessValue || index > items::kLastKeptProcessValue)
         return {0, 0, false};
     if (index == 3242 || index == 3245)
         return {0, 0, false};
@@ -144,9 +139,9 @@ bool ParaProcess::Initialize()
     }
 
     mark("<- ParaProcess::Initialize 44444444 ,line:", __LINE__);
-    const bool quick = GetParaFromIndex(static_cast<ENUM_MenuIndex>(3138)) == QLatin1String("0");
-    g_dialogConfig[static_cast<ENUM_MenuIndex>(1000)].flag = !quick;
-    g_dialogConfig[static_cast<ENUM_MenuIndex>(2012)].flag = quick;
+    const bool quick = GetParaFromIndex(items::kScreenConfigKind) == QLatin1String("0");
+    g_dialogConfig[items::kQuickConfiguration].flag = !quick;
+    g_dialogConfig[items::kAdvancedCfgEntry].flag = quick;
 
     mark("<- ParaProcess::Initialize 55555555 ,line:", __LINE__);
     if (sysconf_openenv() == 0) {
@@ -154,7 +149,7 @@ bool ParaProcess::Initialize()
         const QString version = text != nullptr ? QString::fromUtf8(text) : QString();
         qDebug().noquote() << "strRootfsVersion" << version;
         if (!version.isEmpty())
-            menu->UpdataItemCurValue(static_cast<ENUM_MenuIndex>(2369), version);
+            menu->UpdataItemCurValue(items::kRootfsVersion, version);
         sysconf_closeenv();
     }
 
@@ -169,12 +164,12 @@ bool ParaProcess::Initialize()
     value(2322, "YCbCr 4:2:2");
     for (int index : {2108, 2118, 2128})
         menu->UpdataItemEnable(static_cast<ENUM_MenuIndex>(index), false);
-    menu->UpdataItemCurChoice(static_cast<ENUM_MenuIndex>(1021), SELECTED);
-    menu->UpdataItemEnable(static_cast<ENUM_MenuIndex>(1022), true);
-    menu->UpdataItemCurChoice(static_cast<ENUM_MenuIndex>(1022), UNSELECTED);
-    menu->UpdataItemEnable(static_cast<ENUM_MenuIndex>(1023), true);
-    menu->UpdataItemCurChoice(static_cast<ENUM_MenuIndex>(1023), UNSELECTED);
-    menu->UpdataItemEnable(static_cast<ENUM_MenuIndex>(1025), true);
+    menu->UpdataItemCurChoice(items::kNormal, SELECTED);
+    menu->UpdataItemEnable(items::kFreeze, true);
+    menu->UpdataItemCurChoice(items::kFreeze, UNSELECTED);
+    menu->UpdataItemEnable(items::kFadeToBlack, true);
+    menu->UpdataItemCurChoice(items::kFadeToBlack, UNSELECTED);
+    menu->UpdataItemEnable(items::kTestPattern, true);
     value(2325, "0");
     value(2326, "5");
     value(2327, "0");
@@ -184,12 +179,12 @@ bool ParaProcess::Initialize()
     value(2333, "3");
 
     mark("<- ParaProcess::Initialize 77777777 ,line:", __LINE__);
-    if (GetParaFromIndex(static_cast<ENUM_MenuIndex>(3088)) == QLatin1String("0"))
+    if (GetParaFromIndex(items::kHdcpStatus) == QLatin1String("0"))
         value(1054, "0");
     // The stored Fn function names one of the five Fn rows; any other number names no row.
     const uint32_t fn = item(3208);
     if (fn <= 4)
-        menu->UpdataItemCurChoice(static_cast<ENUM_MenuIndex>(2345 + fn), SELECTED);
+        menu->UpdataItemCurChoice(mi(items::kFnSynchronization + static_cast<int>(fn)), SELECTED);
 
     mark("<- ParaProcess::Initialize 88888888 ,line:", __LINE__);
     // By name: the home window is a widget of its own, found in the registry.
@@ -255,14 +250,14 @@ void ParaProcess::InitReadParaFrom20M()
 bool ParaProcess::GetInfoFromIndex(ENUM_MenuIndex index, ST_ItemInfo& record)
 {
     MenuAnalysis* menu = store();
-    if (menu != nullptr && index <= kStoreLast)
+    if (menu != nullptr && index <= items::kLastStoreItem)
         menu->GetMenuItem(index, record);
     return true;
 }
 
 QString ParaProcess::GetParaFromIndex(ENUM_MenuIndex index)
 {
-    if (index < kProcessFirst || index > kProcessLast) {
+    if (index < items::kFirstProcessValue || index > items::kLastProcessValue) {
         QString value;
         if (MenuAnalysis* menu = store())
             menu->GetItemCurValue(index, value);
@@ -281,7 +276,7 @@ int ParaProcess::SaveProcessData(QString value, ENUM_MenuIndex index)
         return 0;
     const auto number = static_cast<uint32_t>(value.toInt());
     m_processData[static_cast<size_t>(field.slot)] = static_cast<uint16_t>(number & ((1u << field.bits) - 1));
-    if (index == kDisplayMode && m_pMainWindow != nullptr) {
+    if (index == items::kDisplayMode && m_pMainWindow != nullptr) {
         // Display mode 0 normal, 1 freeze, 2 black, 3 test pattern; the banner numbers them otherwise.
         static const QMap<QString, int> kBanner = {{"0", 0}, {"1", 2}, {"2", 3}, {"3", 1}};
         m_pMainWindow->SetTestMode(kBanner.value(value, 0));
@@ -299,7 +294,7 @@ DialogRunner* ParaProcess::dialogRunner() { return g_dialogRunner; }
 dialog_msgBox* ParaProcess::CreateDialog(ENUM_MenuIndex key, const QString& text)
 {
     if (GetObjectFromPool(ENUM_MAIN_MENU) != nullptr && g_dialogRunner != nullptr
-        && g_dialogRunner->ProductionTestRunning() && key != kFactoryTestDialog)
+        && g_dialogRunner->ProductionTestRunning() && key != dialogs::kFactoryTestResult)
         return nullptr;
     const ST_DialogInfo info = g_dialogConfig[key];
     if (!info.flag || info.type != 2)

@@ -25,6 +25,7 @@
 #include "flashrecords.h"
 #include "homewindowaccess.h"
 #include "factoryitems.h"
+#include "menuconfig_names.h"
 #include "zorvobject.h"
 
 #include <array>
@@ -203,8 +204,9 @@ private:
     MenuAnalysis* store() const;
     uint32_t item(int index);      // an item's value as a base-10 number (0 when it is none)
     uint16_t item16(int index) { return static_cast<uint16_t>(item(index)); }
-    // A field (0 source code to 6 colour space) of input slot k's report; empty for a slot beyond the nine.
-    QString slotValue(int slot, int field);
+    // A value of input slot k's report, named by slot 0's item (items::kSlotSourceCode to kSlotColourSpace);
+    // empty for a slot beyond the nine.
+    QString slotValue(int slot, ENUM_MenuIndex slot0Item);
     // A rate in hundredths of a hertz as the panel writes it: "60", "59.94".
     static QString rateText(uint16_t rate);
     // A kept process-data field as stored, also those GetParaFromIndex does not return; 0 for none.
@@ -214,7 +216,7 @@ private:
     uint16_t sourceRate(unsigned char k);
     uint8_t sourceState(unsigned char k);
     bool opticalInputState();
-    void refreshRow(int rowObject, ENUM_MenuIndex index, const ST_ItemInfo& record);
+    void refreshRow(ItemRow shown, const ST_ItemInfo& record);
 
     // Process data: one field per kept item, masked to its width.
     std::array<uint16_t, 3420 - 3235 + 1> m_processData {};

@@ -16,33 +16,16 @@ namespace {
 
 using namespace steps;
 
-constexpr int kStatus3D = 2359;
-constexpr int kStatusRow = 235;
-constexpr int kFormatRow = 236;
-constexpr int kFormat3D = 2360;
 constexpr int kFrameSequential = 2;
-constexpr int kTransition = 1019;
-constexpr int kTransitionRow = 100;
-constexpr int kDuration = 1020;
-constexpr int kDurationRow = 101;
-constexpr int kMainSource = 2101;
-constexpr int kMainSourceRow = 166;
-constexpr int kHdmiMode = 2352;
-constexpr int kHdmiResolution = 2353;
-constexpr int kHdmiRate = 2354;
-constexpr int kRightEyeStart = 3077;
-constexpr int kRightEyeRow = 403;
-constexpr int kWorkingMode = 3210;
 constexpr uint32_t kOutputLimit = 403073280;
 const QString kMosaic = QStringLiteral("MOSAIC");
 
-// The picture-in-picture layers: status item, its row, its home-window number.
+// The picture-in-picture layers: the status and its row, the home-window number.
 struct PipLayer {
-    int item;
-    int row;
+    ItemRow status;
     int window;
 };
-constexpr PipLayer kPip[] = {{2110, 176, 1}, {2120, 187, 2}};
+constexpr PipLayer kPip[] = {{itemRows::kLayerStatus[1], 1}, {itemRows::kLayerStatus[2], 2}};
 
 } // namespace
 
@@ -51,30 +34,30 @@ void ParaProcess::Audio3DBody(BodyCall& call)
     Rows rows(call.store);
     const auto text = [this](int item) { return GetParaFromIndex(mi(item)); };
     const bool user = call.mode == ENUM_MODE_USER_EDIT;
-    const bool status = call.index == kStatus3D;
+    const bool status = call.index == items::k3DStatus;
 
     // The output as the HDMI output's mode has it: the reported one, or the chosen resolution and rate.
-    uint16_t width = item16(3237);
-    uint16_t height = item16(3238);
-    uint16_t rate = item16(3241);
-    if (text(kHdmiMode) != QLatin1String("0")) {
-        const QString resolution = label(*this, kHdmiResolution);
+    uint16_t width = item16(items::kOutputWidth);
+    uint16_t height = item16(items::kOutputHeight);
+    uint16_t rate = item16(items::kOutputRate);
+    if (text(items::kHdmiMode) != QLatin1String("0")) {
+        const QString resolution = label(*this, items::kHdmiResolution);
         const int star = resolution.indexOf(QLatin1Char('*'));
         width = static_cast<uint16_t>(resolution.left(star < 0 ? resolution.size() : star).toInt());
         height = static_cast<uint16_t>(star < 0 ? 0 : resolution.mid(star + 1).toInt());
-        rate = labelRate(label(*this, kHdmiRate));
+        rate = labelRate(label(*this, items::kHdmiFrameRate));
     }
-    const bool on = status ? call.value == QLatin1String("1") : text(kStatus3D) == QLatin1String("1");
-    const bool sequential = (status ? text(kFormat3D) : call.value) == QString::number(kFrameSequential);
+    const bool on = status ? call.value == QLatin1String("1") : text(items::k3DStatus) == QLatin1String("1");
+    const bool sequential = (status ? text(items::k3DFormat) : call.value) == QString::number(kFrameSequential);
     if (on && !sequential) {
         rate = static_cast<uint16_t>(2 * rate);
         if (user && VideoBandwidthConstrain(width, height, rate, kOutputLimit, 1)) {
-            const int row = status ? kStatusRow : kFormatRow;
-            if (ZorvUiObject* r = rowObject(row)) {
+            const ItemRow own = status ? itemRows::k3DStatus : itemRows::k3DFormat;
+            if (ZorvUiObject* r = rowObject(own.row)) {
                 call.store->UpdataItemCurValue(call.index, status ? QStringLiteral("0") : call.previous);
                 r->SetParaEntry(call.index, QString(), ENUM_MODE_STORE_ONLY);
             }
-            RunDialog(mi(3125));
+            RunDialog(dialogs::kOverLoad);
             return;
         }
     }
@@ -85,53 +68,56 @@ void ParaProcess::Audio3DBody(BodyCall& call)
 
     if (!status) {
         const int format = call.value.toInt();
-        const QString start = text(format == 0 ? 3213 : format == 1 ? 3214 : 3215);
-        if (ZorvUiObject* r = rowObject(kRightEyeRow)) {
-            call.store->UpdataItemEnable(mi(kRightEyeStart), call.value == QLatin1String("0")
+        const QString start = text(format == 0   ? items::kSideBySideStart
+                                   : format == 1 ? items::kTopBottomStart
+                                                 : items::kFrameSequentialStart);
+        if (ZorvUiObject* r = rowObject(itemRows::kRightEyeStart.row)) {
+            call.store->UpdataItemEnable(items::kRightEyeStart, call.value == QLatin1String("0")
                                                                  || call.value == QLatin1String("1"));
-            r->SetParaEntry(mi(kRightEyeStart), start, ENUM_MODE_STORE_ONLY);
+            r->SetParaEntry(items::kRightEyeStart, start, ENUM_MODE_STORE_ONLY);
             if (user)
-                r->CallProtocol(start, mi(kRightEyeStart));
+                r->CallProtocol(start, items::kRightEyeStart);
         }
-        standardForwarding(call, static_cast<ENUM_ObjectIndex>(kFormatRow));
+        standardForwarding(call, itemRows::k3DFormat.row);
         return;
     }
 
     if (call.value == QLatin1String("1")) {
         if (user)
-            RunDialog(mi(3124));
-        if (ZorvUiObject* r = rowObject(kTransitionRow)) {
-            call.store->UpdataItemEnable(mi(kTransition), false);
-            r->SetParaEntry(mi(kTransition), QStringLiteral("1"), ENUM_MODE_STORE_ONLY);
+            RunDialog(dialogs::k3DMainLayerOnly);
+        if (ZorvUiObject* r = rowObject(itemRows::kTransition.row)) {
+            call.store->UpdataItemEnable(items::kTransition, false);
+            r->SetParaEntry(items::kTransition, QStringLiteral("1"), ENUM_MODE_STORE_ONLY);
             if (user)
-                r->CallProtocol(QStringLiteral("1"), mi(kTransition));
+                r->CallProtocol(QStringLiteral("1"), items::kTransition);
         }
-        rows.disable(kDuration, kDurationRow);
+        rows.disable(itemRows::kTransitionDuration);
         if (user) {
             for (const PipLayer& pip : kPip) {
-                if (text(pip.item) == QLatin1String("0"))
+                if (text(pip.status.item) == QLatin1String("0"))
                     continue;
-                if (ZorvUiObject* r = rowObject(pip.row)) {
-                    call.store->UpdataItemEnable(mi(pip.item), true);
-                    r->SetParaEntry(mi(pip.item), QStringLiteral("0"), ENUM_MODE_STORE_ONLY);
-                    r->CallProtocol(QStringLiteral("0"), mi(pip.item));
+                if (ZorvUiObject* r = rowObject(pip.status.row)) {
+                    call.store->UpdataItemEnable(pip.status.item, true);
+                    r->SetParaEntry(pip.status.item, QStringLiteral("0"), ENUM_MODE_STORE_ONLY);
+                    r->CallProtocol(QStringLiteral("0"), pip.status.item);
                 }
                 if (m_pMainWindow != nullptr)
                     m_pMainWindow->SetWindowState(pip.window, 1);
             }
-            rows.editRecord(kMainSource, kMainSourceRow, [](ST_ItemInfo& record) {
+            rows.editRecord(itemRows::kLayerSource[0], [](ST_ItemInfo& record) {
                 for (int i = 0; i < record.Params.size(); ++i) {
                     if (record.Params.value(QString::number(i)) == kMosaic)
                         record.Params1[QString::number(i)] = kEnable;
                 }
             }, true);
         }
-    } else if (text(kPip[0].item) == QLatin1String("0") && text(kPip[1].item) == QLatin1String("0")
-               && label(*this, kMainSource) != kMosaic && text(kWorkingMode) != QLatin1String("2")) {
-        rows.enable(kTransition, kTransitionRow);
-        rows.enable(kDuration, kDurationRow);
+    } else if (text(kPip[0].status.item) == QLatin1String("0") && text(kPip[1].status.item) == QLatin1String("0")
+               && label(*this, items::kMainLayerSource) != kMosaic
+               && text(items::kWorkingMode) != QLatin1String("2")) {
+        rows.enable(itemRows::kTransition);
+        rows.enable(itemRows::kTransitionDuration);
     }
-    standardForwarding(call, static_cast<ENUM_ObjectIndex>(kStatusRow));
+    standardForwarding(call, itemRows::k3DStatus.row);
 }
 
 } // namespace ZORV

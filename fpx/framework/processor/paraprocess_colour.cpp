@@ -13,12 +13,6 @@ namespace {
 
 using namespace steps;
 
-constexpr int kGamma = 2389;
-constexpr int kGammaRow = 272;
-constexpr int kPreset = 2390;
-constexpr int kPresetRow = 273;
-constexpr int kFirstGain = 2391; // R, G, B: items 2391 to 2393, rows 274 to 276
-constexpr int kFirstGainRow = 274;
 constexpr int kCustom = 3;
 
 // The gains R, G, B of the presets Standard, Cool and Warm.
@@ -33,19 +27,20 @@ void ParaProcess::LedColourBody(BodyCall& call)
     const auto lockGains = [&](const char* const* gains) {
         for (int k = 0; k < 3; ++k) {
             const QString gain = gains != nullptr ? QLatin1String(gains[k]) : QString();
-            if (ZorvUiObject* r = rowObject(kFirstGainRow + k)) {
-                call.store->UpdataItemEnable(mi(kFirstGain + k), false);
-                r->SetParaEntry(mi(kFirstGain + k), gain, ENUM_MODE_STORE_ONLY);
-                r->CallProtocol(gain, mi(kFirstGain + k));
+            const ItemRow own = itemRows::kGains[k];
+            if (ZorvUiObject* r = rowObject(own.row)) {
+                call.store->UpdataItemEnable(own.item, false);
+                r->SetParaEntry(own.item, gain, ENUM_MODE_STORE_ONLY);
+                r->CallProtocol(gain, own.item);
             }
         }
     };
     const auto unlockGains = [&] {
         for (int k = 0; k < 3; ++k)
-            rows.enable(kFirstGain + k, kFirstGainRow + k);
+            rows.enable(itemRows::kGains[k]);
     };
 
-    if (call.index == kPreset) {
+    if (call.index == items::kColorTemp) {
         bool ok = false;
         const int preset = call.value.toInt(&ok);
         if (call.mode == ENUM_MODE_USER_EDIT && !(ok && preset == kCustom)) {
@@ -54,19 +49,19 @@ void ParaProcess::LedColourBody(BodyCall& call)
         }
         unlockGains();
         if (call.mode == ENUM_MODE_DEVICE_REPORT) {
-            if (ZorvUiObject* r = rowObject(kPresetRow))
-                r->SetParaEntry(mi(kPreset), call.value, ENUM_MODE_DEVICE_REPORT);
+            if (ZorvUiObject* r = rowObject(itemRows::kColorTemp.row))
+                r->SetParaEntry(items::kColorTemp, call.value, ENUM_MODE_DEVICE_REPORT);
         }
         return;
     }
 
     // Reset.
-    if (ZorvUiObject* r = rowObject(kGammaRow)) {
-        r->SetParaEntry(mi(kGamma), QStringLiteral("2.8"), ENUM_MODE_STORE_ONLY);
-        r->CallProtocol(QStringLiteral("2.8"), mi(kGamma));
+    if (ZorvUiObject* r = rowObject(itemRows::kGamma.row)) {
+        r->SetParaEntry(items::kGamma, QStringLiteral("2.8"), ENUM_MODE_STORE_ONLY);
+        r->CallProtocol(QStringLiteral("2.8"), items::kGamma);
     }
     lockGains(kPresetGains[0]);
-    rows.set(kPreset, kPresetRow, QStringLiteral("0"));
+    rows.set(itemRows::kColorTemp, QStringLiteral("0"));
 }
 
 } // namespace ZORV

@@ -10,29 +10,21 @@ namespace ZORV {
 
 namespace {
 
-constexpr int kCrop = 3000;          // + 6n: status, width, height, horizontal start, vertical start, reset
-constexpr int kCropRow = 278;        // + 6n, the rows of the first five
-constexpr int kCropStride = 6;
-constexpr int kLayerSource = 2101;   // + 10n
-constexpr int kLayerScaling = 2102;  // + 10n, then the layer's width and height
-constexpr int kLayerScalingRow = 167; // + 11n, then the rows of the layer's width and height
-constexpr int kScreenConfig = 1040;
-constexpr int kWorkingMode = 3210;
-constexpr int kSlotWidth = 3;
-constexpr int kSlotHeight = 4;
-
+// The crop items of a layer, in this order; the reset has no row of its own.
 enum Field { Status, Width, Height, StartX, StartY, Reset };
-
-ENUM_MenuIndex mi(int index) { return static_cast<ENUM_MenuIndex>(index); }
 
 ZorvUiObject* rowObject(int objectIndex)
 {
     return dynamic_cast<ZorvUiObject*>(ZorvObject::GetObjectFromPool(static_cast<ENUM_ObjectIndex>(objectIndex)));
 }
 
-// A crop item of layer n and its row.
-int cropItem(int layer, int field) { return kCrop + kCropStride * layer + field; }
-int cropRow(int layer, int field) { return kCropRow + kCropStride * layer + field; }
+// A crop item of layer n with its row.
+ItemRow crop(int layer, int field)
+{
+    static constexpr ItemRowFamily kFields[] = {itemRows::kCropStatus, itemRows::kCropWidth, itemRows::kCropHeight,
+                                                itemRows::kCropX, itemRows::kCropY};
+    return kFields[field][layer];
+}
 
 } // namespace
 
@@ -43,58 +35,59 @@ struct ParaProcess::CropSteps {
 
     QString value(int index) const { return p.GetParaFromIndex(mi(index)); }
     bool is(int index, const char* text) const { return value(index) == QLatin1String(text); }
-    int scaling() const { return kLayerScaling + 10 * layer; }
-    int scalingRow() const { return kLayerScalingRow + 11 * layer; }
+    ItemRow scaling() const { return itemRows::kLayerScaling[layer]; }
 
     // The dependent-row steps: each is done only when its row object exists.
-    static void refresh(int row, int index, const QString& v)
+    static void refresh(ItemRow ir, const QString& v)
     {
-        if (ZorvUiObject* r = rowObject(row))
-            r->SetParaEntry(mi(index), v, ENUM_MODE_STORE_ONLY);
+        if (ZorvUiObject* r = rowObject(ir.row))
+            r->SetParaEntry(ir.item, v, ENUM_MODE_STORE_ONLY);
     }
-    static void send(int row, int index, const QString& v)
+    static void send(ItemRow ir, const QString& v)
     {
-        if (rowObject(row) != nullptr)
-            ZorvUiObject::CallProtocol(v, mi(index));
+        if (rowObject(ir.row) != nullptr)
+            ZorvUiObject::CallProtocol(v, ir.item);
     }
-    static void show(int row, int index, const QString& v)
+    static void show(ItemRow ir, const QString& v)
     {
-        if (ZorvUiObject* r = rowObject(row))
-            r->SetParaEntry(mi(index), v, ENUM_MODE_DEVICE_REPORT);
+        if (ZorvUiObject* r = rowObject(ir.row))
+            r->SetParaEntry(ir.item, v, ENUM_MODE_DEVICE_REPORT);
     }
 
     // The size of the layer's source as its input slot reported it.
-    QString sourceWidth() const { return p.slotValue(value(kLayerSource + 10 * layer).toInt(), kSlotWidth); }
-    QString sourceHeight() const { return p.slotValue(value(kLayerSource + 10 * layer).toInt(), kSlotHeight); }
+    int source() const { return value(itemRows::kLayerSource[layer].item).toInt(); }
+    QString sourceWidth() const { return p.slotValue(source(), items::kSlotWidth); }
+    QString sourceHeight() const { return p.slotValue(source(), items::kSlotHeight); }
     static QString u16(const QString& v) { return QString::number(static_cast<uint16_t>(v.toInt())); }
 
     // The main layer's size follows, stored through its rows.
     static void mainFollow(const QString& w, const QString& h)
     {
-        refresh(168, 2103, w);
-        refresh(169, 2104, h);
-        send(169, 2104, h);
+        refresh(itemRows::kLayerWidth[0], w);
+        refresh(itemRows::kLayerHeight[0], h);
+        send(itemRows::kLayerHeight[0], h);
     }
 
     // A picture-in-picture layer's size follows while it shows its source pixel to pixel; otherwise the
     // pixel-to-pixel choice, which another body may have blocked, is offered again.
     void pipFollow(const QString& w, const QString& h) const
     {
-        const int width = scaling() + 1;
-        const int height = scaling() + 2;
+        const ItemRow width = itemRows::kLayerWidth[layer];
+        const ItemRow height = itemRows::kLayerHeight[layer];
         ST_ItemInfo record;
-        call.store->GetMenuItem(mi(scaling()), record);
+        call.store->GetMenuItem(scaling().item, record);
         if (record.strCurValue == QLatin1String("1")) {
-            call.store->UpdataItemCurValue(mi(width), u16(w));
-            call.store->UpdataItemCurValue(mi(height), u16(h));
-            refresh(scalingRow() + 1, width, u16(w));
-            refresh(scalingRow() + 2, height, u16(h));
-            send(scalingRow() + 2, height, u16(h));
-        } else if (is(kScreenConfig, "0") && record.Params1.value(QStringLiteral("1")) != QLatin1String("Enable")) {
+            call.store->UpdataItemCurValue(width.item, u16(w));
+            call.store->UpdataItemCurValue(height.item, u16(h));
+            refresh(width, u16(w));
+            refresh(height, u16(h));
+            send(height, u16(h));
+        } else if (is(items::kMosaicStatus, "0")
+                   && record.Params1.value(QStringLiteral("1")) != QLatin1String("Enable")) {
             record.Params1.insert(QStringLiteral("1"), QStringLiteral("Enable"));
-            if (rowObject(scalingRow()) != nullptr) {
-                call.store->updataMenuItem(mi(scaling()), record);
-                refresh(scalingRow(), scaling(), QString());
+            if (rowObject(scaling().row) != nullptr) {
+                call.store->updataMenuItem(scaling().item, record);
+                refresh(scaling(), QString());
             }
         }
     }
@@ -107,15 +100,16 @@ struct ParaProcess::CropSteps {
 
 void ParaProcess::WindowCropBody(BodyCall& call)
 {
-    const int layer = (call.index - kCrop) / kCropStride;
+    const int layer = (call.index - items::kMainCropStatus) / items::kCropItemStride;
+    const int field = (call.index - items::kMainCropStatus) % items::kCropItemStride;
     const CropSteps steps {*this, call, layer};
-    switch ((call.index - kCrop) % kCropStride) {
+    switch (field) {
     case Status:
         steps.status();
         break;
     case Width:
     case Height:
-        steps.size((call.index - kCrop) % kCropStride);
+        steps.size(field);
         break;
     case StartY:
         steps.startY();
@@ -131,69 +125,68 @@ void ParaProcess::WindowCropBody(BodyCall& call)
 void ParaProcess::CropSteps::status() const
 {
     if (layer == 0) {
-        if (is(kLayerScaling, "1")) {
-            const bool crop = is(cropItem(0, Status), "1") || is(kWorkingMode, "2");
-            mainFollow(crop ? value(cropItem(0, Width)) : sourceWidth(),
-                       crop ? value(cropItem(0, Height)) : sourceHeight());
+        if (is(items::kMainLayerScaling, "1")) {
+            const bool cropped = is(crop(0, Status).item, "1") || is(items::kWorkingMode, "2");
+            mainFollow(cropped ? value(crop(0, Width).item) : sourceWidth(),
+                       cropped ? value(crop(0, Height).item) : sourceHeight());
         }
     } else {
-        const bool crop = call.value == QLatin1String("1");
-        pipFollow(crop ? value(cropItem(layer, Width)) : sourceWidth(),
-                  crop ? value(cropItem(layer, Height)) : sourceHeight());
+        const bool cropped = call.value == QLatin1String("1");
+        pipFollow(cropped ? value(crop(layer, Width).item) : sourceWidth(),
+                  cropped ? value(crop(layer, Height).item) : sourceHeight());
     }
-    standardForwarding(call, static_cast<ENUM_ObjectIndex>(cropRow(layer, Status)));
+    standardForwarding(call, crop(layer, Status).row);
 }
 
 void ParaProcess::CropSteps::size(int field) const
 {
-    const int row = cropRow(layer, field);
+    const ItemRow own = crop(layer, field);
     if (call.mode != ENUM_MODE_USER_EDIT) {
-        show(row, call.index, call.value);
+        show(own, call.value);
         return;
     }
     if (layer == 0) {
-        if (is(kLayerScaling, "1") && is(cropItem(0, Status), "1")) {
-            const int layerItem = field == Width ? 2103 : 2104;
-            const int layerRow = field == Width ? 168 : 169;
-            refresh(layerRow, layerItem, call.value);
-            send(layerRow, layerItem, call.value);
+        if (is(items::kMainLayerScaling, "1") && is(crop(0, Status).item, "1")) {
+            const ItemRow size = field == Width ? itemRows::kLayerWidth[0] : itemRows::kLayerHeight[0];
+            refresh(size, call.value);
+            send(size, call.value);
         }
-    } else if (is(cropItem(layer, Status), "1")) {
+    } else if (is(crop(layer, Status).item, "1")) {
         if (field == Width)
-            pipFollow(call.value, value(cropItem(layer, Height)));
+            pipFollow(call.value, value(crop(layer, Height).item));
         else
-            pipFollow(value(cropItem(layer, Width)), call.value);
+            pipFollow(value(crop(layer, Width).item), call.value);
     }
-    protocolForwarding(call, static_cast<ENUM_ObjectIndex>(row));
+    protocolForwarding(call, own.row);
 }
 
 void ParaProcess::CropSteps::startY() const
 {
-    const auto row = static_cast<ENUM_ObjectIndex>(cropRow(layer, StartY));
+    const ItemRow own = crop(layer, StartY);
     if (call.mode == ENUM_MODE_USER_EDIT) {
-        standardForwarding(call, row);
+        standardForwarding(call, own.row);
         return;
     }
     // A crop report ends with the vertical start: all five values are stored by now.
-    const QString w = value(cropItem(layer, Width));
-    const QString h = value(cropItem(layer, Height));
-    if (layer == 0 && is(kLayerScaling, "1") && is(cropItem(0, Status), "1"))
+    const QString w = value(crop(layer, Width).item);
+    const QString h = value(crop(layer, Height).item);
+    if (layer == 0 && is(items::kMainLayerScaling, "1") && is(crop(0, Status).item, "1"))
         mainFollow(w, h);
-    else if (layer != 0 && is(cropItem(layer, Status), "1"))
+    else if (layer != 0 && is(crop(layer, Status).item, "1"))
         pipFollow(w, h);
-    show(row, call.index, call.value);
+    show(own, call.value);
 }
 
 void ParaProcess::CropSteps::reset() const
 {
     const QString w = layer == 0 ? sourceWidth() : u16(sourceWidth());
     const QString h = layer == 0 ? sourceHeight() : u16(sourceHeight());
-    refresh(cropRow(layer, StartX), cropItem(layer, StartX), QStringLiteral("0"));
-    refresh(cropRow(layer, StartY), cropItem(layer, StartY), QStringLiteral("0"));
-    refresh(cropRow(layer, Width), cropItem(layer, Width), w);
-    refresh(cropRow(layer, Height), cropItem(layer, Height), h);
-    send(cropRow(layer, Height), cropItem(layer, Height), h);
-    if (layer == 0 && is(kLayerScaling, "1"))
+    refresh(crop(layer, StartX), QStringLiteral("0"));
+    refresh(crop(layer, StartY), QStringLiteral("0"));
+    refresh(crop(layer, Width), w);
+    refresh(crop(layer, Height), h);
+    send(crop(layer, Height), h);
+    if (layer == 0 && is(items::kMainLayerScaling, "1"))
         mainFollow(w, h);
     else if (layer != 0 && call.mode == ENUM_MODE_USER_EDIT)
         pipFollow(w, h);

@@ -12,9 +12,6 @@ namespace ZORV {
 
 namespace {
 
-constexpr int kProcessFirst = 3235;
-constexpr int kProcessLast = 3420;
-
 using P = ParaProcess;
 
 // A body of its own family; one per index unless shared.
@@ -145,7 +142,7 @@ void ParaProcess::SetParaToXml(QString value, ENUM_MenuIndex index, ENUM_MODE_SE
     call.store = store();
     if (call.store == nullptr)
         return;
-    if (index >= kProcessFirst && index <= kProcessLast)
+    if (index >= items::kFirstProcessValue && index <= items::kLastProcessValue)
         SaveProcessData(value, index);
     else
         call.store->UpdataItemCurValue(index, value);

@@ -16,21 +16,12 @@ namespace {
 
 using namespace steps;
 
-constexpr int kInputs = 4;
-constexpr int kFirstMode = 3018; // HDMI1; the other inputs follow 12 items, 22 rows and pages apart
-constexpr int kItemStride = 12;
-constexpr int kObjectStride = 22;
-constexpr int kFirstRow = 306;        // Mode row; Resolution, FrameRate and Apply rows follow
-constexpr int kFirstSlotPage = 297;   // the EDID page shown
-constexpr int kFirstInputPage = 61;   // input pages 61, 63, 65, 67
-constexpr int kFirstStandardConfig = 49; // 49, 54, 59, 64; the custom variant the one after
-constexpr int kConfigStride = 5;
-constexpr int kFirstTemplate = 3216;  // frame rates allowed for resolution option r: item 3216 + r
-constexpr int kResolutions = 16;
+constexpr int kPageStride = 22;  // the inputs' EDID pages are 22 objects apart, as their rows are
+constexpr int kConfigStride = 5; // and their configurations 5
 
-const char* const kModeTrace[kInputs] = {nullptr, "ENUM_MENUINDEX_HDMI2_EDID_IN_MENU setValue:",
-                                         "ENUM_MENUINDEX_DVI1_EDID_IN_MENU setValue:",
-                                         "ENUM_MENUINDEX_DVI2_EDID_IN_MENU setValue:"};
+const char* const kModeTrace[items::kEdidInputs] = {nullptr, "ENUM_MENUINDEX_HDMI2_EDID_IN_MENU setValue:",
+                                                    "ENUM_MENUINDEX_DVI1_EDID_IN_MENU setValue:",
+                                                    "ENUM_MENUINDEX_DVI2_EDID_IN_MENU setValue:"};
 
 ZorvObject* pageAt(int object)
 {
@@ -42,10 +33,9 @@ ZorvObject* pageAt(int object)
 
 void ParaProcess::EdidBody(BodyCall& call)
 {
-    const int k = (call.index - kFirstMode) / kItemStride;
-    const int field = (call.index - kFirstMode) % kItemStride; // 0 Mode, 1 Resolution, 3 Apply
-    const int base = kFirstMode + k * kItemStride;
-    const int rowBase = kFirstRow + k * kObjectStride;
+    const int k = (call.index - items::kHdmi1EdidMode) / items::kEdidItemStride;
+    const int field = (call.index - items::kHdmi1EdidMode) % items::kEdidItemStride; // 0 Mode, 1 Resolution, 3 Apply
+    const int step = k * items::kEdidItemStride; // input k's items are HDMI1's + step
     const auto option = [this](int item) {
         ST_ItemInfo record;
         GetInfoFromIndex(mi(item), record);
@@ -53,7 +43,7 @@ void ParaProcess::EdidBody(BodyCall& call)
     };
 
     if (field == 0) {
-        const int slot = kFirstSlotPage + k * kObjectStride;
+        const int slot = pages::kHdmi1Edid + k * kPageStride;
         ZorvObject* shown = pageAt(slot);
         if (shown != nullptr)
             shown->hide();
@@ -65,7 +55,7 @@ void ParaProcess::EdidBody(BodyCall& call)
         if (variant != 0) {
             chosen = pageAt(slot + variant);
             if (chosen == nullptr) {
-                chosen = buildPage(kFirstStandardConfig + k * kConfigStride + variant - 1);
+                chosen = buildPage(pages::kHdmi1EdidStandardConfig + k * kConfigStride + variant - 1);
                 built = chosen != nullptr;
             }
         }
@@ -75,7 +65,7 @@ void ParaProcess::EdidBody(BodyCall& call)
             chosen = nullptr;
         }
         qDebug() << "switch insert after, pMenuDirectory:" << chosen;
-        ZorvObject* input = pageAt(kFirstInputPage + 2 * k);
+        ZorvObject* input = pageAt(pages::kHdmi1 + 2 * k);
         if (input != nullptr && chosen != nullptr)
             showPageOver(chosen, input);
         return;
@@ -83,39 +73,41 @@ void ParaProcess::EdidBody(BodyCall& call)
 
     if (field == 1) {
         int r = call.value.toInt();
-        if (r < 0 || r >= kResolutions)
+        if (r < 0 || r >= items::kFrameRateTables)
             r = 0;
         ST_ItemInfo rates;
-        GetInfoFromIndex(mi(kFirstTemplate + r), rates);
-        if (ZorvUiObject* row = rowObject(rowBase + 2)) {
+        GetInfoFromIndex(mi(items::kFrameRateTable1 + r), rates);
+        const ItemRow rate = itemRows::kEdidFrameRate[k];
+        if (ZorvUiObject* row = rowObject(rate.row)) {
             ST_ItemInfo record;
-            GetInfoFromIndex(mi(base + 2), record);
+            GetInfoFromIndex(rate.item, record);
             record.strCurValue = rates.strCurValue;
             record.Params = rates.Params;
             record.Params1 = rates.Params1;
-            call.store->updataMenuItem(mi(base + 2), record);
-            row->SetParaEntry(mi(base + 2), QString(), ENUM_MODE_STORE_ONLY);
+            call.store->updataMenuItem(rate.item, record);
+            row->SetParaEntry(rate.item, QString(), ENUM_MODE_STORE_ONLY);
         }
         return;
     }
 
     // Apply.
     if (call.mode != ENUM_MODE_USER_EDIT) {
-        standardForwarding(call, static_cast<ENUM_ObjectIndex>(rowBase + 3));
+        standardForwarding(call, itemRows::kEdidApply[k].row);
         return;
     }
-    if (GetParaFromIndex(mi(base)) == QLatin1String("0")) {
-        const QString resolution = option(base + 1);
+    if (GetParaFromIndex(itemRows::kEdidMode[k].item) == QLatin1String("0")) {
+        const QString resolution = option(itemRows::kEdidResolution[k].item);
         const int star = resolution.indexOf(QLatin1Char('*'));
         const QString width = star < 0 ? resolution : resolution.left(star);
         const QString height = star < 0 ? QString() : resolution.mid(star + 1);
-        call.value = width + QLatin1Char('x') + height + QLatin1Char('x') + option(base + 2);
+        call.value = width + QLatin1Char('x') + height + QLatin1Char('x') + option(itemRows::kEdidFrameRate[k].item);
     } else {
-        call.value = GetParaFromIndex(mi(base + 4)) + QLatin1Char('x') + GetParaFromIndex(mi(base + 5))
-                     + QLatin1Char('x') + option(base + 6);
+        call.value = GetParaFromIndex(mi(items::kHdmi1EdidWidth + step)) + QLatin1Char('x')
+                     + GetParaFromIndex(mi(items::kHdmi1EdidHeight + step)) + QLatin1Char('x')
+                     + option(items::kHdmi1EdidCustomRate + step);
     }
-    RunDialog(mi(3104));
-    protocolForwarding(call, static_cast<ENUM_ObjectIndex>(rowBase + 3));
+    RunDialog(dialogs::kWaiting);
+    protocolForwarding(call, itemRows::kEdidApply[k].row);
 }
 
 } // namespace ZORV

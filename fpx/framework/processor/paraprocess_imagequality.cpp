@@ -12,25 +12,23 @@ namespace {
 
 using namespace steps;
 
-// Per input: its first item (Brightness; Contrast, Saturation, Hue and Reset follow) and the row of that item.
-struct Input {
-    int item;
-    int row;
-};
-constexpr Input kInputs[] = {{3025, 313}, {3037, 335}, {3049, 357}, {3061, 379}, {3066, 392}};
+// Per input: Brightness, Contrast, Saturation, Hue and Reset with their rows.
+constexpr ItemRowFamily kInputs[] = {itemRows::kHdmi1Quality, itemRows::kHdmi2Quality, itemRows::kDvi1Quality,
+                                     itemRows::kDvi2Quality, itemRows::kSdiQuality};
 const char* const kNeutral[] = {"50", "50", "50", "0"};
 
 } // namespace
 
 void ParaProcess::ImageQualityBody(BodyCall& call)
 {
-    for (const Input& input : kInputs) {
-        if (call.index != input.item + 4)
+    for (const ItemRowFamily& input : kInputs) {
+        const ItemRow reset = input[4];
+        if (call.index != reset.item)
             continue;
         Rows rows(call.store);
         for (int k = 0; k < 4; ++k)
-            rows.set(input.item + k, input.row + k, QLatin1String(kNeutral[k]));
-        standardForwarding(call, static_cast<ENUM_ObjectIndex>(input.row + 4));
+            rows.set(input[k], QLatin1String(kNeutral[k]));
+        standardForwarding(call, reset.row);
         return;
     }
 }

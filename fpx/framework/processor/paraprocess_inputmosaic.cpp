@@ -16,26 +16,6 @@ namespace {
 
 using namespace steps;
 
-constexpr int kLayout = 3071;
-constexpr int kWidth = 3072;
-constexpr int kHeight = 3073;
-constexpr int kArrangement = 3074;
-constexpr int kApply = 3075;
-constexpr int kLayoutRow = 397;
-constexpr int kWidthRow = 398;
-constexpr int kHeightRow = 399;
-constexpr int kArrangementRow = 400;
-constexpr int kApplyRow = 401;
-constexpr int kMainSourceRow = 166;
-constexpr int kMainSource = 2101;
-// Part sizes of layout "1" (side by side) and "0" (one above the other), and the first source of each.
-constexpr int kSideWidth = 3201;
-constexpr int kSideHeight = 3202;
-constexpr int kStackedSource = 3203;
-constexpr int kStackedWidth = 3204;
-constexpr int kStackedHeight = 3205;
-constexpr int kSideSource = 3206;
-
 QString total(uint32_t width, uint32_t height) { return QString::number(width) + 'x' + QString::number(height); }
 
 // The two numbers of a total "3840x1080".
@@ -61,51 +41,51 @@ void ParaProcess::InputMosaicBody(BodyCall& call)
     const auto text = [this](int item) { return GetParaFromIndex(mi(item)); };
     const auto put = [store](int item, const QString& value) { store->UpdataItemCurValue(mi(item), value); };
     ST_ItemInfo arrangement;
-    store->GetMenuItem(mi(kArrangement), arrangement);
+    store->GetMenuItem(items::kArrangement, arrangement);
     const uint32_t value = call.value.toUInt();
 
     switch (static_cast<int>(call.index)) {
-    case kLayout: {
+    case items::kMosaicLayout: {
         qDebug().noquote() << "MOSAIC_SPLICE_MODEL" << call.value;
         const bool side = call.value == QLatin1String("1");
-        const QString w = text(side ? kSideWidth : kStackedWidth);
-        const QString h = text(side ? kSideHeight : kStackedHeight);
+        const QString w = text(side ? items::kMosaicSideWidth : items::kMosaicStackedWidth);
+        const QString h = text(side ? items::kMosaicSideHeight : items::kMosaicStackedHeight);
         arrangement.strPixValue = side ? total(2 * w.toUInt(), h.toUInt()) : total(w.toUInt(), 2 * h.toUInt());
-        put(kWidth, w);
-        rows.refresh(kWidth, kWidthRow);
-        put(kHeight, h);
-        rows.refresh(kHeight, kHeightRow);
-        store->updataMenuItem(mi(kArrangement), arrangement);
-        if (ZorvUiObject* r = rowObject(kArrangementRow)) {
+        put(items::kInputMosaicWidth, w);
+        rows.refresh(itemRows::kInputMosaicWidth);
+        put(items::kInputMosaicHeight, h);
+        rows.refresh(itemRows::kInputMosaicHeight);
+        store->updataMenuItem(items::kArrangement, arrangement);
+        if (ZorvUiObject* r = rowObject(itemRows::kArrangement.row)) {
             r->updateSplite(call.value);
             qDebug().noquote() << "mosaic_source.strPixValue" << arrangement.strPixValue;
             r->updatePixValue(arrangement.strPixValue);
         }
         if (call.mode == ENUM_MODE_DEVICE_REPORT)
-            standardForwarding(call, static_cast<ENUM_ObjectIndex>(kLayoutRow));
+            standardForwarding(call, itemRows::kMosaicLayout.row);
         return;
     }
-    case kWidth:
-    case kHeight: {
-        const bool width = call.index == kWidth;
-        const QString layout = text(kLayout);
+    case items::kInputMosaicWidth:
+    case items::kInputMosaicHeight: {
+        const bool width = call.index == items::kInputMosaicWidth;
+        const QString layout = text(items::kMosaicLayout);
         // The two sizes test the layout from opposite sides: another value counts as "0" for the width and as
         // "1" for the height.
         const bool side = width ? layout == QLatin1String("1") : layout != QLatin1String("0");
         if (width) {
-            put(side ? kSideWidth : kStackedWidth, call.value);
+            put(side ? items::kMosaicSideWidth : items::kMosaicStackedWidth, call.value);
             arrangement.strPixValue = total(side ? 2 * value : value, totalHeight(arrangement.strPixValue));
         } else {
-            put(side ? kSideHeight : kStackedHeight, call.value);
+            put(side ? items::kMosaicSideHeight : items::kMosaicStackedHeight, call.value);
             arrangement.strPixValue = total(totalWidth(arrangement.strPixValue), side ? value : 2 * value);
         }
-        store->updataMenuItem(mi(kArrangement), arrangement);
-        rows.refresh(kArrangement, kArrangementRow);
+        store->updataMenuItem(items::kArrangement, arrangement);
+        rows.refresh(itemRows::kArrangement);
         if (call.mode == ENUM_MODE_DEVICE_REPORT)
-            rows.refresh(call.index, width ? kWidthRow : kHeightRow);
+            rows.refresh(width ? itemRows::kInputMosaicWidth : itemRows::kInputMosaicHeight);
         return;
     }
-    case kArrangement: {
+    case items::kArrangement: {
         if (call.mode == ENUM_MODE_USER_EDIT) {
             const QString second = partner(call.value);
             if (!second.isEmpty())
@@ -121,43 +101,44 @@ void ParaProcess::InputMosaicBody(BodyCall& call)
             qDebug().noquote() << "mosaic_source.strCurValue" << first << "mosaic_source.strPerBase"
                                << arrangement.strPerBase;
         }
-        store->updataMenuItem(mi(kArrangement), arrangement);
-        if (text(kLayout) == QLatin1String("0")) {
+        store->updataMenuItem(items::kArrangement, arrangement);
+        if (text(items::kMosaicLayout) == QLatin1String("0")) {
             qDebug().noquote() << "mosaic mode0" << call.value;
-            put(kStackedSource, call.value);
+            put(items::kMosaicStackedSource, call.value);
         } else {
             qDebug().noquote() << "mosaic mode1" << call.value;
-            put(kSideSource, call.value);
+            put(items::kMosaicSideSource, call.value);
         }
-        rows.refresh(kArrangement, kArrangementRow);
+        rows.refresh(itemRows::kArrangement);
         return;
     }
-    case kApply: {
-        RunDialog(mi(3104));
+    case items::kInputMosaicApply: {
+        RunDialog(dialogs::kWaiting);
         call.value = QStringLiteral("0");
-        if (rowObject(kMainSourceRow) != nullptr && label(*this, kMainSource) == QLatin1String("MOSAIC"))
+        if (rowObject(itemRows::kLayerSource[0].row) != nullptr
+            && label(*this, items::kMainLayerSource) == QLatin1String("MOSAIC"))
             call.value = QStringLiteral("1");
-        standardForwarding(call, static_cast<ENUM_ObjectIndex>(kApplyRow));
+        standardForwarding(call, itemRows::kInputMosaicApply.row);
         return;
     }
     default: // Reset: the defaults on the panel; the user applies them
-        rows.set(kLayout, kLayoutRow, QStringLiteral("1"));
-        put(kWidth, QStringLiteral("1920"));
-        rows.refresh(kWidth, kWidthRow);
-        put(kSideWidth, QStringLiteral("1920"));
-        put(kStackedWidth, QStringLiteral("1920"));
-        put(kHeight, QStringLiteral("1080"));
-        rows.refresh(kHeight, kHeightRow);
-        put(kSideHeight, QStringLiteral("1080"));
-        put(kStackedHeight, QStringLiteral("1080"));
-        store->GetMenuItem(mi(kArrangement), arrangement);
+        rows.set(itemRows::kMosaicLayout, QStringLiteral("1"));
+        put(items::kInputMosaicWidth, QStringLiteral("1920"));
+        rows.refresh(itemRows::kInputMosaicWidth);
+        put(items::kMosaicSideWidth, QStringLiteral("1920"));
+        put(items::kMosaicStackedWidth, QStringLiteral("1920"));
+        put(items::kInputMosaicHeight, QStringLiteral("1080"));
+        rows.refresh(itemRows::kInputMosaicHeight);
+        put(items::kMosaicSideHeight, QStringLiteral("1080"));
+        put(items::kMosaicStackedHeight, QStringLiteral("1080"));
+        store->GetMenuItem(items::kArrangement, arrangement);
         arrangement.strPixValue = total(2 * 1920, 1080);
         arrangement.strPerBase = QStringLiteral("3");
-        store->updataMenuItem(mi(kArrangement), arrangement);
-        rows.set(kArrangement, kArrangementRow, QStringLiteral("2"));
-        put(kStackedSource, QStringLiteral("2"));
-        put(kSideSource, QStringLiteral("2"));
-        if (ZorvUiObject* r = rowObject(kArrangementRow))
+        store->updataMenuItem(items::kArrangement, arrangement);
+        rows.set(itemRows::kArrangement, QStringLiteral("2"));
+        put(items::kMosaicStackedSource, QStringLiteral("2"));
+        put(items::kMosaicSideSource, QStringLiteral("2"));
+        if (ZorvUiObject* r = rowObject(itemRows::kArrangement.row))
             r->updateSplite(QStringLiteral("1"));
         return;
     }

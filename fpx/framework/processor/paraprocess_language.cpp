@@ -19,17 +19,14 @@ namespace {
 
 using namespace steps;
 
-constexpr ENUM_ObjectIndex kLanguagePage = static_cast<ENUM_ObjectIndex>(40);
-
 struct Language {
-    int item;
-    int row;
+    ItemRow choice; // its check row
     const char* active; // logged when it is the language already
     const char* file;
 };
 
-const Language kEnglish = {1070, 145, "now is en!", "/usr/zorv/etc/fpx/config/fpx_EN.qm"};
-const Language kChinese = {1071, 146, "now is zh!", "/usr/zorv/etc/fpx/config/fpx_ZH.qm"};
+const Language kEnglish = {itemRows::kLanguageEn, "now is en!", "/usr/zorv/etc/fpx/config/fpx_EN.qm"};
+const Language kChinese = {itemRows::kLanguageZh, "now is zh!", "/usr/zorv/etc/fpx/config/fpx_ZH.qm"};
 
 } // namespace
 
@@ -58,19 +55,19 @@ bool ParaProcess::InstallTranslation(const QString& path)
 
 void ParaProcess::LanguageBody(BodyCall& call)
 {
-    const Language& own = call.index == kEnglish.item ? kEnglish : kChinese;
-    const Language& other = call.index == kEnglish.item ? kChinese : kEnglish;
+    const Language& own = call.index == kEnglish.choice.item ? kEnglish : kChinese;
+    const Language& other = call.index == kEnglish.choice.item ? kChinese : kEnglish;
     ST_ItemInfo record;
-    GetInfoFromIndex(mi(own.item), record);
+    GetInfoFromIndex(own.choice.item, record);
     if (record.Choice == SELECTED) {
         qDebug() << own.active;
         return;
     }
-    call.store->UpdataItemCurChoice(mi(own.item), SELECTED);
-    call.store->UpdataItemCurChoice(mi(other.item), UNSELECTED);
+    call.store->UpdataItemCurChoice(own.choice.item, SELECTED);
+    call.store->UpdataItemCurChoice(other.choice.item, UNSELECTED);
     Rows rows(call.store);
-    rows.refresh(own.item, own.row);
-    rows.refresh(other.item, other.row);
+    rows.refresh(own.choice);
+    rows.refresh(other.choice);
     InstallTranslation(QString::fromStdString(zorv::devicePath(own.file)));
 
     // Every row and page reads its texts again (pages take the style of the language marked), home windows too.
@@ -78,7 +75,7 @@ void ParaProcess::LanguageBody(BodyCall& call)
         if (ZorvUiObject* object = rowObject(index))
             object->SetParaEntry(static_cast<ENUM_MenuIndex>(-1), QString(), ENUM_MODE_DEVICE_REPORT);
     }
-    if (auto* page = dynamic_cast<MenuPageAccess*>(GetObjectFromPool(kLanguagePage)))
+    if (auto* page = dynamic_cast<MenuPageAccess*>(GetObjectFromPool(pages::kLanguage)))
         page->keypadEScEvent(nullptr);
 }
 

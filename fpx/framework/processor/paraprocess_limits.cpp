@@ -150,7 +150,7 @@ QString ParaProcess::portOneCabinetLimit(uint32_t value)
     const uint64_t m = k == 0 ? n : (n < k ? k : (n + k - 1) / k * k);
     qDebug() << "Port1Cabinet = " << m;
     if (overPort(m))
-        RunDialog(static_cast<ENUM_MenuIndex>(3125));
+        RunDialog(dialogs::kOverLoad);
     return number(n);
 }
 
@@ -158,7 +158,7 @@ void ParaProcess::outputFrameRateOptions()
 {
     MenuAnalysis* menu = store();
     ST_ItemInfo record;
-    if (menu == nullptr || !menu->GetMenuItem(static_cast<ENUM_MenuIndex>(2015), record))
+    if (menu == nullptr || !menu->GetMenuItem(items::kOutputFrameRateOption, record))
         return;
     const double w = item16(3239);
     const double h = item16(3240);
@@ -171,18 +171,18 @@ void ParaProcess::outputFrameRateOptions()
             rate *= 2;
         record.Params1.insert(key, rate > kOutputLimit ? QStringLiteral("Disable") : QStringLiteral("Enable"));
     }
-    refreshRow(164, static_cast<ENUM_MenuIndex>(2015), record);
+    refreshRow(itemRows::kOutputFrameRateOption, record);
 }
 
-void ParaProcess::refreshRow(int rowObject, ENUM_MenuIndex index, const ST_ItemInfo& record)
+void ParaProcess::refreshRow(ItemRow shown, const ST_ItemInfo& record)
 {
-    auto* row = dynamic_cast<ZorvUiObject*>(GetObjectFromPool(static_cast<ENUM_ObjectIndex>(rowObject)));
+    auto* row = dynamic_cast<ZorvUiObject*>(GetObjectFromPool(shown.row));
     MenuAnalysis* menu = store();
     if (row == nullptr || menu == nullptr)
         return; // without the row the option states are not stored
     ST_ItemInfo copy = record;
-    menu->updataMenuItem(index, copy);
-    row->SetParaEntry(index, QString(), ENUM_MODE_STORE_ONLY);
+    menu->updataMenuItem(shown.item, copy);
+    row->SetParaEntry(shown.item, QString(), ENUM_MODE_STORE_ONLY);
 }
 
 QString ParaProcess::advancedPortLimit(ENUM_MenuIndex index, uint32_t value)
@@ -248,9 +248,10 @@ QString ParaProcess::customResolutionLimit(ENUM_MenuIndex index, const QString& 
 {
     const int k = (index - 3022) / 12;
     const int kind = (index - 3022) % 12; // 0 width, 1 height, 2 frame rate
-    const auto widthItem = static_cast<ENUM_MenuIndex>(3022 + 12 * k);
-    const auto heightItem = static_cast<ENUM_MenuIndex>(3023 + 12 * k);
-    const auto rateItem = static_cast<ENUM_MenuIndex>(3024 + 12 * k);
+    const ENUM_MenuIndex widthItem = itemRows::kEdidWidth[k].item;
+    const ENUM_MenuIndex heightItem = itemRows::kEdidHeight[k].item;
+    const ItemRow rateRow = itemRows::kEdidCustomRate[k];
+    const ENUM_MenuIndex rateItem = rateRow.item;
     MenuAnalysis* menu = store();
     ST_ItemInfo rateRecord;
     if (menu != nullptr)
@@ -301,7 +302,7 @@ QString ParaProcess::customResolutionLimit(ENUM_MenuIndex index, const QString& 
         rateRecord.Params1.insert(key, f > highest || f < lowest ? QStringLiteral("Disable")
                                                                  : QStringLiteral("Enable"));
     }
-    refreshRow(312 + 22 * k, rateItem, rateRecord);
+    refreshRow(rateRow, rateRecord);
     return value;
 }
 

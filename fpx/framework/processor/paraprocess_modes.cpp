@@ -16,12 +16,14 @@ namespace {
 
 using namespace steps;
 
-constexpr int kWorkingMode = 3210; // "0" video controller, "1" fiber converter, "2" sending card
 constexpr ENUM_ObjectIndex kIdleTimer = ENUM_GLOBAL_TIMER;
 
 // The main-menu entries the fiber-converter mode disables, with their rows, in the order they are switched.
-constexpr std::pair<int, int> kFiberLocked[] = {{1, 13}, {2, 14}, {3, 16}, {4, 18}, {6, 22},
-                                               {7, 25}, {8, 27}, {9, 29}, {11, 33}};
+constexpr ItemRow kFiberLocked[] = {
+    itemRows::kScreenBrightness,     itemRows::kScreenSettingEntry,   itemRows::kLayerSettingsEntry,
+    itemRows::kInputSettingsEntry,   itemRows::kPresetSettingsEntry,  itemRows::kImageMosaicEntry,
+    itemRows::kDisplayControlEntry,  itemRows::kAdvancedSettingEntry, itemRows::kFactoryResetEntry,
+};
 
 // The idle timer returns to home window `window` from now on, the main menu gives way to it, and it is hidden:
 // the menu stays on screen and the window shows when the menu is left.
@@ -47,45 +49,45 @@ void switchHome(ParaProcess& p, ENUM_ObjectIndex window)
 // After the sending-card mode the main layer's position reaches the device again.
 void resendMainPosition(Rows& rows)
 {
-    rows.send(2105, 170, QStringLiteral("0"));
-    rows.send(2106, 171, QStringLiteral("0"));
+    rows.send(itemRows::kLayerX[0], QStringLiteral("0"));
+    rows.send(itemRows::kLayerY[0], QStringLiteral("0"));
 }
 
 void enterVideoController(ParaProcess& p, Rows& rows, bool leftSendingCard)
 {
     MenuAnalysis* store = rows.store();
-    rows.editRecord(2351, 226, [](ST_ItemInfo& sync) {
+    rows.editRecord(itemRows::kSyncSource, [](ST_ItemInfo& sync) {
         for (int k = 1; k < sync.Params.size(); ++k)
             sync.Params1.insert(QString::number(k), kEnable);
         const unsigned char sdi = ParaProcess::FindKeyByValue(kSdiCode);
         if (sdi != 255)
             sync.Params1.insert(QString::number(sdi + 1), ParaProcess::bHaveSDI ? kEnable : kDisable);
     }, true);
-    store->UpdataItemCurValue(mi(kWorkingMode), QStringLiteral("0"));
-    rows.mark(1067, 142, SELECTED);
-    if (rows.mark(1068, 143, UNSELECTED)) {
-        rows.refresh(1068, 143);
-        rows.send(1068, 143, QStringLiteral("0"));
+    store->UpdataItemCurValue(items::kWorkingMode, QStringLiteral("0"));
+    rows.mark(itemRows::kVideoController, SELECTED);
+    if (rows.mark(itemRows::kFiberConverter, UNSELECTED)) {
+        rows.refresh(itemRows::kFiberConverter);
+        rows.send(itemRows::kFiberConverter, QStringLiteral("0"));
     }
-    if (rows.mark(1069, 144, UNSELECTED)) {
-        rows.refresh(1069, 144);
-        rows.send(1069, 144, QStringLiteral("0"));
-        rows.send(3397, 144, QStringLiteral("0"));
+    if (rows.mark(itemRows::kSendingCard, UNSELECTED)) {
+        rows.refresh(itemRows::kSendingCard);
+        rows.send(itemRows::kSendingCard, QStringLiteral("0"));
+        rows.send(itemRows::kSendingCardModeKey, QStringLiteral("0"));
     }
-    rows.enable(2110, 176);
-    rows.enable(1006, 52);
+    rows.enable(itemRows::kLayerStatus[1]);
+    rows.enable(itemRows::kPip2Entry);
     if (leftSendingCard)
         resendMainPosition(rows);
-    rows.editRecord(2356, 231, [](ST_ItemInfo& audio) {
+    rows.editRecord(itemRows::kAudioOutput, [](ST_ItemInfo& audio) {
         audio.Params1.insert(QStringLiteral("2"), kEnable);
         audio.Params1.insert(QStringLiteral("3"), kEnable);
     }, true);
     if (p.m_pMainWindow != nullptr) {
-        p.m_pMainWindow->SetDevNameState(p.GetParaFromIndex(mi(3091)) != QLatin1String("1") ? 1 : 0);
+        p.m_pMainWindow->SetDevNameState(p.GetParaFromIndex(items::kManufacturerLogo) != QLatin1String("1") ? 1 : 0);
         p.m_pMainWindow->ChangeDevName(QStringLiteral("RW5400"));
     }
     for (int layer = 1; layer <= 2; ++layer) {
-        if (p.GetParaFromIndex(mi(2100 + 10 * layer)) == QLatin1String("0")) {
+        if (p.GetParaFromIndex(itemRows::kLayerStatus[layer].item) == QLatin1String("0")) {
             if (p.m_pMainWindow != nullptr)
                 p.m_pMainWindow->SetWindowState(layer, 1);
         } else {
@@ -99,15 +101,15 @@ void enterFiberConverter(ParaProcess& p, Rows& rows, bool leftSendingCard)
 {
     switchHome(p, ENUM_MAINWINDOW_FIBER);
     for (const auto& entry : kFiberLocked)
-        rows.disable(entry.first, entry.second);
-    rows.store()->UpdataItemCurValue(mi(kWorkingMode), QStringLiteral("1"));
-    if (rows.mark(1067, 142, UNSELECTED))
-        rows.refresh(1067, 142);
-    if (rows.mark(1068, 143, SELECTED))
-        rows.send(1068, 143, QStringLiteral("1"));
-    if (rows.mark(1069, 144, UNSELECTED)) {
-        rows.refresh(1069, 144);
-        rows.send(3397, 144, QStringLiteral("0"));
+        rows.disable(entry);
+    rows.store()->UpdataItemCurValue(items::kWorkingMode, QStringLiteral("1"));
+    if (rows.mark(itemRows::kVideoController, UNSELECTED))
+        rows.refresh(itemRows::kVideoController);
+    if (rows.mark(itemRows::kFiberConverter, SELECTED))
+        rows.send(itemRows::kFiberConverter, QStringLiteral("1"));
+    if (rows.mark(itemRows::kSendingCard, UNSELECTED)) {
+        rows.refresh(itemRows::kSendingCard);
+        rows.send(itemRows::kSendingCardModeKey, QStringLiteral("0"));
     }
     if (leftSendingCard)
         resendMainPosition(rows);
@@ -118,12 +120,12 @@ void enterFiberConverter(ParaProcess& p, Rows& rows, bool leftSendingCard)
 void ParaProcess::WorkingModeBody(BodyCall& call)
 {
     static const QString kTarget[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
-    const int target = call.index - 1067;
+    const int target = call.index - items::kVideoController;
     // A report shows itself on the chosen mode's row; a user's choice is marked by the row.
     ENUM_ObjectIndex row = ENUM_OBJECT_NONE;
     if (call.mode == ENUM_MODE_DEVICE_REPORT && target != 1)
-        row = static_cast<ENUM_ObjectIndex>(target == 0 ? 142 : 144);
-    const QString current = GetParaFromIndex(mi(kWorkingMode));
+        row = target == 0 ? itemRows::kVideoController.row : itemRows::kSendingCard.row;
+    const QString current = GetParaFromIndex(items::kWorkingMode);
     if (current == kTarget[target]) {
         if (target != 1)
             standardForwarding(call, row);
@@ -137,7 +139,7 @@ void ParaProcess::WorkingModeBody(BodyCall& call)
         if (current == QLatin1String("1")) {
             KeyEvent::LightFiber(false);
             for (const auto& entry : kFiberLocked)
-                rows.enable(entry.first, entry.second);
+                rows.enable(entry);
             switchHome(*this, ENUM_MAINWINDOW);
         } else if (current == QLatin1String("2")) {
             leaveSendingCard(*this, call.store, call.mode, false);

@@ -15,28 +15,33 @@ namespace {
 
 using namespace steps;
 
-constexpr int kStatus = 1040;
-constexpr int kStatusRow = 92;
-constexpr int kOutputWidth = 3239;
-constexpr int kOutputHeight = 3240;
 constexpr uint64_t kPictureLimit = 3249999; // pixels a scaling choice may show
 
 // A layer's items and the rows the switch touches.
 struct Layer {
-    int status;
-    int statusRow;
+    ItemRow status;
     int window; // its window indicator on the home window
-    int source;
-    int scaling;
-    int scalingRow;
-    int size;   // first of width, height, x, y
-    int sizeRow;
-    int customWidth;
-    int crop;   // crop status, then width and height
+    ENUM_MenuIndex source;
+    ItemRow scaling;
+    ItemRow size[4]; // width, height, x, y
+    ENUM_MenuIndex customWidth;
+    ENUM_MenuIndex crop; // crop status, then width and height
 };
 
-constexpr Layer kPip1 = {2110, 176, 1, 2111, 2112, 178, 2113, 179, 3143, 3006};
-constexpr Layer kPip2 = {2120, 187, 2, 2121, 2122, 189, 2123, 190, 3147, 3012};
+constexpr Layer pipLayer(int n)
+{
+    using namespace itemRows;
+    return {kLayerStatus[n],
+            n,
+            kLayerSource[n].item,
+            kLayerScaling[n],
+            {kLayerWidth[n], kLayerHeight[n], kLayerX[n], kLayerY[n]},
+            mi(items::kMainCustomWidth + items::kCustomItemStride * n),
+            kCropStatus[n].item};
+}
+
+constexpr Layer kPip1 = pipLayer(1);
+constexpr Layer kPip2 = pipLayer(2);
 
 QString doubled(const QString& text) { return QString::number(2 * (text.toInt() & 0xFFFF)); }
 
@@ -50,60 +55,61 @@ void ParaProcess::MosaicScreenBody(BodyCall& call)
     const auto storeValue = [menu](int item, const QString& v) { menu->UpdataItemCurValue(mi(item), v); };
     const bool userEdit = call.mode == ENUM_MODE_USER_EDIT;
     // Enables the item, shows `v` on its row and sends `sent`, all only with the row.
-    const auto enableSetSend = [menu, &rows](int item, int row, const QString& v, const QString& sent) {
-        if (rowObject(row) == nullptr)
+    const auto enableSetSend = [menu, &rows](ItemRow ir, const QString& v, const QString& sent) {
+        if (rowObject(ir.row) == nullptr)
             return false;
-        menu->UpdataItemEnable(mi(item), true);
-        rows.set(item, row, v);
-        rows.send(item, row, sent);
+        menu->UpdataItemEnable(ir.item, true);
+        rows.set(ir, v);
+        rows.send(ir, sent);
         return true;
     };
 
     switch (static_cast<int>(call.index)) {
-    case 1043:
-    case 1044: {
+    case items::kLoadAreaWidth:
+    case items::kLoadAreaHeight: {
         // The start position is checked again against the new size: the row corrects it when it no longer fits.
-        const int start = call.index + 2;
-        rows.set(start, 97 + (call.index - 1043), text(start));
-        standardForwarding(call, static_cast<ENUM_ObjectIndex>(95 + (call.index - 1043)));
+        const int k = call.index - items::kMosaicTotalWidth;
+        const ItemRow start = itemRows::kMosaicScreenRows[k + 2];
+        rows.set(start, text(start.item));
+        standardForwarding(call, itemRows::kMosaicScreenRows[k].row);
         return;
     }
-    case 1041:
-    case 1042: {
-        const int layerItem = call.index == 1041 ? 2103 : 2104;
-        const int layerRow = call.index == 1041 ? 168 : 169;
+    case items::kMosaicTotalWidth:
+    case items::kMosaicTotalHeight: {
+        const bool width = call.index == items::kMosaicTotalWidth;
+        const ItemRow layer = width ? itemRows::kLayerWidth[0] : itemRows::kLayerHeight[0];
         if (userEdit) {
-            if (rows.set(layerItem, layerRow, call.value))
-                rows.send(layerItem, layerRow, call.value);
-            storeValue(call.index == 1041 ? 3139 : 2104, call.value);
+            if (rows.set(layer, call.value))
+                rows.send(layer, call.value);
+            storeValue(width ? items::kMainCustomWidth : items::kMainLayerHeight, call.value);
         } else if (call.mode == ENUM_MODE_DEVICE_REPORT) {
-            if (ZorvUiObject* r = rowObject(call.index == 1041 ? 93 : 94))
+            if (ZorvUiObject* r = rowObject((width ? itemRows::kMosaicTotalWidth : itemRows::kMosaicTotalHeight).row))
                 r->SetParaEntry(call.index, call.value, ENUM_MODE_DEVICE_REPORT);
         }
         return;
     }
-    case 1047: {
-        const QString w = text(kOutputWidth);
-        const QString h = text(kOutputHeight);
+    case items::kMosaicReset: {
+        const QString w = text(items::kStoredOutputWidth);
+        const QString h = text(items::kStoredOutputHeight);
         const QString w2 = doubled(w);
         const QString h2 = doubled(h);
-        const bool on = text(kStatus) == QLatin1String("1");
-        rows.set(1043, 95, w);
-        rows.set(1044, 96, h);
-        rows.set(1045, 97, QStringLiteral("0"));
-        if (rows.set(1046, 98, QStringLiteral("0")) && on)
-            rows.send(1046, 98, QStringLiteral("0"));
-        rows.set(1041, 93, w2);
+        const bool on = text(items::kMosaicStatus) == QLatin1String("1");
+        rows.set(itemRows::kLoadAreaWidth, w);
+        rows.set(itemRows::kLoadAreaHeight, h);
+        rows.set(itemRows::kLoadAreaX, QStringLiteral("0"));
+        if (rows.set(itemRows::kLoadAreaY, QStringLiteral("0")) && on)
+            rows.send(itemRows::kLoadAreaY, QStringLiteral("0"));
+        rows.set(itemRows::kMosaicTotalWidth, w2);
         if (on) {
-            if (rows.set(2103, 168, w2))
-                rows.send(2103, 168, w2);
-            storeValue(3139, w2);
+            if (rows.set(itemRows::kLayerWidth[0], w2))
+                rows.send(itemRows::kLayerWidth[0], w2);
+            storeValue(items::kMainCustomWidth, w2);
         }
-        rows.set(1042, 94, h2);
+        rows.set(itemRows::kMosaicTotalHeight, h2);
         if (on) {
-            if (rows.set(2104, 169, h2))
-                rows.send(2104, 169, h2);
-            storeValue(2104, h2);
+            if (rows.set(itemRows::kLayerHeight[0], h2))
+                rows.send(itemRows::kLayerHeight[0], h2);
+            storeValue(items::kMainLayerHeight, h2);
         }
         return;
     }
@@ -113,111 +119,115 @@ void ParaProcess::MosaicScreenBody(BodyCall& call)
 
     // The switch, 1040.
     const bool on = call.value == QLatin1String("1");
-    const bool sendingCard = text(3210) == QLatin1String("2");
+    const bool sendingCard = text(items::kWorkingMode) == QLatin1String("2");
     const auto setOptions = [](ST_ItemInfo& r, std::initializer_list<const char*> keys, const QString& state) {
         for (const char* key : keys)
             r.Params1.insert(QLatin1String(key), state);
     };
     if (userEdit && on) {
-        if (text(2100) != QLatin1String("1")) {
-            enableSetSend(2100, 165, QStringLiteral("1"), QStringLiteral("1"));
+        if (text(items::kMainLayerStatus) != QLatin1String("1")) {
+            enableSetSend(itemRows::kLayerStatus[0], QStringLiteral("1"), QStringLiteral("1"));
             if (m_pMainWindow != nullptr)
                 m_pMainWindow->SetWindowState(0, 0);
         }
-        rows.editRecord(2101, 166, [](ST_ItemInfo& r) {
+        rows.editRecord(itemRows::kLayerSource[0], [](ST_ItemInfo& r) {
             for (auto it = r.Params.cbegin(); it != r.Params.cend(); ++it) {
                 if (it.value() == QLatin1String("MOSAIC"))
                     r.Params1.insert(it.key(), kEnable);
             }
         }, true);
         // The load area is the output; the total is twice it each way.
-        const QString w = text(kOutputWidth);
-        const QString h = text(kOutputHeight);
-        const auto loadArea = [&](int item, int row, const QString& v) {
-            if (rowObject(row) == nullptr)
+        const QString w = text(items::kStoredOutputWidth);
+        const QString h = text(items::kStoredOutputHeight);
+        const auto loadArea = [&](ItemRow ir, const QString& v) {
+            if (rowObject(ir.row) == nullptr)
                 return;
-            storeValue(item, v);
-            rows.set(item, row, v);
-            rows.send(item, row, v);
+            storeValue(ir.item, v);
+            rows.set(ir, v);
+            rows.send(ir, v);
         };
-        loadArea(1043, 95, w);
-        loadArea(1044, 96, h);
-        storeValue(1041, doubled(w));
-        storeValue(1042, doubled(h));
-        const QString t1 = text(1041);
-        const QString t2 = text(1042);
+        loadArea(itemRows::kLoadAreaWidth, w);
+        loadArea(itemRows::kLoadAreaHeight, h);
+        storeValue(items::kMosaicTotalWidth, doubled(w));
+        storeValue(items::kMosaicTotalHeight, doubled(h));
+        const QString t1 = text(items::kMosaicTotalWidth);
+        const QString t2 = text(items::kMosaicTotalHeight);
         // The main layer to the whole total at the origin.
-        if (!sendingCard && enableSetSend(2103, 168, t1, t1))
-            storeValue(3139, t1);
-        if (!sendingCard && enableSetSend(2104, 169, t2, t2))
-            storeValue(2104, t2);
-        for (const int item : {2105, 2106}) {
+        if (!sendingCard && enableSetSend(itemRows::kLayerWidth[0], t1, t1))
+            storeValue(items::kMainCustomWidth, t1);
+        if (!sendingCard && enableSetSend(itemRows::kLayerHeight[0], t2, t2))
+            storeValue(items::kMainLayerHeight, t2);
+        for (const ItemRow start : {itemRows::kLayerX[0], itemRows::kLayerY[0]}) {
             // The window goes whole with its position: the value sent is not read.
-            if (enableSetSend(item, item == 2105 ? 170 : 171, QStringLiteral("0"), QString()))
-                storeValue(item, QStringLiteral("0"));
+            if (enableSetSend(start, QStringLiteral("0"), QString()))
+                storeValue(start.item, QStringLiteral("0"));
         }
         for (const Layer& layer : {kPip1, kPip2}) {
-            if (text(layer.status) != QLatin1String("0")) {
-                enableSetSend(layer.status, layer.statusRow, QStringLiteral("0"), QStringLiteral("0"));
+            if (text(layer.status.item) != QLatin1String("0")) {
+                enableSetSend(layer.status, QStringLiteral("0"), QStringLiteral("0"));
                 if (m_pMainWindow != nullptr)
                     m_pMainWindow->SetWindowState(layer.window, 1);
             }
-            if (rows.editRecord(layer.scaling, layer.scalingRow,
-                                [&](ST_ItemInfo& r) { setOptions(r, {"0", "1"}, kDisable); }, false))
-                rows.set(layer.scaling, layer.scalingRow, QStringLiteral("2"));
-            for (int i = 0; i < 4; ++i)
-                rows.enable(layer.size + i, layer.sizeRow + i);
-            storeValue(layer.customWidth, text(layer.size));
+            if (rows.editRecord(layer.scaling, [&](ST_ItemInfo& r) { setOptions(r, {"0", "1"}, kDisable); }, false))
+                rows.set(layer.scaling, QStringLiteral("2"));
+            for (const ItemRow size : layer.size)
+                rows.enable(size);
+            storeValue(layer.customWidth, text(layer.size[0].item));
         }
         ST_ItemInfo source;
-        GetInfoFromIndex(mi(2101), source);
-        if (text(2359) == QLatin1String("0") && source.Params.value(text(2101)) != QLatin1String("MOSAIC")
-            && !sendingCard) {
-            rows.enable(1019, 100);
-            rows.enable(1020, 101);
+        GetInfoFromIndex(items::kMainLayerSource, source);
+        if (text(items::k3DStatus) == QLatin1String("0")
+            && source.Params.value(text(items::kMainLayerSource)) != QLatin1String("MOSAIC") && !sendingCard) {
+            rows.enable(itemRows::kTransition);
+            rows.enable(itemRows::kTransitionDuration);
         }
-        if (text(2350) != QLatin1String("1") && rows.set(2350, 225, QStringLiteral("1")))
-            rows.send(2350, 225, QStringLiteral("1"));
-        if (text(1007) != QLatin1String("2"))
-            rows.set(1007, 54, QStringLiteral("2"));
-        SaveProcessData(QString::number(GetLowLayerNum()), mi(3392));
+        if (text(items::kSyncStatus) != QLatin1String("1") && rows.set(itemRows::kSyncStatus, QStringLiteral("1")))
+            rows.send(itemRows::kSyncStatus, QStringLiteral("1"));
+        if (text(items::kLayout) != QLatin1String("2"))
+            rows.set(itemRows::kLayout, QStringLiteral("2"));
+        SaveProcessData(QString::number(GetLowLayerNum()), items::kLowestLayer);
     } else if (userEdit) {
         // A scaling choice comes back when its picture fits: full screen the output, pixel to pixel the source.
         const auto fits = [](uint64_t w, uint64_t h) { return w * h <= kPictureLimit; };
         for (const Layer& layer : {kPip1, kPip2}) {
             const bool cropped = text(layer.crop) == QLatin1String("1");
             const auto s = static_cast<unsigned>(text(layer.source).toInt());
-            const uint64_t sw = (cropped ? text(layer.crop + 1) : steps::slotValue(*this, kSlotWidth, s)).toUInt() & 0xFFFF;
-            const uint64_t sh = (cropped ? text(layer.crop + 2) : steps::slotValue(*this, kSlotHeight, s)).toUInt() & 0xFFFF;
-            const bool output = fits(item16(kOutputWidth), item16(kOutputHeight));
-            rows.editRecord(layer.scaling, layer.scalingRow, [&](ST_ItemInfo& r) {
+            const uint64_t sw =
+                (cropped ? text(layer.crop + 1) : steps::slotValue(*this, items::kSlotWidth, s)).toUInt() & 0xFFFF;
+            const uint64_t sh =
+                (cropped ? text(layer.crop + 2) : steps::slotValue(*this, items::kSlotHeight, s)).toUInt() & 0xFFFF;
+            const bool output = fits(item16(items::kStoredOutputWidth), item16(items::kStoredOutputHeight));
+            rows.editRecord(layer.scaling, [&](ST_ItemInfo& r) {
                 if (output)
                     r.Params1.insert(QStringLiteral("0"), kEnable);
                 if (fits(sw, sh))
                     r.Params1.insert(QStringLiteral("1"), kEnable);
             }, true);
         }
-        SaveProcessData(QString::number(GetLowLayerNum()), mi(3392));
+        SaveProcessData(QString::number(GetLowLayerNum()), items::kLowestLayer);
     }
 
     // Every mode: the main layer's fixed scaling choices and the rows of the total and the load area.
     if (on) {
-        if (rows.editRecord(2102, 167, [&](ST_ItemInfo& r) { setOptions(r, {"0", "1"}, kDisable); }, false))
-            rows.set(2102, 167, QStringLiteral("2"));
+        const ItemRow scaling = itemRows::kLayerScaling[0];
+        if (rows.editRecord(scaling, [&](ST_ItemInfo& r) { setOptions(r, {"0", "1"}, kDisable); }, false))
+            rows.set(scaling, QStringLiteral("2"));
     } else {
-        rows.editRecord(2102, 167, [&](ST_ItemInfo& r) { setOptions(r, {"0", "1"}, kEnable); }, true);
+        rows.editRecord(itemRows::kLayerScaling[0], [&](ST_ItemInfo& r) { setOptions(r, {"0", "1"}, kEnable); }, true);
     }
-    ENUM_ObjectIndex forwardRow = static_cast<ENUM_ObjectIndex>(kStatusRow);
+    ENUM_ObjectIndex forwardRow = itemRows::kMosaicStatus.row;
     if (userEdit && on) {
-        rows.send(kStatus, kStatusRow, call.value);
+        rows.send(itemRows::kMosaicStatus, call.value);
         forwardRow = ENUM_OBJECT_NONE; // sent once, above
     }
-    for (int item = 1041; item <= 1047; ++item) {
-        const int row = 93 + (item - 1041);
-        if (!rows.enable(item, row, on))
+    for (int k = 0; k < itemRows::kMosaicScreenRows.count; ++k) {
+        const ItemRow ir = itemRows::kMosaicScreenRows[k];
+        if (!rows.enable(ir, on))
             continue;
-        if (userEdit && on && (item == 1041 || item == 1042 || item == 1046))
-            rows.send(item, row, text(item));
+        const bool sent = ir.item == items::kMosaicTotalWidth || ir.item == items::kMosaicTotalHeight
+                          || ir.item == items::kLoadAreaY;
+        if (userEdit && on && sent)
+            rows.send(ir, text(ir.item));
     }
     standardForwarding(call, forwardRow);
 }

@@ -21,16 +21,6 @@ namespace {
 
 using namespace steps;
 
-constexpr int kNetMode = 2374;
-constexpr int kAddress = 2375;
-constexpr int kMask = 2376;
-constexpr int kGateway = 2377;
-constexpr int kApply = 2378;
-constexpr int kModeRow = 257;
-constexpr int kAddressRow = 258; // rows 258 to 262 of items 2375 to 2379
-constexpr int kMaskRow = 259;
-constexpr int kApplyRow = 261;
-constexpr int kAddressArrived = 3212;
 const char* const kDefaults[] = {"192.168.0.10", "255.255.255.0", "192.168.0.1"};
 
 using Octets = std::array<uint16_t, 4>;
@@ -88,76 +78,77 @@ void ParaProcess::NetworkBody(BodyCall& call)
     const auto text = [this](int item) { return GetParaFromIndex(mi(item)); };
 
     switch (static_cast<int>(call.index)) {
-    case kNetMode: {
+    case items::kNetMode: {
         const bool manual = call.value == QLatin1String("0");
         if (manual) {
-            setIp(text(kAddress));
+            setIp(text(items::kIpAddress));
         } else {
-            call.store->UpdataItemCurValue(mi(kAddressArrived), QStringLiteral("0"));
+            call.store->UpdataItemCurValue(items::kAddressArrived, QStringLiteral("0"));
             setIp(QCoreApplication::translate("MainWindow", "WaitIP"));
         }
-        for (int k = 0; k < 5; ++k)
-            rows.enable(kAddress + k, kAddressRow + k, manual);
-        standardForwarding(call, static_cast<ENUM_ObjectIndex>(kModeRow));
+        for (int k = 0; k < itemRows::kNetAddressRows.count; ++k)
+            rows.enable(itemRows::kNetAddressRows[k], manual);
+        standardForwarding(call, itemRows::kNetMode.row);
         return;
     }
-    case kAddress:
+    case items::kIpAddress:
         if (call.mode == ENUM_MODE_DEVICE_REPORT) {
             setIp(call.value);
-            call.store->UpdataItemCurValue(mi(kAddressArrived), QStringLiteral("1"));
+            call.store->UpdataItemCurValue(items::kAddressArrived, QStringLiteral("1"));
         }
-        standardForwarding(call, static_cast<ENUM_ObjectIndex>(kAddressRow));
+        standardForwarding(call, itemRows::kIpAddress.row);
         return;
-    case kApply:
+    case items::kNetApply:
         break;
     default: { // NetReset
         if (RunDialog(call.index) == 0)
             return;
         for (int k = 0; k < 3; ++k) {
-            if (ZorvUiObject* r = rowObject(kAddressRow + k)) {
-                call.store->UpdataItemEnable(mi(kAddress + k), true);
-                call.store->UpdataItemCurValue(mi(kAddress + k), QLatin1String(kDefaults[k]));
-                r->SetParaEntry(mi(kAddress + k), QString(), ENUM_MODE_STORE_ONLY);
+            const ItemRow address = itemRows::kNetAddressRows[k];
+            if (ZorvUiObject* r = rowObject(address.row)) {
+                call.store->UpdataItemEnable(address.item, true);
+                call.store->UpdataItemCurValue(address.item, QLatin1String(kDefaults[k]));
+                r->SetParaEntry(address.item, QString(), ENUM_MODE_STORE_ONLY);
             }
         }
-        rows.send(kApply, kApplyRow, QString());
-        setIp(text(kAddress));
+        rows.send(itemRows::kNetApply, QString());
+        setIp(text(items::kIpAddress));
         return;
     }
     }
 
-    if (text(kNetMode) != QLatin1String("0")) {
-        standardForwarding(call, static_cast<ENUM_ObjectIndex>(kApplyRow));
+    if (text(items::kNetMode) != QLatin1String("0")) {
+        standardForwarding(call, itemRows::kNetApply.row);
         return;
     }
-    const std::optional<Octets> address = octets(text(kAddress));
-    const std::optional<Octets> mask = octets(text(kMask));
-    const std::optional<Octets> gateway = octets(text(kGateway));
+    const std::optional<Octets> address = octets(text(items::kIpAddress));
+    const std::optional<Octets> mask = octets(text(items::kSubnetMask));
+    const std::optional<Octets> gateway = octets(text(items::kGateway));
     // A text without four numbers is refused as its kind of fault; the address rows make none.
     const bool addressRefused = !address || (*address)[0] == 127;
     const bool refusedMask = !mask || maskRefused(*mask);
     const QString fallback = address ? classMask((*address)[0]) : QString();
     qDebug() << "bIsIpRight" << addressRefused << "bIsMaskRight" << refusedMask;
     const auto takeClassMask = [&] {
-        if (ZorvUiObject* r = rowObject(kMaskRow)) {
-            call.store->UpdataItemCurValue(mi(kMask), fallback);
-            r->SetParaEntry(mi(kMask), QString(), ENUM_MODE_STORE_ONLY);
-            r->CallProtocol(fallback, mi(kMask));
+        if (ZorvUiObject* r = rowObject(itemRows::kSubnetMask.row)) {
+            call.store->UpdataItemCurValue(items::kSubnetMask, fallback);
+            r->SetParaEntry(items::kSubnetMask, QString(), ENUM_MODE_STORE_ONLY);
+            r->CallProtocol(fallback, items::kSubnetMask);
         }
     };
     if (addressRefused && refusedMask) {
-        RunDialog(mi(3423));
+        RunDialog(dialogs::kIpAndMaskRefused);
         UpdateIp();
         takeClassMask();
         return;
     }
     if (addressRefused) {
-        RunDialog(mi(3424));
+        RunDialog(dialogs::kIpRefused);
         UpdateIp();
         return;
     }
     if (refusedMask) {
-        RunDialog(mi(3425));
+        RunDialog(dialogs::kMaskRefused);
         takeClassMask();
         return;
     }
@@ -165,14 +156,14 @@ void ParaProcess::NetworkBody(BodyCall& call)
     for (size_t i = 0; sameSubnet && i < 4; ++i)
         sameSubnet = ((*address)[i] & (*mask)[i]) == ((*gateway)[i] & (*mask)[i]);
     if (!sameSubnet) {
-        RunDialog(mi(3426));
+        RunDialog(dialogs::kGatewayRefused);
         UpdateIp();
         return;
     }
-    RunDialog(mi(3104));
-    RunDialog(mi(3129));
-    setIp(text(kAddress));
-    standardForwarding(call, static_cast<ENUM_ObjectIndex>(kApplyRow));
+    RunDialog(dialogs::kWaiting);
+    RunDialog(dialogs::kNetSettingsApplied);
+    setIp(text(items::kIpAddress));
+    standardForwarding(call, itemRows::kNetApply.row);
 }
 
 } // namespace ZORV

@@ -24,27 +24,7 @@ namespace {
 
 using namespace steps;
 
-constexpr int kFirstPreset = 1026;
-constexpr int kPresets = 10;
-constexpr int kSave = 1036;
-constexpr int kLoad = 1037;
-constexpr int kClear = 1038;
-constexpr int kCopy = 1039;
-constexpr int kPresetInUse = 3394; // 255: none
 constexpr unsigned kNoPreset = 255;
-constexpr int kPresetRow = 72;     // + k, on the preset page
-constexpr int kCopyRow = 82;       // + k, on the copy-target page
-constexpr ENUM_ObjectIndex kPresetPage = static_cast<ENUM_ObjectIndex>(23);
-constexpr ENUM_ObjectIndex kCopyPage = static_cast<ENUM_ObjectIndex>(24);
-constexpr ENUM_ConfigIndex kCopyPageConfig = static_cast<ENUM_ConfigIndex>(26);
-
-constexpr int kWaiting = 3104;
-constexpr int kSaved = 3105;
-constexpr int kCover = 3107;
-constexpr int kLoaded = 3108;
-constexpr int kClearConfirm = 3111;
-constexpr int kCleared = 3112;
-constexpr int kCopied = 3114;
 
 const QString kBlank = QStringLiteral("Blank");
 const QString kSavedState = QStringLiteral("Saved");
@@ -52,13 +32,13 @@ const QString kUsed = QStringLiteral("Used");
 const QString kUsedIcon = QStringLiteral(":/resource/image/sceneSetting/sceneused.png");
 const QString kUnusedIcon = QStringLiteral(":/resource/image/sceneSetting/sceneunused.png");
 
-ENUM_MenuIndex presetItem(int k) { return mi(kFirstPreset + k); }
+ENUM_MenuIndex presetItem(int k) { return itemRows::kPresets[k].item; }
 
 void refreshPresetRows(int k)
 {
-    for (const int row : {kCopyRow + k, kPresetRow + k}) {
-        if (ZorvUiObject* r = rowObject(row))
-            r->UpdateALLUI(presetItem(k));
+    for (const ItemRow shown : {itemRows::kPresetCopyTargets[k], itemRows::kPresets[k]}) {
+        if (ZorvUiObject* r = rowObject(shown.row))
+            r->UpdateALLUI(shown.item);
     }
 }
 
@@ -88,7 +68,7 @@ public:
         if (k < 0 || store == nullptr)
             return;
         store->UpdataItemEnable(presetItem(k), true);
-        if (ZorvUiObject* r = rowObject(kCopyRow + k))
+        if (ZorvUiObject* r = rowObject(itemRows::kPresetCopyTargets[k].row))
             r->UpdateALLUI(presetItem(k));
     }
 
@@ -153,7 +133,7 @@ private:
         int answer = 0;
         return run(key, confirmation(k), &answer) && answer != 0;
     }
-    bool waitThen(int key) { return run(kWaiting, QString()) && run(key, QString()); }
+    bool waitThen(int key) { return run(dialogs::kWaiting, QString()) && run(key, QString()); }
     static void send(int item, const QString& text) { ZorvUiObject::CallProtocol(text, mi(item)); }
 
     ParaProcess& m_p;
@@ -163,10 +143,10 @@ private:
 
 bool PresetRun::save()
 {
-    if (record(m_k).strCurValue == kSavedState && !confirmed(kCover, m_k))
+    if (record(m_k).strCurValue == kSavedState && !confirmed(dialogs::kCoverPreset, m_k))
         return false;
-    send(kSave, QString::number(m_k));
-    if (!waitThen(kSaved))
+    send(items::kPresetSave, QString::number(m_k));
+    if (!waitThen(dialogs::kPresetSaved))
         return false;
     ST_ItemInfo r = record(m_k);
     r.strCurValue = kSavedState;
@@ -176,38 +156,38 @@ bool PresetRun::save()
 
 bool PresetRun::load()
 {
-    send(kLoad, QString::number(m_k));
-    if (!waitThen(kLoaded))
+    send(items::kPresetLoad, QString::number(m_k));
+    if (!waitThen(dialogs::kPresetLoaded))
         return false;
     ST_ItemInfo r = record(m_k);
     r.Icon = kUsedIcon;
     r.strCurValue = kUsed;
     store(m_k, r);
-    const auto inUse = static_cast<unsigned>(m_p.GetParaFromIndex(mi(kPresetInUse)).toInt() & 0xFF);
+    const auto inUse = static_cast<unsigned>(m_p.GetParaFromIndex(items::kPresetInUse).toInt() & 0xFF);
     if (inUse == static_cast<unsigned>(m_k))
         return true;
-    if (inUse < static_cast<unsigned>(kPresets)) { // 255 none; a number beyond the ten names no preset
+    if (inUse < static_cast<unsigned>(items::kPresets)) { // 255 none; a number beyond the ten names no preset
         ST_ItemInfo before = record(static_cast<int>(inUse));
         before.Icon = kUnusedIcon;
         before.strCurValue = kSavedState;
         store(static_cast<int>(inUse), before);
     }
-    m_p.SaveProcessData(QString::number(m_k), mi(kPresetInUse));
+    m_p.SaveProcessData(QString::number(m_k), items::kPresetInUse);
     return true;
 }
 
 bool PresetRun::clear()
 {
-    if (!confirmed(kClearConfirm, m_k))
+    if (!confirmed(dialogs::kClearPresetConfirm, m_k))
         return false;
-    send(kClear, QString::number(m_k));
-    if (!waitThen(kCleared))
+    send(items::kPresetClear, QString::number(m_k));
+    if (!waitThen(dialogs::kPresetCleared))
         return false;
     ST_ItemInfo r = record(m_k);
     r.strCurValue = kBlank;
-    if (m_p.GetParaFromIndex(mi(kPresetInUse)) == QString::number(m_k)) {
+    if (m_p.GetParaFromIndex(items::kPresetInUse) == QString::number(m_k)) {
         r.Icon = kUnusedIcon;
-        m_p.SaveProcessData(QString::number(kNoPreset), mi(kPresetInUse));
+        m_p.SaveProcessData(QString::number(kNoPreset), items::kPresetInUse);
     }
     r.Tag = QStringLiteral("Preset%1").arg(m_k + 1);
     m_p.m_aucSceneState[static_cast<size_t>(m_k)] = 0; // its stored name is gone with it
@@ -219,10 +199,10 @@ void PresetRun::copyTo(QWidget* copyPage)
 {
     ParaProcess::m_CopySceneNum = m_k;
     m_store->UpdataItemEnable(presetItem(m_k), false);
-    if (ZorvUiObject* r = rowObject(kCopyRow + m_k))
+    if (ZorvUiObject* r = rowObject(itemRows::kPresetCopyTargets[m_k].row))
         r->UpdateALLUI(presetItem(m_k));
     CopyListGuard::of(copyPage)->disabled(m_k);
-    QWidget* presetPage = ZorvObject::GetObjectFromPool(kPresetPage);
+    QWidget* presetPage = ZorvObject::GetObjectFromPool(pages::kPresetSettings);
     if (presetPage == nullptr)
         return;
     auto* page = dynamic_cast<MenuPageAccess*>(copyPage);
@@ -239,13 +219,13 @@ void PresetRun::copy(QWidget* copyPage)
 {
     const int s = ParaProcess::m_CopySceneNum;
     const int t = m_k;
-    if (s < 0 || s >= kPresets) {
+    if (s < 0 || s >= items::kPresets) {
         qDebug() << "no copy source:" << s;
         return;
     }
-    if (record(t).strCurValue == kSavedState && !confirmed(kCover, t))
+    if (record(t).strCurValue == kSavedState && !confirmed(dialogs::kCoverPreset, t))
         return;
-    send(kCopy, QStringLiteral("%1_%2").arg(s).arg(t));
+    send(items::kPresetCopy, QStringLiteral("%1_%2").arg(s).arg(t));
     ST_ItemInfo target = record(t);
     if (m_p.m_aucSceneState[static_cast<size_t>(s)] != 0) {
         target.Tag = record(s).Tag;
@@ -253,23 +233,23 @@ void PresetRun::copy(QWidget* copyPage)
     }
     target.strCurValue = kSavedState;
     store(t, target);
-    if (!waitThen(kCopied))
+    if (!waitThen(dialogs::kPresetCopied))
         return;
     CopyListGuard::of(copyPage)->release();
-    if (ZorvObject::GetObjectFromPool(kPresetPage) != nullptr)
+    if (ZorvObject::GetObjectFromPool(pages::kPresetSettings) != nullptr)
         QCoreApplication::postEvent(copyPage, new KeypadEvent(KEY_RELEASE, KEY_ESC, 1, false));
 }
 
 // The copy-target page, built and registered the first time it is needed; null when it cannot be had.
 QWidget* copyTargetPage()
 {
-    ZorvObject* page = ZorvObject::GetObjectFromPool(kCopyPage);
+    ZorvObject* page = ZorvObject::GetObjectFromPool(pages::kPresetCopyTo);
     if (dynamic_cast<MenuPageAccess*>(page) != nullptr)
         return page;
-    page = buildPage(kCopyPageConfig);
+    page = buildPage(pages::kPresetCopyToConfig);
     if (page == nullptr)
         return nullptr;
-    if (!ZorvObject::CreateObjectToPool(kCopyPage, page)) {
+    if (!ZorvObject::CreateObjectToPool(pages::kPresetCopyTo, page)) {
         delete page;
         return nullptr;
     }
@@ -280,14 +260,14 @@ QWidget* copyTargetPage()
 
 void ParaProcess::PresetBody(BodyCall& call)
 {
-    const int k = call.index - kFirstPreset;
+    const int k = call.index - items::kPreset1;
     ST_ItemInfo preset;
     GetInfoFromIndex(call.index, preset);
     QWidget* copyPage = copyTargetPage();
     if (copyPage == nullptr)
         return;
     ST_ItemInfo language;
-    GetInfoFromIndex(mi(1070), language);
+    GetInfoFromIndex(items::kLanguageEn, language);
     PresetRun run(*this, call.store, k);
     run.english = language.Choice == SELECTED;
     if (QApplication::activeWindow() == copyPage) {
@@ -332,7 +312,7 @@ void ParaProcess::PresetBody(BodyCall& call)
         break; // left with ESC
     }
     if (forward)
-        standardForwarding(call, static_cast<ENUM_ObjectIndex>(kPresetRow + k));
+        standardForwarding(call, itemRows::kPresets[k].row);
 }
 
 } // namespace ZORV

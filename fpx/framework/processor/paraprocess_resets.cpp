@@ -27,19 +27,6 @@ namespace {
 
 using namespace steps;
 
-constexpr int kSaveIp = 1061;
-constexpr int kSaveUserData = 1062;
-constexpr int kResetAll = 1063;
-constexpr int kCommunicationMode = 1065;
-constexpr int kLanguageEn = 1070;
-constexpr int kLanguageZh = 1071;
-constexpr int kLanguageChosen = 1072;
-constexpr int kFirstFn = 2345;
-constexpr int kFirstStartLanguage = 3233;
-constexpr int kFnFunction = 3208;
-constexpr int kClearAll = 3089;
-constexpr int kStartupScreen = 3090;
-constexpr int kLogo = 3091;
 
 QString path(const char* absolute) { return QString::fromStdString(zorv::devicePath(absolute)); }
 
@@ -85,7 +72,7 @@ struct Kept {
 void ParaProcess::FactoryResetBody(BodyCall& call)
 {
     const int index = call.index;
-    if (index == kCommunicationMode) {
+    if (index == items::kCommunicationMode) {
         set_pc_connect_priority(call.value == QLatin1String("0") ? 1 : 0);
         return;
     }
@@ -95,10 +82,12 @@ void ParaProcess::FactoryResetBody(BodyCall& call)
     MenuAnalysis* store = call.store;
 
     Kept kept;
-    for (int item : {1065, 2374, 2375, 2376, 2377, 3088, 3090, 3091, 3208, 3233})
+    for (int item : {items::kCommunicationMode, items::kNetMode, items::kIpAddress, items::kSubnetMask, items::kGateway,
+                     items::kHdcpStatus, items::kStartupScreen, items::kManufacturerLogo, items::kFnFunction,
+                     items::kFirstStartLanguage})
         kept.values[item] = GetParaFromIndex(mi(item));
-    store->GetItemCurChoice(mi(kLanguageEn), kept.choiceEn);
-    store->GetItemCurChoice(mi(kLanguageZh), kept.choiceZh);
+    store->GetItemCurChoice(items::kLanguageEn, kept.choiceEn);
+    store->GetItemCurChoice(items::kLanguageZh, kept.choiceZh);
     const auto restore = [&](std::initializer_list<int> items) {
         for (int item : items)
             store->UpdataItemCurValue(mi(item), kept.values.value(item));
@@ -106,19 +95,19 @@ void ParaProcess::FactoryResetBody(BodyCall& call)
     const auto choose = [store](int item, const char* choice) {
         store->UpdataItemCurChoice(mi(item), QLatin1String(choice));
     };
-    const QString language = kept.values.value(kFirstStartLanguage);
+    const QString language = kept.values.value(items::kFirstStartLanguage);
 
     // The layer-1 source as a sending card takes it: the mosaic enabled, the source "2".
     ST_ItemInfo source;
-    if (index != kResetAll) {
-        store->GetMenuItem(mi(2101), source);
+    if (index != items::kResetAll) {
+        store->GetMenuItem(items::kMainLayerSource, source);
         for (int i = 0; i < source.Params.size(); ++i) {
             if (source.Params.value(QString::number(i)) == QLatin1String("MOSAIC"))
                 source.Params1[QString::number(i)] = kEnable;
         }
         source.strCurValue = QStringLiteral("2");
     }
-    if (index == kSaveIp) {
+    if (index == items::kSaveIp) {
         qDebug().noquote() << "first_Set_Language" << language << __LINE__;
         removeOsdPictures();
     }
@@ -126,57 +115,61 @@ void ParaProcess::FactoryResetBody(BodyCall& call)
     store->LoadXmlFile(factoryFile());
 
     switch (index) {
-    case kSaveIp:
-        restore({1065, 2374, 2375, 2376, 2377});
-        choose(kLanguageZh, language == QLatin1String("0") ? "1" : "0");
-        choose(kLanguageEn, language == QLatin1String("0") ? "0" : "1");
-        restore({3233});
-        store->UpdataItemCurValue(mi(kLanguageChosen), QStringLiteral("1"));
-        restore({3090, 3091, 3088});
+    case items::kSaveIp:
+        restore({items::kCommunicationMode, items::kNetMode, items::kIpAddress, items::kSubnetMask, items::kGateway});
+        choose(items::kLanguageZh, language == QLatin1String("0") ? "1" : "0");
+        choose(items::kLanguageEn, language == QLatin1String("0") ? "0" : "1");
+        restore({items::kFirstStartLanguage});
+        store->UpdataItemCurValue(items::kLanguageChosen, QStringLiteral("1"));
+        restore({items::kStartupScreen, items::kManufacturerLogo, items::kHdcpStatus});
         break;
-    case kSaveUserData: {
-        restore({3233, 1065, 2374, 2375, 2376, 2377, 3208});
-        choose(kFirstFn, "0");
+    case items::kSaveUserData: {
+        restore({items::kFirstStartLanguage, items::kCommunicationMode, items::kNetMode, items::kIpAddress,
+                 items::kSubnetMask, items::kGateway, items::kFnFunction});
+        choose(items::kFnSynchronization, "0");
         bool ok = false;
-        const int fn = kept.values.value(kFnFunction).toInt(&ok);
+        const int fn = kept.values.value(items::kFnFunction).toInt(&ok);
         if (ok && fn >= 0 && fn <= 4)
-            choose(kFirstFn + fn, "1");
-        store->UpdataItemCurChoice(mi(kLanguageEn), kept.choiceEn);
-        store->UpdataItemCurChoice(mi(kLanguageZh), kept.choiceZh);
-        store->UpdataItemCurValue(mi(kLanguageChosen), QStringLiteral("1"));
-        restore({3090, 3091, 3088});
+            choose(items::kFnSynchronization + fn, "1");
+        store->UpdataItemCurChoice(items::kLanguageEn, kept.choiceEn);
+        store->UpdataItemCurChoice(items::kLanguageZh, kept.choiceZh);
+        store->UpdataItemCurValue(items::kLanguageChosen, QStringLiteral("1"));
+        restore({items::kStartupScreen, items::kManufacturerLogo, items::kHdcpStatus});
         break;
     }
     default:
         removeOsdPictures();
         if (language == QLatin1String("0") || language == QLatin1String("1")) {
-            choose(kLanguageZh, language == QLatin1String("0") ? "1" : "0");
-            choose(kLanguageEn, language == QLatin1String("0") ? "0" : "1");
+            choose(items::kLanguageZh, language == QLatin1String("0") ? "1" : "0");
+            choose(items::kLanguageEn, language == QLatin1String("0") ? "0" : "1");
         }
-        restore({3233});
-        store->UpdataItemCurValue(mi(kLanguageChosen), QStringLiteral("1"));
-        restore({3090, 3091});
+        restore({items::kFirstStartLanguage});
+        store->UpdataItemCurValue(items::kLanguageChosen, QStringLiteral("1"));
+        restore({items::kStartupScreen, items::kManufacturerLogo});
         set_pc_connect_priority(1);
         break;
     }
 
-    if (index != kResetAll && GetParaFromIndex(mi(3210)) == QLatin1String("2")) {
+    if (index != items::kResetAll && GetParaFromIndex(items::kWorkingMode) == QLatin1String("2")) {
         // A sending card shows the main layer alone, full screen, from the mosaic or the second DVI input.
-        store->updataMenuItem(mi(2101), source);
+        store->updataMenuItem(items::kMainLayerSource, source);
         const auto disable = [store](std::initializer_list<int> items) {
             for (int item : items)
                 store->UpdataItemEnable(mi(item), false);
         };
-        disable({2015, 2100});
-        store->UpdataItemCurValue(mi(2100), QStringLiteral("1"));
-        disable({2102});
-        store->UpdataItemCurValue(mi(2102), QStringLiteral("1"));
-        disable({2103, 2104, 2107, 2108, 2109, 1005, 1006, 1007, 1018, 6, 7, 1019});
-        store->UpdataItemCurValue(mi(1019), QStringLiteral("1"));
-        disable({1020, 2346, 2351, 1052, 1056, 2343});
-        choose(1067, "0");
-        choose(1068, "0");
-        choose(1069, "1");
+        disable({items::kOutputFrameRateOption, items::kMainLayerStatus});
+        store->UpdataItemCurValue(items::kMainLayerStatus, QStringLiteral("1"));
+        disable({items::kMainLayerScaling});
+        store->UpdataItemCurValue(items::kMainLayerScaling, QStringLiteral("1"));
+        disable({items::kMainLayerWidth, items::kMainLayerHeight, items::kMainLayerPriority, items::kMainLayerCropEntry,
+                 items::kMainLayerOpacity, items::kPip1Entry, items::kPip2Entry, items::kLayout, items::kMosaicEntry,
+                 items::kPresetSettingsEntry, items::kImageMosaicEntry, items::kTransition});
+        store->UpdataItemCurValue(items::kTransition, QStringLiteral("1"));
+        disable({items::kTransitionDuration, items::kFnHdmiOutput, items::kSyncSource, items::kHdmiOutputEntry,
+                 items::kMode3DEntry, items::kMosaicBackup});
+        choose(items::kVideoController, "0");
+        choose(items::kFiberConverter, "0");
+        choose(items::kSendingCard, "1");
     }
     store->updateActivittyItem();
 
@@ -185,18 +178,18 @@ void ParaProcess::FactoryResetBody(BodyCall& call)
         return;
     }
     ZorvUiObject::CallProtocol(QString(), call.index);
-    RunDialog(mi(3130));
+    RunDialog(dialogs::kResetting);
     // The FPGA must still answer with its version, and its memory check must pass.
     if (fpgaVersionProbe().isEmpty())
-        RunDialog(mi(3133));
+        RunDialog(dialogs::kFpgaNotAnswering);
     else if (fpgaDdrProbe().startsWith(QLatin1Char('0')))
-        RunDialog(mi(3132));
-    RunDialog(mi(3131));
+        RunDialog(dialogs::kFpgaDdrCheckError);
+    RunDialog(dialogs::kResetDone);
 }
 
 void ParaProcess::HiddenMenuBody(BodyCall& call)
 {
-    if (call.index == kClearAll) {
+    if (call.index == items::kClearAllPara) {
         if (m_ResetFlg)
             return;
         m_ResetFlg = true;
@@ -211,19 +204,19 @@ void ParaProcess::HiddenMenuBody(BodyCall& call)
             emit signal_factory_reset();
             return;
         }
-        ZorvUiObject::CallProtocol(QString(), mi(kResetAll));
-        RunDialog(mi(3130));
-        RunDialog(mi(3131));
+        ZorvUiObject::CallProtocol(QString(), items::kResetAll);
+        RunDialog(dialogs::kResetting);
+        RunDialog(dialogs::kResetDone);
         return;
     }
     if (call.value == call.previous)
         return;
-    if (call.index == kStartupScreen) {
+    if (call.index == items::kStartupScreen) {
         showLogo(call.value == QLatin1String("0") ? "logo_hide.bmp" : "logo_zorv.bmp");
         ::sync();
         return;
     }
-    if (call.index == kLogo) {
+    if (call.index == items::kManufacturerLogo) {
         const int state = call.value == QLatin1String("0") ? 1 : 0;
         if (m_pMainWindow != nullptr)
             m_pMainWindow->SetDevNameState(state);

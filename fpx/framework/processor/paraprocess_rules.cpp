@@ -17,18 +17,7 @@ namespace {
 constexpr uint16_t kFracFrameRate[] = {2398, 2997, 4795, 5994, 7193, 11988}; // hundredths of a hertz
 constexpr uint32_t kOutputPixelRateLimit = 403073280; // pixels per second, counted with blanking
 constexpr unsigned char kScaleKeyLed = 3;
-constexpr int kPorts = 10;
 
-constexpr int kPortLink = 3310;          // + p: net port p has a link
-constexpr int kPortBackup = 3320;        // + p: port p is a backup port
-constexpr int kPortBackupOn = 3330;      // + p: port p's backup is in use
-constexpr int kOpt1PortBackupOn = 3340;  // + p: the same behind optical output 1
-constexpr int kOpt2PortBackupOn = 3350;  // + p: and behind optical output 2
-constexpr int kOpt1PortLink = 3370;      // + p
-constexpr int kOpt2PortLink = 3380;      // + p
-constexpr int kOpticalLink = 3395;       // + o: optical output o has a link
-constexpr int kSlotTimingState = 3249;   // + 7k
-constexpr int kSlotStride = 7;
 
 } // namespace
 
@@ -72,21 +61,22 @@ uint16_t ParaProcess::FrameRateOfPeriod(uint32_t periodUs)
 
 uint16_t ParaProcess::frameRateWith3D(uint16_t rate)
 {
-    const bool doubled = GetParaFromIndex(static_cast<ENUM_MenuIndex>(2359)) == QLatin1String("1")
-                         && GetParaFromIndex(static_cast<ENUM_MenuIndex>(2360)) != QLatin1String("2");
+    const bool doubled = GetParaFromIndex(items::k3DStatus) == QLatin1String("1")
+                         && GetParaFromIndex(items::k3DFormat) != QLatin1String("2");
     return doubled ? static_cast<uint16_t>(rate * 2) : rate;
 }
 
 uint16_t ParaProcess::OutputFrameAdj(uint16_t candidate, uint16_t current)
 {
-    if (GetParaFromIndex(static_cast<ENUM_MenuIndex>(3210)) != QLatin1String("2")) {
+    if (GetParaFromIndex(items::kWorkingMode) != QLatin1String("2")) {
         const auto lo = static_cast<uint16_t>(static_cast<uint32_t>(current * 0.995));
         const auto hi = static_cast<uint16_t>(static_cast<uint32_t>(current * 1.005));
         if (candidate < lo || candidate > hi)
             return current;
     }
     const uint16_t r = frameRateWith3D(candidate);
-    if (VideoBandwidthConstrain(item16(3239), item16(3240), r, kOutputPixelRateLimit, 1))
+    if (VideoBandwidthConstrain(item16(items::kStoredOutputWidth), item16(items::kStoredOutputHeight), r,
+                                kOutputPixelRateLimit, 1))
         return current;
     return candidate;
 }
@@ -100,9 +90,9 @@ unsigned char ParaProcess::GetLowLayerNum()
     const auto open = [this](int status) {
         return GetParaFromIndex(static_cast<ENUM_MenuIndex>(status)) == QLatin1String("1");
     };
-    if (open(2100) && item(2107) <= 254) {
+    if (open(items::kMainLayerStatus) && item(items::kMainLayerPriority) <= 254) {
         best = 0;
-        bestPriority = static_cast<unsigned char>(item(2107));
+        bestPriority = static_cast<unsigned char>(item(items::kMainLayerPriority));
     }
     for (unsigned char layer = 1; layer <= 2; ++layer) {
         const auto priority = static_cast<unsigned char>(item(2107 + 10 * layer));
@@ -122,9 +112,9 @@ unsigned char ParaProcess::GetLowLayerNum()
 
 bool ParaProcess::GetPortLinkStatus()
 {
-    for (int p = 0; p < kPorts; ++p) {
-        if (processValue(kPortLink + p) != 0 || processValue(kOpt1PortLink + p) != 0
-            || processValue(kOpt2PortLink + p) != 0)
+    for (int p = 0; p < items::kPorts; ++p) {
+        if (processValue(items::kPortLink + p) != 0 || processValue(items::kOpt1PortLink + p) != 0
+            || processValue(items::kOpt2PortLink + p) != 0)
             return true;
     }
     return false;
@@ -133,7 +123,7 @@ bool ParaProcess::GetPortLinkStatus()
 bool ParaProcess::GetAdvCfgPortAdjust(unsigned char port)
 {
     const uint16_t a = item16(3154 + 5 * port);
-    for (int q = 0; q < kPorts; ++q) {
+    for (int q = 0; q < items::kPorts; ++q) {
         if (q != port && item16(3154 + 5 * q) != a)
             return true;
     }
@@ -142,12 +132,12 @@ bool ParaProcess::GetAdvCfgPortAdjust(unsigned char port)
 
 bool ParaProcess::GetAdvCfgAdjust(unsigned char port, unsigned char field, unsigned short value)
 {
-    const uint32_t w = item16(3235);
-    const uint32_t h = item16(3236);
-    const uint16_t f = item16(3241);
+    const uint32_t w = item16(items::kCabinetWidth);
+    const uint32_t h = item16(items::kCabinetHeight);
+    const uint16_t f = item16(items::kOutputRate);
     uint32_t right = 0;
     uint32_t bottom = 0;
-    for (int q = 0; q < kPorts; ++q) {
+    for (int q = 0; q < items::kPorts; ++q) {
         uint32_t v[4] = {item16(3151 + 5 * q), item16(3152 + 5 * q), item16(3153 + 5 * q), item16(3154 + 5 * q)};
         if (q == port && field < 4)
             v[field] = value;
@@ -172,30 +162,30 @@ bool ParaProcess::opticalInputState()
 {
     const auto stable = [this](unsigned char code) {
         const unsigned char k = FindKeyByValue(code);
-        return (processValue(kSlotTimingState + kSlotStride * k) & 1) != 0;
+        return (processValue(items::kSlotTimingState + items::kSlotStride * k) & 1) != 0;
     };
-    return processValue(kOpticalLink) == 1 && (stable(0xE9) || stable(0xEA));
+    return processValue(items::kOpticalLink) == 1 && (stable(0xE9) || stable(0xEA));
 }
 
 void ParaProcess::UpdatePortState(unsigned char port)
 {
     int s = 0;
-    if (processValue(kPortLink + port) != 0)
-        s = processValue(kPortBackupOn + port) != 0 ? 3 : (processValue(kPortBackup + port) != 0 ? 2 : 1);
+    if (processValue(items::kPortLink + port) != 0)
+        s = processValue(items::kPortBackupOn + port) != 0 ? 3 : (processValue(items::kPortBackup + port) != 0 ? 2 : 1);
     if (m_pMainWindow != nullptr)
         m_pMainWindow->SetNetState(port, s);
-    if (m_pMainWindow2 == nullptr || port >= kPorts)
+    if (m_pMainWindow2 == nullptr || port >= items::kPorts)
         return;
     if (opticalInputState()) {
         m_pMainWindow2->SetNetState(port, s);
         return;
     }
-    const uint32_t backup = processValue(kPortBackup + port);
-    const uint32_t opt1Link = processValue(kOpt1PortLink + port);
+    const uint32_t backup = processValue(items::kPortBackup + port);
+    const uint32_t opt1Link = processValue(items::kOpt1PortLink + port);
     if (backup == 0 && opt1Link != 0) {
         m_aucOpt1BackupState[port] = 0;
         m_pMainWindow2->SetNetState(port, 1);
-    } else if (backup != 0 && opt1Link != 0 && processValue(kOpt1PortBackupOn + port) != 1) {
+    } else if (backup != 0 && opt1Link != 0 && processValue(items::kOpt1PortBackupOn + port) != 1) {
         m_aucOpt1BackupState[port] = 1;
         m_pMainWindow2->SetNetState(port, 2);
     }
@@ -203,11 +193,11 @@ void ParaProcess::UpdatePortState(unsigned char port)
 
 void ParaProcess::UpdataOPT1PortState(unsigned char port)
 {
-    if (port >= kPorts)
+    if (port >= items::kPorts)
         return;
     int s = 0;
-    if (processValue(kOpt1PortLink + port) != 0)
-        s = processValue(kOpt1PortBackupOn + port) != 0 ? 3 : (m_aucOpt1BackupState[port] != 0 ? 2 : 1);
+    if (processValue(items::kOpt1PortLink + port) != 0)
+        s = processValue(items::kOpt1PortBackupOn + port) != 0 ? 3 : (m_aucOpt1BackupState[port] != 0 ? 2 : 1);
     qDebug() << __LINE__ << "updateOpt1PortStar NetIndex" << port << "NetState" << s;
     if (!opticalInputState() && m_pMainWindow2 != nullptr)
         m_pMainWindow2->SetNetState(port, s);
@@ -215,11 +205,11 @@ void ParaProcess::UpdataOPT1PortState(unsigned char port)
 
 void ParaProcess::UpdataOPT2PortState(unsigned char port)
 {
-    if (port >= kPorts)
+    if (port >= items::kPorts)
         return;
     int s = 0;
-    if (processValue(kOpt2PortLink + port) != 0)
-        s = processValue(kOpt2PortBackupOn + port) != 0 ? 3 : (m_aucOpt2BackupState[port] != 0 ? 2 : 1);
+    if (processValue(items::kOpt2PortLink + port) != 0)
+        s = processValue(items::kOpt2PortBackupOn + port) != 0 ? 3 : (m_aucOpt2BackupState[port] != 0 ? 2 : 1);
     qDebug() << __LINE__ << "state" << s;
     if (m_pMainWindow2 != nullptr)
         m_pMainWindow2->SetLightState(port, s);
@@ -227,10 +217,10 @@ void ParaProcess::UpdataOPT2PortState(unsigned char port)
 
 void ParaProcess::UpdateOPT2PortBackUPState(unsigned char port)
 {
-    if (port >= kPorts)
+    if (port >= items::kPorts)
         return;
-    const uint32_t backup = processValue(kPortBackup + port);
-    if (GetParaFromIndex(static_cast<ENUM_MenuIndex>(1057)) == QLatin1String("0"))
+    const uint32_t backup = processValue(items::kPortBackup + port);
+    if (GetParaFromIndex(items::kOpt2Mode) == QLatin1String("0"))
         m_aucOpt2BackupState[port] = backup == 0 ? 1 : 0;
     else
         m_aucOpt2BackupState[port] = static_cast<uint8_t>(backup);
@@ -239,15 +229,15 @@ void ParaProcess::UpdateOPT2PortBackUPState(unsigned char port)
 
 int ParaProcess::UpdateOPTLinkState(unsigned char optical)
 {
-    const uint32_t s = optical <= 1 ? processValue(kOpticalLink + optical) : 0;
+    const uint32_t s = optical <= 1 ? processValue(items::kOpticalLink + optical) : 0;
     if (optical == 0 && opticalInputState()) {
         if (m_pMainWindow2 != nullptr)
             m_pMainWindow2->SetPortName(QStringLiteral("Port"));
-        for (unsigned char p = 0; p < kPorts; ++p)
+        for (unsigned char p = 0; p < items::kPorts; ++p)
             UpdatePortState(p);
     } else if (optical == 0) {
         qDebug() << "opt1 output ！！！！";
-        for (unsigned char p = 0; p < kPorts; ++p)
+        for (unsigned char p = 0; p < items::kPorts; ++p)
             UpdataOPT1PortState(p);
         if (m_pMainWindow2 != nullptr) {
             m_pMainWindow2->SetPortName(QStringLiteral("OPT1"));
@@ -256,7 +246,7 @@ int ParaProcess::UpdateOPTLinkState(unsigned char optical)
     } else if (optical == 1) {
         if (m_pMainWindow2 != nullptr)
             m_pMainWindow2->SetOPTLinkState(1, s != 0);
-        for (unsigned char p = 0; p < kPorts; ++p)
+        for (unsigned char p = 0; p < items::kPorts; ++p)
             UpdataOPT2PortState(p);
     }
     return m_pMainWindowFiber != nullptr ? m_pMainWindowFiber->SetOPTLinkState(optical, s != 0) : 0;
@@ -269,9 +259,9 @@ void ParaProcess::UpdateOPT1_PortLinkState()
     qDebug() << "OPT##################" << __LINE__;
     if (m_pMainWindow2 != nullptr) {
         m_pMainWindow2->SetPortName(QStringLiteral("OPT1"));
-        m_pMainWindow2->SetOPTLinkState(0, static_cast<int>(processValue(kOpticalLink)));
+        m_pMainWindow2->SetOPTLinkState(0, static_cast<int>(processValue(items::kOpticalLink)));
     }
-    for (unsigned char p = 0; p < kPorts; ++p)
+    for (unsigned char p = 0; p < items::kPorts; ++p)
         UpdataOPT1PortState(p);
 }
 
@@ -279,16 +269,16 @@ void ParaProcess::UpdateOPT2_PortLinkState()
 {
     if (m_pMainWindow2 == nullptr)
         return;
-    for (int p = 0; p < kPorts; ++p)
+    for (int p = 0; p < items::kPorts; ++p)
         m_pMainWindow2->SetLightState(p, 0);
 }
 
 void ParaProcess::HdcpPoweronHandle()
 {
-    if (GetParaFromIndex(static_cast<ENUM_MenuIndex>(3088)) != QLatin1String("0"))
+    if (GetParaFromIndex(items::kHdcpStatus) != QLatin1String("0"))
         return;
-    if (auto* row = dynamic_cast<ZorvUiObject*>(GetObjectFromPool(static_cast<ENUM_ObjectIndex>(125))))
-        row->CallProtocol(QStringLiteral("0"), static_cast<ENUM_MenuIndex>(1054));
+    if (auto* row = dynamic_cast<ZorvUiObject*>(GetObjectFromPool(itemRows::kHdcp.row)))
+        row->CallProtocol(QStringLiteral("0"), itemRows::kHdcp.item);
 }
 
 } // namespace ZORV

@@ -18,7 +18,6 @@ namespace steps {
 namespace {
 
 constexpr int kInput2 = 2; // DVI1, the sending card's input
-constexpr int kOutputRate = 3241;
 constexpr uint16_t kDefaultRate = 6000;
 constexpr unsigned char kScaleLed = 3;
 
@@ -53,23 +52,24 @@ private:
     }
     void writeSource(const ST_ItemInfo& source)
     {
-        if (rowObject(166) == nullptr)
+        if (rowObject(itemRows::kLayerSource[0].row) == nullptr)
             return;
         ST_ItemInfo copy = source;
-        m_rows.store()->updataMenuItem(mi(2101), copy);
-        setSend(2101, 166, QStringLiteral("2"));
+        m_rows.store()->updataMenuItem(items::kMainLayerSource, copy);
+        setSend(itemRows::kLayerSource[0], QStringLiteral("2"));
     }
-    void setSend(int item, int row, const QString& v)
+    void setSend(ItemRow ir, const QString& v)
     {
-        if (m_rows.set(item, row, v))
-            m_rows.send(item, row, v);
+        if (m_rows.set(ir, v))
+            m_rows.send(ir, v);
     }
     // The main layer's source line from input 2; the rate it shows, or 0 when the input has no stable signal.
     uint16_t sourceLine();
     // The output line of the home window at rate f.
     void screenLine(uint16_t f)
     {
-        const QString line = text(3239) + QLatin1Char('x') + text(3240) + QLatin1Char('@') + rateText(f);
+        const QString line = text(items::kStoredOutputWidth) + QLatin1Char('x') + text(items::kStoredOutputHeight)
+                             + QLatin1Char('@') + rateText(f);
         qDebug().noquote() << "----------------- Set Sres Res -----------------" << line;
         if (m_p.m_pMainWindow != nullptr)
             m_p.m_pMainWindow->SetScreenRes(line);
@@ -77,13 +77,13 @@ private:
     // The reference of the synchronisation: genlock or the input chosen.
     unsigned reference()
     {
-        if (is(2351, "0"))
+        if (is(items::kSyncSource, "0"))
             return ParaProcess::FindKeyByValue(kSyncReferenceCode);
-        return static_cast<unsigned>((number(2351) - 1) & 0xFF);
+        return static_cast<unsigned>((number(items::kSyncSource) - 1) & 0xFF);
     }
     uint16_t outputRate(uint16_t candidate)
     {
-        const uint16_t r = m_p.OutputFrameAdj(candidate, static_cast<uint16_t>(number(kOutputRate)));
+        const uint16_t r = m_p.OutputFrameAdj(candidate, static_cast<uint16_t>(number(items::kOutputRate)));
         return r == 0 ? kDefaultRate : r;
     }
 
@@ -94,13 +94,14 @@ private:
 
 uint16_t SendingCard::sourceLine()
 {
-    const int interlaced = slotValue(m_p, kSlotInterlaced, kInput2).toInt();
-    if (slotValue(m_p, kSlotState, kInput2) != QLatin1String("3")) {
+    const int interlaced = slotValue(m_p, items::kSlotInterlaced, kInput2).toInt();
+    if (slotValue(m_p, items::kSlotTimingState, kInput2) != QLatin1String("3")) {
         emit m_p.signal_Layer_state(0, 1);
         return 0;
     }
     const uint16_t f = ParaProcess::FrameRateAdj(slotRate(m_p, kInput2));
-    const QString line = slotValue(m_p, kSlotWidth, kInput2) + QLatin1Char('x') + slotValue(m_p, kSlotHeight, kInput2)
+    const QString line = slotValue(m_p, items::kSlotWidth, kInput2) + QLatin1Char('x')
+                         + slotValue(m_p, items::kSlotHeight, kInput2)
                          + ((interlaced & 0xFF) != 0 ? QStringLiteral("i@") : QStringLiteral("@")) + rateText(f);
     qDebug().noquote() << "----------------- Set Sres Res -----------------" << line;
     emit m_p.signal_Layer_state(0, 0);
@@ -111,68 +112,73 @@ uint16_t SendingCard::sourceLine()
 void SendingCard::leave(bool toFiber)
 {
     Rows& r = m_rows;
-    r.enable(2015, 164);
-    r.enable(2100, 165);
+    r.enable(itemRows::kOutputFrameRateOption);
+    r.enable(itemRows::kLayerStatus[0]);
     ST_ItemInfo source;
-    m_p.GetInfoFromIndex(mi(2101), source);
+    m_p.GetInfoFromIndex(items::kMainLayerSource, source);
     // The mosaic source is no layer's while a picture-in-picture page is on.
-    mosaicOptions(source, is(1005, "1") || is(1006, "1") ? kDisable : kEnable);
+    mosaicOptions(source, is(items::kPip1Entry, "1") || is(items::kPip2Entry, "1") ? kDisable : kEnable);
     sourceLine();
     if (m_p.m_pMainWindow != nullptr)
         m_p.m_pMainWindow->SetLayerName(0, m_p.GetInputNameByIndex(QString::number(kInput2)));
     writeSource(source);
-    if (r.enable(2102, 167))
-        r.set(2102, 167, QStringLiteral("2"));
+    if (r.enable(itemRows::kLayerScaling[0]))
+        r.set(itemRows::kLayerScaling[0], QStringLiteral("2"));
     // An 800 x 600 window at the origin.
-    for (const auto& size : {std::pair<int, const char*> {2103, "800"}, {2104, "600"}}) {
-        const int row = size.first == 2103 ? 168 : 169;
-        if (!r.enable(size.first, row))
+    // Each with the item that keeps it for the custom scaling.
+    struct Kept {
+        ItemRow layer;
+        ENUM_MenuIndex custom;
+    };
+    for (const auto& size : {std::pair<Kept, const char*> {{itemRows::kLayerWidth[0], items::kMainCustomWidth}, "800"},
+                             {{itemRows::kLayerHeight[0], items::kMainCustomHeight}, "600"}}) {
+        if (!r.enable(size.first.layer))
             continue;
-        setSend(size.first, row, QLatin1String(size.second));
-        r.store()->UpdataItemCurValue(mi(size.first == 2103 ? 3139 : 3140), QLatin1String(size.second));
+        setSend(size.first.layer, QLatin1String(size.second));
+        r.store()->UpdataItemCurValue(size.first.custom, QLatin1String(size.second));
     }
-    for (const int item : {2105, 2106}) {
-        const int row = item == 2105 ? 170 : 171;
-        if (!r.set(item, row, QStringLiteral("0")))
+    for (const Kept& start :
+         {Kept {itemRows::kLayerX[0], items::kMainCustomX}, Kept {itemRows::kLayerY[0], items::kMainCustomY}}) {
+        if (!r.set(start.layer, QStringLiteral("0")))
             continue;
-        r.send(item, row, QStringLiteral("0"));
-        r.store()->UpdataItemCurValue(mi(item == 2105 ? 3141 : 3142), QStringLiteral("0"));
+        r.send(start.layer, QStringLiteral("0"));
+        r.store()->UpdataItemCurValue(start.custom, QStringLiteral("0"));
     }
-    r.enable(2107, 172);
-    const auto chosen = static_cast<unsigned>(number(2101));
-    if (toFiber || slotValue(m_p, kSlotState, chosen) == QLatin1String("3"))
-        r.enable(2108, 173);
-    r.enable(2109, 175);
-    r.enable(1005, 50);
-    if (is(1005, "1"))
+    r.enable(itemRows::kLayerPriority[0]);
+    const auto chosen = static_cast<unsigned>(number(items::kMainLayerSource));
+    if (toFiber || slotValue(m_p, items::kSlotTimingState, chosen) == QLatin1String("3"))
+        r.enable(itemRows::kLayerCropEntry[0]);
+    r.enable(itemRows::kLayerOpacity[0]);
+    r.enable(itemRows::kPip1Entry);
+    if (is(items::kPip1Entry, "1"))
         window(1, 0);
-    r.enable(1006, 52);
-    if (is(1006, "1"))
+    r.enable(itemRows::kPip2Entry);
+    if (is(items::kPip2Entry, "1"))
         window(2, 0);
-    r.enable(1007, 54);
-    r.enable(1018, 70);
-    r.enable(6, 22);
-    r.enable(7, 25);
-    if (is(1005, "0") && is(1006, "0")) {
-        r.enable(1019, 100);
-        r.enable(1020, 101);
+    r.enable(itemRows::kLayout);
+    r.enable(itemRows::kMosaicEntry);
+    r.enable(itemRows::kPresetSettingsEntry);
+    r.enable(itemRows::kImageMosaicEntry);
+    if (is(items::kPip1Entry, "0") && is(items::kPip2Entry, "0")) {
+        r.enable(itemRows::kTransition);
+        r.enable(itemRows::kTransitionDuration);
     }
-    r.enable(2346, 221);
-    r.enable(2351, 226);
-    r.enable(1052, 121);
-    r.enable(1056, 127);
-    if (r.enable(2343, 218))
-        rowObject(218)->SetRightTextEnable(true);
+    r.enable(itemRows::kFnHdmiOutput);
+    r.enable(itemRows::kSyncSource);
+    r.enable(itemRows::kHdmiOutputEntry);
+    r.enable(itemRows::kMode3DEntry);
+    if (r.enable(itemRows::kMosaicBackup))
+        rowObject(itemRows::kMosaicBackup.row)->SetRightTextEnable(true);
     if (!toFiber)
-        r.enable(3087, 413);
+        r.enable(itemRows::kMosaicAudio);
 
     uint16_t rate = 0;
-    if (is(2350, "0"))
-        rate = labelRate(label(m_p, 2015));
+    if (is(items::kSyncStatus, "0"))
+        rate = labelRate(label(m_p, items::kOutputFrameRateOption));
     else
         rate = outputRate(slotRate(m_p, reference()));
-    m_p.SaveProcessData(QString::number(rate), mi(kOutputRate));
-    if (is(2359, "1") && !is(2360, "2"))
+    m_p.SaveProcessData(QString::number(rate), items::kOutputRate);
+    if (is(items::k3DStatus, "1") && !is(items::k3DFormat, "2"))
         rate = static_cast<uint16_t>(rate * 2);
     screenLine(ParaProcess::FrameRateAdj(rate));
 }
@@ -181,120 +187,124 @@ void SendingCard::enter()
 {
     Rows& r = m_rows;
     MenuAnalysis* store = r.store();
-    store->UpdataItemCurValue(mi(3210), QStringLiteral("2"));
-    if (is(3209, "1")) {
-        r.send(2015, 164, label(m_p, 2015)); // the output frame rate again, in place of the HDMI output's
-        store->UpdataItemCurValue(mi(3209), QStringLiteral("0"));
+    store->UpdataItemCurValue(items::kWorkingMode, QStringLiteral("2"));
+    if (is(items::kOutputMode, "1")) {
+        // The output frame rate again, in place of the HDMI output's.
+        r.send(itemRows::kOutputFrameRateOption, label(m_p, items::kOutputFrameRateOption));
+        store->UpdataItemCurValue(items::kOutputMode, QStringLiteral("0"));
     }
-    if (r.send(1069, 144, QStringLiteral("1")))
-        r.send(3397, 144, QStringLiteral("1"));
-    for (const auto& entry : {std::pair<int, int> {1, 13}, {2, 14}, {3, 16}, {4, 18}, {8, 27}, {9, 29}, {11, 33}})
-        r.enable(entry.first, entry.second);
-    r.disable(2015, 164);
-    if (r.disable(2100, 165))
-        setSend(2100, 165, QStringLiteral("1"));
+    if (r.send(itemRows::kSendingCard, QStringLiteral("1")))
+        r.send(itemRows::kSendingCardModeKey, QStringLiteral("1"));
+    for (const ItemRow entry : {itemRows::kScreenBrightness, itemRows::kScreenSettingEntry,
+                                itemRows::kLayerSettingsEntry, itemRows::kInputSettingsEntry,
+                                itemRows::kDisplayControlEntry, itemRows::kAdvancedSettingEntry,
+                                itemRows::kFactoryResetEntry})
+        r.enable(entry);
+    r.disable(itemRows::kOutputFrameRateOption);
+    if (r.disable(itemRows::kLayerStatus[0]))
+        setSend(itemRows::kLayerStatus[0], QStringLiteral("1"));
     window(0, 0);
-    for (const auto& layer : {std::pair<int, int> {2110, 176}, {2120, 187}}) {
-        if (r.enable(layer.first, layer.second))
-            setSend(layer.first, layer.second, QStringLiteral("0"));
+    for (const ItemRow status : {itemRows::kLayerStatus[1], itemRows::kLayerStatus[2]}) {
+        if (r.enable(status))
+            setSend(status, QStringLiteral("0"));
     }
     emit m_p.signal_Update_LedState();
-    if (rowObject(231) != nullptr) {
-        setSend(2356, 231, QStringLiteral("1"));
-        r.editRecord(2356, [](ST_ItemInfo& audio) {
+    if (rowObject(itemRows::kAudioOutput.row) != nullptr) {
+        setSend(itemRows::kAudioOutput, QStringLiteral("1"));
+        r.editRecord(items::kAudioOutput, [](ST_ItemInfo& audio) {
             audio.Params1.insert(QStringLiteral("2"), kDisable);
             audio.Params1.insert(QStringLiteral("3"), kDisable);
         });
     }
     ST_ItemInfo source;
-    m_p.GetInfoFromIndex(mi(2101), source);
+    m_p.GetInfoFromIndex(items::kMainLayerSource, source);
     mosaicOptions(source, kDisable);
     const uint16_t lineRate = sourceLine();
     uint16_t rate = lineRate != 0 ? lineRate : slotRate(m_p, kInput2);
     if (m_p.m_pMainWindow != nullptr)
         m_p.m_pMainWindow->SetLayerName(0, m_p.GetInputNameByIndex(QString::number(kInput2)));
     writeSource(source);
-    if (r.disable(2102, 167))
-        r.set(2102, 167, QStringLiteral("1")); // pixel to pixel; nothing sent
-    r.enable(2105, 170);
-    r.enable(2106, 171);
+    if (r.disable(itemRows::kLayerScaling[0]))
+        r.set(itemRows::kLayerScaling[0], QStringLiteral("1")); // pixel to pixel; nothing sent
+    r.enable(itemRows::kLayerX[0]);
+    r.enable(itemRows::kLayerY[0]);
     // The input's own size at the origin.
-    for (const auto& size : {std::pair<int, int> {2103, 3264}, {2104, 3265}}) {
-        const int row = size.first == 2103 ? 168 : 169;
-        if (r.disable(size.first, row))
-            setSend(size.first, row, text(size.second));
+    for (const auto& size : {std::pair<ItemRow, ENUM_MenuIndex> {itemRows::kLayerWidth[0], items::kSlotWidth},
+                             {itemRows::kLayerHeight[0], items::kSlotHeight}}) {
+        if (r.disable(size.first))
+            setSend(size.first, slotValue(m_p, size.second, kInput2));
     }
-    setSend(2105, 170, QStringLiteral("0"));
-    setSend(2106, 171, QStringLiteral("0"));
+    setSend(itemRows::kLayerX[0], QStringLiteral("0"));
+    setSend(itemRows::kLayerY[0], QStringLiteral("0"));
 
     // The main layer goes to the top; the layers it passes move down by one.
-    const int top = number(2107) & 0xFF;
+    const int top = number(items::kMainLayerPriority) & 0xFF;
     if (top != 0) {
-        for (const auto& layer : {std::pair<int, int> {2117, 183}, {2127, 194}}) {
-            const int priority = number(layer.first);
-            const QString moved = top > priority ? QString::number(priority + 1) : text(layer.first);
-            setSend(layer.first, layer.second, moved);
+        for (const ItemRow layer : {itemRows::kLayerPriority[1], itemRows::kLayerPriority[2]}) {
+            const int priority = number(layer.item);
+            const QString moved = top > priority ? QString::number(priority + 1) : text(layer.item);
+            setSend(layer, moved);
         }
         // The row and the device both get the top priority the other layers were moved for.
-        if (r.disable(2107, 172))
-            setSend(2107, 172, QStringLiteral("0"));
-        m_p.SaveProcessData(QString::number(m_p.GetLowLayerNum()), mi(3392));
+        if (r.disable(itemRows::kLayerPriority[0]))
+            setSend(itemRows::kLayerPriority[0], QStringLiteral("0"));
+        m_p.SaveProcessData(QString::number(m_p.GetLowLayerNum()), items::kLowestLayer);
     } else {
-        r.disable(2107, 172);
+        r.disable(itemRows::kLayerPriority[0]);
     }
     KeyEvent::SendLedCommand(kScaleLed, LED_OFF);
-    r.disable(2108, 173);
-    if (r.disable(2109, 175))
-        setSend(2109, 175, QStringLiteral("100"));
-    r.disable(1005, 50);
+    r.disable(itemRows::kLayerCropEntry[0]);
+    if (r.disable(itemRows::kLayerOpacity[0]))
+        setSend(itemRows::kLayerOpacity[0], QStringLiteral("100"));
+    r.disable(itemRows::kPip1Entry);
     window(1, 1);
     window(2, 1);
-    r.disable(1006, 52);
-    if (r.disable(1007, 54))
-        r.set(1007, 54, QStringLiteral("2"));
-    r.disable(1018, 70);
-    r.disable(6, 22);
-    r.disable(7, 25);
-    if (r.disable(1019, 100))
-        setSend(1019, 100, QStringLiteral("1"));
-    r.disable(1020, 101);
-    r.disable(3087, 413);
+    r.disable(itemRows::kPip2Entry);
+    if (r.disable(itemRows::kLayout))
+        r.set(itemRows::kLayout, QStringLiteral("2"));
+    r.disable(itemRows::kMosaicEntry);
+    r.disable(itemRows::kPresetSettingsEntry);
+    r.disable(itemRows::kImageMosaicEntry);
+    if (r.disable(itemRows::kTransition))
+        setSend(itemRows::kTransition, QStringLiteral("1"));
+    r.disable(itemRows::kTransitionDuration);
+    r.disable(itemRows::kMosaicAudio);
 
     // The Fn key cannot serve the HDMI output here: it moves to the synchronisation.
-    if (is(3208, "1")) {
-        if (r.mark(2346, 221, UNSELECTED))
-            r.disable(2346, 221);
-        if (r.mark(2345, 220, SELECTED))
-            r.refresh(2345, 220);
-        store->UpdataItemCurValue(mi(3208), QStringLiteral("0"));
-        if (r.mark(2347, 222, UNSELECTED))
-            r.refresh(2347, 222);
+    if (is(items::kFnFunction, "1")) {
+        if (r.mark(itemRows::kFnHdmiOutput, UNSELECTED))
+            r.disable(itemRows::kFnHdmiOutput);
+        if (r.mark(itemRows::kFnSynchronization, SELECTED))
+            r.refresh(itemRows::kFnSynchronization);
+        store->UpdataItemCurValue(items::kFnFunction, QStringLiteral("0"));
+        if (r.mark(itemRows::kFnFadeToBlack, UNSELECTED))
+            r.refresh(itemRows::kFnFadeToBlack);
     } else {
-        r.disable(2346, 221);
+        r.disable(itemRows::kFnHdmiOutput);
     }
-    if (rowObject(226) != nullptr) {
+    if (rowObject(itemRows::kSyncSource.row) != nullptr) {
         ST_ItemInfo sync;
-        m_p.GetInfoFromIndex(mi(2351), sync);
+        m_p.GetInfoFromIndex(items::kSyncSource, sync);
         for (int i = 1; i < sync.Params.size(); ++i)
             sync.Params1.insert(QString::number(i), kDisable);
         if (m_p.m_pMainWindow != nullptr) {
             m_p.m_pMainWindow->SetSynMode(sync.Params.value(QStringLiteral("0")));
             m_p.m_pMainWindow->SetSynModeState(1);
         }
-        store->updataMenuItem(mi(2351), sync);
-        setSend(2351, 226, QStringLiteral("0"));
+        store->updataMenuItem(items::kSyncSource, sync);
+        setSend(itemRows::kSyncSource, QStringLiteral("0"));
     }
-    setSend(2350, 225, QStringLiteral("0"));
-    r.disable(1052, 121);
-    if (is(2359, "1"))
-        setSend(2359, 235, QStringLiteral("0"));
-    r.disable(1056, 127);
-    if (r.disable(2343, 218)) {
-        setSend(2343, 218, QStringLiteral("0"));
-        rowObject(218)->SetRightTextEnable(false);
+    setSend(itemRows::kSyncStatus, QStringLiteral("0"));
+    r.disable(itemRows::kHdmiOutputEntry);
+    if (is(items::k3DStatus, "1"))
+        setSend(itemRows::k3DStatus, QStringLiteral("0"));
+    r.disable(itemRows::kMode3DEntry);
+    if (r.disable(itemRows::kMosaicBackup)) {
+        setSend(itemRows::kMosaicBackup, QStringLiteral("0"));
+        rowObject(itemRows::kMosaicBackup.row)->SetRightTextEnable(false);
     }
 
-    if (is(2350, "1")) {
+    if (is(items::kSyncStatus, "1")) {
         const unsigned k = ParaProcess::FindKeyByValue(kSyncReferenceCode);
         if (slotRate(m_p, k) != 0)
             rate = slotRate(m_p, k);
@@ -302,15 +312,15 @@ void SendingCard::enter()
     }
     const uint16_t f = ParaProcess::FrameRateAdj(rate);
     screenLine(f);
-    m_p.SaveProcessData(QString::number(f), mi(kOutputRate));
+    m_p.SaveProcessData(QString::number(f), items::kOutputRate);
 
-    if (r.mark(1067, 142, UNSELECTED))
-        r.refresh(1067, 142);
-    if (r.mark(1068, 143, UNSELECTED)) {
-        r.refresh(1068, 143);
-        r.send(1068, 143, QStringLiteral("0"));
+    if (r.mark(itemRows::kVideoController, UNSELECTED))
+        r.refresh(itemRows::kVideoController);
+    if (r.mark(itemRows::kFiberConverter, UNSELECTED)) {
+        r.refresh(itemRows::kFiberConverter);
+        r.send(itemRows::kFiberConverter, QStringLiteral("0"));
     }
-    r.mark(1069, 144, SELECTED);
+    r.mark(itemRows::kSendingCard, SELECTED);
     if (m_p.m_pMainWindow != nullptr)
         m_p.m_pMainWindow->InitLayerShow();
 }

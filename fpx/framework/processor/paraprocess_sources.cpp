@@ -15,19 +15,12 @@ namespace ZORV {
 
 namespace {
 
-constexpr int kSlots = 9;
-constexpr int kSlotTimingState = 3249; // + 7k
-constexpr int kSlotPeriod = 3252;      // + 7k, frame period in microseconds
-constexpr int kSlotStride = 7;
 constexpr unsigned char kSyncReference = 254;
-constexpr int kPresets = 10;
 constexpr uint8_t kDhcpOn = 0xA8;
 constexpr int kNameUnits = zorv::kFlashDeviceNameLength / 2;
 
 const QString kEnable = QStringLiteral("Enable");
 const QString kDisable = QStringLiteral("Disable");
-
-ENUM_MenuIndex mi(int index) { return static_cast<ENUM_MenuIndex>(index); }
 
 ZorvUiObject* rowObject(int index)
 {
@@ -43,9 +36,10 @@ bool ParaProcess::SetLayerSrc_Res(int layer)
 {
     if (layer != 1 && layer != 2)
         return true;
-    const QString source = GetParaFromIndex(mi(2101 + 10 * layer));
+    const QString source = GetParaFromIndex(itemRows::kLayerSource[layer].item);
     const int k = source.toInt();
-    const bool stable = k >= 0 && k < kSlots && GetParaFromIndex(mi(kSlotTimingState + kSlotStride * k)) == "3";
+    const bool stable = k >= 0 && k < items::kSlots
+                        && GetParaFromIndex(mi(items::kSlotTimingState + items::kSlotStride * k)) == "3";
     emit signal_Layer_state(layer, stable ? 0 : 1);
     if (m_pMainWindow != nullptr) {
         m_pMainWindow->SetLayerVisible(layer, true);
@@ -67,8 +61,9 @@ void ParaProcess::ChangeLayerSrc()
         }
     }
     for (int layer = 1; layer <= 2; ++layer) {
-        const int k = GetParaFromIndex(mi(2101 + 10 * layer)).toInt();
-        const bool stable = k >= 0 && k < kSlots && GetParaFromIndex(mi(kSlotTimingState + kSlotStride * k)) == "3";
+        const int k = GetParaFromIndex(itemRows::kLayerSource[layer].item).toInt();
+        const bool stable = k >= 0 && k < items::kSlots
+                            && GetParaFromIndex(mi(items::kSlotTimingState + items::kSlotStride * k)) == "3";
         emit signal_Layer_state(layer, stable ? 0 : 1);
     }
     if (m_pMainWindow != nullptr) {
@@ -90,25 +85,27 @@ void ParaProcess::SyncInit()
         qDebug() << "pmenu is null";
         return;
     }
-    if (GetParaFromIndex(mi(2350)) != QLatin1String("1"))
+    if (GetParaFromIndex(items::kSyncStatus) != QLatin1String("1"))
         return;
     const auto slotRate = [this](unsigned char k, uint16_t whenNoPeriod, qint8& state) {
-        state = static_cast<qint8>(processValue(kSlotTimingState + kSlotStride * k));
-        const uint32_t period = processValue(kSlotPeriod + kSlotStride * k);
+        state = static_cast<qint8>(processValue(items::kSlotTimingState + items::kSlotStride * k));
+        const uint32_t period = processValue(items::kSlotPeriod + items::kSlotStride * k);
         return period == 0 ? whenNoPeriod : FrameRateOfPeriod(period);
     };
     qint8 state = 0;
-    if (GetParaFromIndex(mi(3210)) == QLatin1String("2")) {
+    if (GetParaFromIndex(items::kWorkingMode) == QLatin1String("2")) {
         const uint16_t r = slotRate(FindKeyByValue(kSyncReference), 6000, state);
-        if (OutputFrameAdj(r, item16(3241)) == r && static_cast<uint8_t>(state) != 0)
+        if (OutputFrameAdj(r, item16(items::kOutputRate)) == r && static_cast<uint8_t>(state) != 0)
             return;
         emit signal_sync_state(state, QStringLiteral("4"));
         return;
     }
     ST_ItemInfo record;
-    GetInfoFromIndex(mi(GetParaFromIndex(mi(3209)) == QLatin1String("0") ? 2015 : 2354), record);
+    GetInfoFromIndex(GetParaFromIndex(items::kOutputMode) == QLatin1String("0") ? items::kOutputFrameRateOption
+                                                                                  : items::kHdmiFrameRate,
+                     record);
     const float fr = record.Params.value(record.strCurValue).toFloat();
-    const uint32_t source = item(2351);
+    const uint32_t source = item(items::kSyncSource);
     const unsigned char k = source == 0 ? FindKeyByValue(kSyncReference) : static_cast<unsigned char>(source - 1);
     const uint16_t r = slotRate(k, 0, state);
     if (OutputFrameAdj(r, static_cast<uint16_t>(static_cast<uint32_t>(fr * 100.0f))) == r
@@ -127,25 +124,26 @@ void ParaProcess::HideSdiMenu(bool have)
         qDebug() << "pmenu is null";
         return;
     }
-    for (const auto& page : {std::pair<int, int> {68, 1017}, std::pair<int, int> {410, 3084}}) {
-        if (ZorvUiObject* row = rowObject(page.first)) {
-            menu->UpdataItemEnable(mi(page.second), have);
-            row->SetParaEntry(mi(page.second), QString(), ENUM_MODE_STORE_ONLY);
+    for (const ItemRow sdi : {itemRows::kSdiEntry, itemRows::kSdiAudio}) {
+        if (ZorvUiObject* row = rowObject(sdi.row)) {
+            menu->UpdataItemEnable(sdi.item, have);
+            row->SetParaEntry(sdi.item, QString(), ENUM_MODE_STORE_ONLY);
         }
     }
-    for (const auto& source : {std::pair<int, int> {2101, 166}, {2111, 177}, {2121, 188}}) {
+    for (int layer = 0; layer < items::kLayers; ++layer) {
+        const ItemRow source = itemRows::kLayerSource[layer];
         ST_ItemInfo record;
-        menu->GetMenuItem(mi(source.first), record);
+        menu->GetMenuItem(source.item, record);
         record.Params1.insert(QStringLiteral("4"), have ? kEnable : kDisable);
-        refreshRow(source.second, mi(source.first), record);
+        refreshRow(source, record);
     }
     ST_ItemInfo sync;
-    menu->GetMenuItem(mi(2351), sync);
+    menu->GetMenuItem(items::kSyncSource, sync);
     if (!have)
         sync.Params1.insert(QStringLiteral("5"), kDisable);
-    else if (GetParaFromIndex(mi(3210)) != QLatin1String("2"))
+    else if (GetParaFromIndex(items::kWorkingMode) != QLatin1String("2"))
         sync.Params1.insert(QStringLiteral("5"), kEnable);
-    refreshRow(226, mi(2351), sync);
+    refreshRow(itemRows::kSyncSource, sync);
     bHaveSDI = have;
 }
 
@@ -204,13 +202,13 @@ void ParaProcess::UpdateIp()
         ip << part(general.IpAdr[i]);
         gateway << part(general.GateWay[i]);
     }
-    if (ZorvUiObject* row = rowObject(258)) {
-        menu->UpdataItemCurValue(mi(2375), ip.join('.'));
-        row->SetParaEntry(mi(2375), QString(), ENUM_MODE_STORE_ONLY);
+    if (ZorvUiObject* row = rowObject(itemRows::kIpAddress.row)) {
+        menu->UpdataItemCurValue(items::kIpAddress, ip.join('.'));
+        row->SetParaEntry(items::kIpAddress, QString(), ENUM_MODE_STORE_ONLY);
     }
-    if (ZorvUiObject* row = rowObject(260)) {
-        menu->UpdataItemCurValue(mi(2377), gateway.join('.'));
-        row->SetParaEntry(mi(2377), QString(), ENUM_MODE_STORE_ONLY);
+    if (ZorvUiObject* row = rowObject(itemRows::kGateway.row)) {
+        menu->UpdataItemCurValue(items::kGateway, gateway.join('.'));
+        row->SetParaEntry(items::kGateway, QString(), ENUM_MODE_STORE_ONLY);
     }
 }
 
@@ -224,25 +222,25 @@ void ParaProcess::QuickLoadScene(unsigned char preset)
         qDebug() << "pmenu is null";
         return;
     }
-    if (preset >= kPresets)
+    if (preset >= items::kPresets)
         return;
-    const auto item = [](int n) { return mi(1026 + n); };
+    const auto item = [](int n) { return itemRows::kPresets[n].item; };
     ST_ItemInfo record;
     menu->GetMenuItem(item(preset), record);
     if (record.strCurValue == QLatin1String("Blank")) {
-        dialog_msgBox* box = CreateDialog(mi(3110), QString());
+        dialog_msgBox* box = CreateDialog(dialogs::kBlankPreset, QString());
         if (box == nullptr) {
-            qDebug() << "qDialog create faild! index:" << 3110;
+            qDebug() << "qDialog create faild! index:" << dialogs::kBlankPreset;
             return;
         }
         dialogRunner()->Exec(box);
         dialogRunner()->Dispose(box, true);
         return;
     }
-    if (ZorvUiObject* row = rowObject(72 + preset))
-        row->CallProtocol(QString::number(preset), mi(1037));
-    for (const int dialog : {3104, 3108}) {
-        if (RunDialog(mi(dialog)) < 0) {
+    if (ZorvUiObject* row = rowObject(itemRows::kPresets[preset].row))
+        row->CallProtocol(QString::number(preset), items::kPresetLoad);
+    for (const ENUM_MenuIndex dialog : {dialogs::kWaiting, dialogs::kPresetLoaded}) {
+        if (RunDialog(dialog) < 0) {
             qDebug() << "qDialog create faild! index:" << dialog;
             return;
         }
@@ -253,16 +251,16 @@ void ParaProcess::QuickLoadScene(unsigned char preset)
         r.Icon = QString::fromLatin1(icon);
         r.strCurValue = QString::fromLatin1(value);
         menu->updataMenuItem(item(n), r);
-        for (const int row : {82 + n, 72 + n}) {
-            if (ZorvUiObject* object = rowObject(row))
+        for (const ItemRow shown : {itemRows::kPresetCopyTargets[n], itemRows::kPresets[n]}) {
+            if (ZorvUiObject* object = rowObject(shown.row))
                 object->UpdateALLUI(item(n));
         }
     };
     mark(preset, ":/resource/image/sceneSetting/sceneused.png", "Used");
-    const auto inUse = static_cast<unsigned char>(item16(3394));
-    if (inUse != preset && inUse < kPresets) // 255: none in use
+    const auto inUse = static_cast<unsigned char>(item16(items::kPresetInUse));
+    if (inUse != preset && inUse < items::kPresets) // 255: none in use
         mark(inUse, ":/resource/image/sceneSetting/sceneunused.png", "Saved");
-    SaveProcessData(QString::number(preset), mi(3394));
+    SaveProcessData(QString::number(preset), items::kPresetInUse);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

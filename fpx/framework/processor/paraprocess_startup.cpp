@@ -33,21 +33,11 @@ constexpr unsigned kLauncherCountsPerStep = 125; // emitter delay counts per ste
 constexpr int kGroups = 8;                       // input groups of the crop records
 constexpr int kQualityEntries = 5;               // inputs with image-quality items: HDMI1, HDMI2, DVI1, DVI2, SDI
 constexpr int kPresetNameBytes = 19;             // the part of a scene's name field the panel reads
-constexpr int kPresets = 10;
-constexpr int kSlots = 9;                        // reported input sources 0 to 8
-constexpr int kSlotInterlace = 3248;             // + 7k
-constexpr int kSlotState = 3249;
-constexpr int kSlotWidth = 3250;
-constexpr int kSlotHeight = 3251;
-constexpr int kSlotPeriod = 3252;
-constexpr int kSlotStride = 7;
 constexpr unsigned char kSyncReference = 254;
 constexpr int kOptionKeysCounted = 256; // the option keys are counted in 8 bits
 
 const QString kUsedIcon = QStringLiteral(":/resource/image/sceneSetting/sceneused.png");
 const QString kUnusedIcon = QStringLiteral(":/resource/image/sceneSetting/sceneunused.png");
-
-ENUM_MenuIndex mi(int index) { return static_cast<ENUM_MenuIndex>(index); }
 
 QString num(long long v) { return QString::number(v); }
 
@@ -126,15 +116,15 @@ bool ParaProcess::InitParaFrom20M()
     const QString pattern = num(g.TestPatten & 0x0F);
     switch (g.TestPatten >> 4) {
     case 0x0:
-        SaveProcessData(QStringLiteral("0"), mi(3391));
+        SaveProcessData(QStringLiteral("0"), items::kPatternGroup);
         report(2326, pattern);
         break;
     case 0x1:
-        SaveProcessData(QStringLiteral("2"), mi(3391));
+        SaveProcessData(QStringLiteral("2"), items::kPatternGroup);
         report(2328, pattern);
         break;
     case 0x2:
-        SaveProcessData(QStringLiteral("1"), mi(3391));
+        SaveProcessData(QStringLiteral("1"), items::kPatternGroup);
         report(2327, pattern);
         break;
     default:
@@ -189,8 +179,10 @@ bool ParaProcess::InitParaFrom20M()
     // Output size: of the preview output once the output was changed there.
     report(3209, num(m_ucPvwOutputChangeFlg));
     const bool preview = m_ucPvwOutputChangeFlg != 0;
-    SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResHor : m_stOutResPara.OutputRes.OutResHor), mi(3239));
-    SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResVer : m_stOutResPara.OutputRes.OutResVer), mi(3240));
+    SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResHor : m_stOutResPara.OutputRes.OutResHor),
+                    items::kStoredOutputWidth);
+    SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResVer : m_stOutResPara.OutputRes.OutResVer),
+                    items::kStoredOutputHeight);
 
     // Splicing.
     qDebug() << "VR_State.SplicSwitch" << g.SplicSwitch << 638;
@@ -232,25 +224,25 @@ bool ParaProcess::InitParaFrom20M()
             report(index, key);
     };
     ST_ItemInfo rates;
-    menu->GetMenuItem(mi(2015), rates);
+    menu->GetMenuItem(items::kOutputFrameRateOption, rates);
     choose(2015, rateOption(rates, m_stOutResPara.OutputRes.OutResFrame));
     ST_ItemInfo sizes;
-    menu->GetMenuItem(mi(2353), sizes);
+    menu->GetMenuItem(items::kHdmiResolution, sizes);
     choose(2353, sizeOption(sizes, m_stOutResPara.MvrRes.OutResHor, m_stOutResPara.MvrRes.OutResVer));
     ST_ItemInfo previewRates;
-    menu->GetMenuItem(mi(2354), previewRates);
+    menu->GetMenuItem(items::kHdmiFrameRate, previewRates);
     choose(2354, rateOption(previewRates, m_stOutResPara.MvrRes.OutResFrame));
 
     // The preset copy-to page, built once.
-    if (dynamic_cast<MenuPageAccess*>(GetObjectFromPool(static_cast<ENUM_ObjectIndex>(24))) == nullptr) {
+    if (dynamic_cast<MenuPageAccess*>(GetObjectFromPool(pages::kPresetCopyTo)) == nullptr) {
         PageBuilder* builder = pageBuilder();
-        ZorvObject* copyTo = builder == nullptr ? nullptr : builder->BuildPage(static_cast<ENUM_ConfigIndex>(26));
-        if (copyTo != nullptr && !builder->InstallPage(static_cast<ENUM_ObjectIndex>(24), copyTo))
+        ZorvObject* copyTo = builder == nullptr ? nullptr : builder->BuildPage(pages::kPresetCopyToConfig);
+        if (copyTo != nullptr && !builder->InstallPage(pages::kPresetCopyTo, copyTo))
             delete copyTo;
     }
 
     decodePresets(menu);
-    SaveProcessData(num(m_stLoadScene.LoadPVW), mi(3394));
+    SaveProcessData(num(m_stLoadScene.LoadPVW), items::kPresetInUse);
 
     // Input backup.
     const _InputBackupSetPara_t& backup = m_stInputBackupPara.SetPara;
@@ -261,7 +253,7 @@ bool ParaProcess::InitParaFrom20M()
     }
 
     // HDCP of the first input and the audio of each input.
-    if (GetParaFromIndex(mi(3088)) != QLatin1String("0"))
+    if (GetParaFromIndex(items::kHdcpStatus) != QLatin1String("0"))
         report(1054, num(m_stInputSetPara.InPlus[0].HdcpOff ^ 1));
     for (int input = 0; input < 8; ++input) {
         const uint8_t audio = m_stInputSetPara.InPlus[input].AudioSet;
@@ -276,8 +268,8 @@ void ParaProcess::decodePresets(MenuAnalysis* menu)
 {
     QTextCodec* gb2312 = QTextCodec::codecForName("GB2312");
     driverutil* flash = driverutil::getInstance();
-    for (int k = 1; k <= kPresets; ++k) {
-        const ENUM_MenuIndex index = mi(1025 + k);
+    for (int k = 1; k <= items::kPresets; ++k) {
+        const ENUM_MenuIndex index = itemRows::kPresets[k - 1].item;
         const uint32_t slot = zorv::flashSceneSlot(static_cast<uint32_t>(k - 1));
         uint8_t marker = 0; // an unreadable marker counts as blank
         flash->ReadDataFromFile(slot + zorv::kSceneHeaderValidMarker, 1, &marker);
@@ -312,8 +304,8 @@ void ParaProcess::decodePresets(MenuAnalysis* menu)
             record.Icon = kUnusedIcon;
         }
         menu->updataMenuItem(index, record);
-        for (const int row : {81 + k, 71 + k}) {
-            if (ZorvUiObject* object = uiObject(row))
+        for (const ItemRow shown : {itemRows::kPresetCopyTargets[k - 1], itemRows::kPresets[k - 1]}) {
+            if (ZorvUiObject* object = uiObject(shown.row))
                 object->UpdateALLUI(index);
         }
     }
@@ -329,23 +321,26 @@ void ParaProcess::UpdataDispMode(unsigned char mode)
     struct Mode {
         unsigned char reported;
         const char* held; // item 3390 while the panel already shows it
-        int item;
-        int row; // 0: a mode without a choice row
+        ItemRow own;
+        bool marked; // false: a mode whose row has no check mark
     };
-    static constexpr Mode kModes[] = {{3, "0", 1021, 102}, {4, "1", 1022, 103}, {5, "2", 1023, 104}, {6, "3", 1025, 0}};
-    const QString current = GetParaFromIndex(mi(3390));
+    static constexpr Mode kModes[] = {{3, "0", itemRows::kNormal, true},
+                                      {4, "1", itemRows::kFreeze, true},
+                                      {5, "2", itemRows::kFadeToBlack, true},
+                                      {6, "3", itemRows::kTestPattern, false}};
+    const QString current = GetParaFromIndex(items::kDisplayMode);
     for (const Mode& m : kModes) {
         if (m.reported != mode)
             continue;
         if (current == QLatin1String(m.held))
             return;
-        if (m.row != 0) {
-            menu->UpdataItemCurChoice(mi(m.item), SELECTED);
-            if (ZorvUiObject* row = uiObject(m.row))
-                row->SetParaEntry(mi(m.item), QString(), ENUM_MODE_STORE_ONLY);
+        if (m.marked) {
+            menu->UpdataItemCurChoice(m.own.item, SELECTED);
+            if (ZorvUiObject* row = uiObject(m.own.row))
+                row->SetParaEntry(m.own.item, QString(), ENUM_MODE_STORE_ONLY);
         }
         // The store keeps the value; the item's report side effect records the mode.
-        SetParaToXml(QString(), mi(m.item), ENUM_MODE_DEVICE_REPORT);
+        SetParaToXml(QString(), m.own.item, ENUM_MODE_DEVICE_REPORT);
         return;
     }
 }
@@ -355,13 +350,13 @@ void ParaProcess::UpdataDispMode(unsigned char mode)
 
 uint16_t ParaProcess::sourceRate(unsigned char k)
 {
-    return k < kSlots ? FrameRateOfPeriod(processValue(kSlotPeriod + kSlotStride * k)) : 0;
+    return k < items::kSlots ? FrameRateOfPeriod(processValue(items::kSlotPeriod + items::kSlotStride * k)) : 0;
 }
 
 // The reported state of source k: 0 for a source outside the reported ones.
 uint8_t ParaProcess::sourceState(unsigned char k)
 {
-    return k < kSlots ? static_cast<uint8_t>(item(kSlotState + kSlotStride * k)) : 0;
+    return k < items::kSlots ? static_cast<uint8_t>(item(items::kSlotTimingState + items::kSlotStride * k)) : 0;
 }
 
 void ParaProcess::InitializeMainWindow()
@@ -375,9 +370,9 @@ void ParaProcess::InitializeMainWindow()
     }
     const bool first = !init_20m_flg;
     const auto text = [this](int index) { return GetParaFromIndex(mi(index)); };
-    const bool sendingCard = text(3210) == QLatin1String("2");
+    const bool sendingCard = text(items::kWorkingMode) == QLatin1String("2");
 
-    const QString bright = text(1) + QStringLiteral("%");
+    const QString bright = text(items::kScreenBrightness) + QStringLiteral("%");
     qDebug().noquote() << "bright == " << bright;
     if (m_pMainWindow != nullptr)
         m_pMainWindow->SetBrightNess(bright);
@@ -386,39 +381,43 @@ void ParaProcess::InitializeMainWindow()
     int sync = 1;
     uint16_t output = 0;
     if (sendingCard) {
-        const unsigned char k =
-            text(2350) == QLatin1String("1") ? FindKeyByValue(kSyncReference) : static_cast<unsigned char>(item(2101));
+        const unsigned char k = text(items::kSyncStatus) == QLatin1String("1")
+                                    ? FindKeyByValue(kSyncReference)
+                                    : static_cast<unsigned char>(item(items::kMainLayerSource));
         uint16_t input = sourceRate(k);
         if (input == 0)
             input = 6000;
-        output = OutputFrameAdj(input, item16(3241));
-        if (text(2350) != QLatin1String("0"))
+        output = OutputFrameAdj(input, item16(items::kOutputRate));
+        if (text(items::kSyncStatus) != QLatin1String("0"))
             sync = sourceState(k) != 0 && input == output ? 0 : 3;
     } else {
         ST_ItemInfo rates;
-        GetInfoFromIndex(mi(text(3209) == QLatin1String("0") ? 2015 : 2354), rates);
+        GetInfoFromIndex(text(items::kOutputMode) == QLatin1String("0") ? items::kOutputFrameRateOption
+                                                                        : items::kHdmiFrameRate,
+                         rates);
         const auto base = static_cast<uint16_t>(
             static_cast<uint32_t>(rates.Params.value(rates.strCurValue).toFloat() * 100.0f));
         output = base;
-        if (text(2350) == QLatin1String("1")) {
-            const unsigned char k = text(2351) == QLatin1String("0")
+        if (text(items::kSyncStatus) == QLatin1String("1")) {
+            const unsigned char k = text(items::kSyncSource) == QLatin1String("0")
                                         ? FindKeyByValue(kSyncReference)
-                                        : static_cast<unsigned char>(item(2351) - 1);
+                                        : static_cast<unsigned char>(item(items::kSyncSource) - 1);
             const uint16_t input = sourceRate(k);
             output = OutputFrameAdj(input, base);
             sync = sourceState(k) != 0 && input == output ? 0 : 3;
         }
-        SaveProcessData(num(output), mi(3241));
-        if (text(2359) == QLatin1String("1") && text(2360) != QLatin1String("2"))
+        SaveProcessData(num(output), items::kOutputRate);
+        if (text(items::k3DStatus) == QLatin1String("1") && text(items::k3DFormat) != QLatin1String("2"))
             output = static_cast<uint16_t>(output * 2);
     }
     const uint16_t shown = FrameRateAdj(output);
-    const QString resolution = text(3239) + QStringLiteral("x") + text(3240) + QStringLiteral("@") + rateText(shown);
+    const QString resolution = text(items::kStoredOutputWidth) + QStringLiteral("x")
+                               + text(items::kStoredOutputHeight) + QStringLiteral("@") + rateText(shown);
     qDebug().noquote() << "----------------- Set Sres Res -----------------" << resolution;
     if (m_pMainWindow != nullptr)
         m_pMainWindow->SetScreenRes(resolution);
     if (sendingCard)
-        SaveProcessData(num(shown), mi(3241));
+        SaveProcessData(num(shown), items::kOutputRate);
     // Later runs go through the queued signal, which also brings a sync that came back since.
     if (first && m_pMainWindow != nullptr)
         m_pMainWindow->SetSynModeState(sync);
@@ -437,12 +436,13 @@ void ParaProcess::InitializeMainWindow()
             emit signal_window_state(w, state);
         if (!off) {
             const int k = text(source).toInt();
-            if (k < 0 || k >= kSlots || text(kSlotState + kSlotStride * k) != QLatin1String("3")) {
+            if (k < 0 || k >= items::kSlots
+                || text(items::kSlotTimingState + items::kSlotStride * k) != QLatin1String("3")) {
                 emit signal_Layer_state(w, 1);
             } else {
-                const bool interlaced = (item(kSlotInterlace + kSlotStride * k) & 0xFF) != 0;
-                const QString res = text(kSlotWidth + kSlotStride * k) + QStringLiteral("x")
-                                    + text(kSlotHeight + kSlotStride * k)
+                const bool interlaced = (item(items::kSlotInterlaced + items::kSlotStride * k) & 0xFF) != 0;
+                const QString res = text(items::kSlotWidth + items::kSlotStride * k) + QStringLiteral("x")
+                                    + text(items::kSlotHeight + items::kSlotStride * k)
                                     + (interlaced ? QStringLiteral("i@") : QStringLiteral("@"))
                                     + rateText(FrameRateAdj(sourceRate(static_cast<unsigned char>(k))));
                 qDebug().noquote() << "----------------- Set Sres Res -----------------" << res;
@@ -455,18 +455,18 @@ void ParaProcess::InitializeMainWindow()
     }
 
     ST_ItemInfo syncSource;
-    menu->GetMenuItem(mi(2351), syncSource);
+    menu->GetMenuItem(items::kSyncSource, syncSource);
     if (m_pMainWindow != nullptr)
         m_pMainWindow->SetSynMode(syncSource.Params.value(syncSource.strCurValue));
 
-    const QString display = text(3390);
+    const QString display = text(items::kDisplayMode);
     qDebug().noquote() << "strTestMode == " << display;
     static const QMap<QString, int> kBanner = {{"0", 0}, {"1", 2}, {"2", 3}, {"3", 1}};
     if (m_pMainWindow != nullptr)
         m_pMainWindow->SetTestMode(kBanner.value(display, 0));
     if (m_pMainWindow2 != nullptr)
-        m_pMainWindow2->SetOptMode(text(1057) == QLatin1String("0") ? 1 : 0);
-    SaveProcessData(num(GetLowLayerNum()), mi(3392));
+        m_pMainWindow2->SetOptMode(text(items::kOpt2Mode) == QLatin1String("0") ? 1 : 0);
+    SaveProcessData(num(GetLowLayerNum()), items::kLowestLayer);
     init_20m_flg = true;
 }
 
@@ -499,16 +499,16 @@ void ParaProcess::DeviceStartComplateHandle()
     const QString version = value != nullptr ? QString::fromUtf8(value) : QString();
     qDebug().noquote() << "strRootfsVersion" << version;
     if (!version.isEmpty()) {
-        menu->UpdataItemCurValue(mi(2369), version);
-        SetParaToXml(version, mi(2369), ENUM_MODE_DEVICE_REPORT);
+        menu->UpdataItemCurValue(items::kRootfsVersion, version);
+        SetParaToXml(version, items::kRootfsVersion, ENUM_MODE_DEVICE_REPORT);
     }
     sysconf_closeenv();
 }
 
 void ParaProcess::DhcpInit()
 {
-    if (GetParaFromIndex(mi(2374)) == QLatin1String("1"))
-        SetParaToXml(QStringLiteral("1"), mi(2374), ENUM_MODE_USER_EDIT);
+    if (GetParaFromIndex(items::kNetMode) == QLatin1String("1"))
+        SetParaToXml(QStringLiteral("1"), items::kNetMode, ENUM_MODE_USER_EDIT);
 }
 
 } // namespace ZORV

@@ -51,59 +51,59 @@ void showPageOver(ZorvObject* page, QWidget* parent)
     page->show();
 }
 
-bool Rows::enable(int item, int row, bool on)
+bool Rows::enable(ItemRow ir, bool on)
 {
-    ZorvUiObject* r = rowObject(row);
+    ZorvUiObject* r = rowObject(ir.row);
     if (r == nullptr)
         return false;
-    m_store->UpdataItemEnable(mi(item), on);
-    r->SetParaEntry(mi(item), QString(), ENUM_MODE_STORE_ONLY);
+    m_store->UpdataItemEnable(ir.item, on);
+    r->SetParaEntry(ir.item, QString(), ENUM_MODE_STORE_ONLY);
     return true;
 }
 
-bool Rows::refresh(int item, int row)
+bool Rows::refresh(ItemRow ir)
 {
-    ZorvUiObject* r = rowObject(row);
+    ZorvUiObject* r = rowObject(ir.row);
     if (r == nullptr)
         return false;
-    r->SetParaEntry(mi(item), QString(), ENUM_MODE_STORE_ONLY);
+    r->SetParaEntry(ir.item, QString(), ENUM_MODE_STORE_ONLY);
     return true;
 }
 
-bool Rows::set(int item, int row, const QString& value)
+bool Rows::set(ItemRow ir, const QString& value)
 {
-    ZorvUiObject* r = rowObject(row);
+    ZorvUiObject* r = rowObject(ir.row);
     if (r == nullptr)
         return false;
-    r->SetParaEntry(mi(item), value, ENUM_MODE_STORE_ONLY);
+    r->SetParaEntry(ir.item, value, ENUM_MODE_STORE_ONLY);
     return true;
 }
 
-bool Rows::send(int item, int row, const QString& value)
+bool Rows::send(ItemRow ir, const QString& value)
 {
-    ZorvUiObject* r = rowObject(row);
+    ZorvUiObject* r = rowObject(ir.row);
     if (r == nullptr)
         return false;
-    r->CallProtocol(value, mi(item));
+    r->CallProtocol(value, ir.item);
     return true;
 }
 
-bool Rows::mark(int item, int row, const QString& choice)
+bool Rows::mark(ItemRow ir, const QString& choice)
 {
-    if (rowObject(row) == nullptr)
+    if (rowObject(ir.row) == nullptr)
         return false;
-    m_store->UpdataItemCurChoice(mi(item), choice);
+    m_store->UpdataItemCurChoice(ir.item, choice);
     return true;
 }
 
-bool Rows::editRecord(int item, int row, const std::function<void(ST_ItemInfo&)>& edit, bool refreshAfter)
+bool Rows::editRecord(ItemRow ir, const std::function<void(ST_ItemInfo&)>& edit, bool refreshAfter)
 {
-    ZorvUiObject* r = rowObject(row);
+    ZorvUiObject* r = rowObject(ir.row);
     if (r == nullptr)
         return false;
-    editRecord(item, edit);
+    editRecord(ir.item, edit);
     if (refreshAfter)
-        r->SetParaEntry(mi(item), QString(), ENUM_MODE_STORE_ONLY);
+        r->SetParaEntry(ir.item, QString(), ENUM_MODE_STORE_ONLY);
     return true;
 }
 
@@ -144,25 +144,25 @@ QString resolutionLabel(const QString& width, const QString& height, uint16_t ra
 
 QString slotValue(ParaProcess& p, int baseItem, unsigned k)
 {
-    if (k >= static_cast<unsigned>(kSlots))
+    if (k >= static_cast<unsigned>(items::kSlots))
         return QString();
-    return p.GetParaFromIndex(mi(baseItem + kSlotStride * static_cast<int>(k)));
+    return p.GetParaFromIndex(mi(baseItem + items::kSlotStride * static_cast<int>(k)));
 }
 
 uint16_t slotRate(ParaProcess& p, unsigned k)
 {
-    const auto period = static_cast<uint16_t>(slotValue(p, kSlotPeriod, k).toUInt());
+    const auto period = static_cast<uint16_t>(slotValue(p, items::kSlotPeriod, k).toUInt());
     return ParaProcess::FrameRateOfPeriod(period);
 }
 
 bool wiringFillsColumns(ParaProcess& p)
 {
     const auto number = [&p](int item) { return static_cast<uint64_t>(p.GetParaFromIndex(mi(item)).toInt() & 0xFFFF); };
-    const uint64_t rows = number(2000);
-    uint64_t columns = number(2001);
+    const uint64_t rows = number(items::kCabinetRows);
+    uint64_t columns = number(items::kCabinetColumns);
     if (columns == 0)
         columns = 1;
-    const uint64_t perPort = number(2002);
+    const uint64_t perPort = number(items::kCabinetsPerPort);
     return columns * rows == columns * ((columns + perPort - 1) / columns);
 }
 

@@ -3,6 +3,7 @@
 // share: the steps they take on a row of a menu page, the labels of list items, the frame rate of a frame period
 // and the texts of a resolution.
 
+#include "menuconfig_names.h"
 #include "paraprocess.h"
 
 #include <QString>
@@ -18,8 +19,6 @@ class ZorvUiObject;
 
 namespace steps {
 
-inline ENUM_MenuIndex mi(int index) { return static_cast<ENUM_MenuIndex>(index); }
-
 // The row widget registered as `object`, or null.
 ZorvUiObject* rowObject(int object);
 
@@ -30,18 +29,18 @@ public:
     explicit Rows(MenuAnalysis* store) : m_store(store) {}
 
     // Enables (or disables) the item, then refreshes its row.
-    bool enable(int item, int row, bool on = true);
-    bool disable(int item, int row) { return enable(item, row, false); }
+    bool enable(ItemRow r, bool on = true);
+    bool disable(ItemRow r) { return enable(r, false); }
     // The row reloads the item from the store and redraws.
-    bool refresh(int item, int row);
+    bool refresh(ItemRow r);
     // The row shows `value` and stores it without running the item's body.
-    bool set(int item, int row, const QString& value);
+    bool set(ItemRow r, const QString& value);
     // `value` goes to the device as the item's value.
-    bool send(int item, int row, const QString& value);
+    bool send(ItemRow r, const QString& value);
     // The item's check mark ("1" marked, "0" not).
-    bool mark(int item, int row, const QString& choice);
+    bool mark(ItemRow r, const QString& choice);
     // Changes the item's whole record (its options) and stores it; `refreshAfter` refreshes the row as well.
-    bool editRecord(int item, int row, const std::function<void(ST_ItemInfo&)>& edit, bool refreshAfter);
+    bool editRecord(ItemRow r, const std::function<void(ST_ItemInfo&)>& edit, bool refreshAfter);
     // The same change without a row: the record is always stored.
     void editRecord(int item, const std::function<void(ST_ItemInfo&)>& edit);
 
@@ -82,13 +81,6 @@ bool wiringFillsColumns(ParaProcess& p);
 void enterSendingCard(ParaProcess& p, MenuAnalysis* store, ENUM_MODE_SET_XML mode);
 void leaveSendingCard(ParaProcess& p, MenuAnalysis* store, ENUM_MODE_SET_XML mode, bool toFiber);
 
-constexpr int kSlots = 9;
-constexpr int kSlotStride = 7;
-constexpr int kSlotInterlaced = 3248;
-constexpr int kSlotState = 3249;
-constexpr int kSlotWidth = 3250;
-constexpr int kSlotHeight = 3251;
-constexpr int kSlotPeriod = 3252;
 constexpr unsigned char kSyncReferenceCode = 254;
 constexpr unsigned char kSdiCode = 48;
 

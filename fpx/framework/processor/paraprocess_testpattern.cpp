@@ -18,20 +18,7 @@ namespace {
 
 using namespace steps;
 
-constexpr int kType = 2325;
-constexpr int kTypeRow = 198;
-constexpr int kFirstPattern = 2326; // pure colour, gradient, grid: items 2326 to 2328, rows 199 to 201
-constexpr int kFirstPatternRow = 199;
-constexpr int kCapture = 2335;
-constexpr int kPatternGroup = 3391;
-constexpr int kPatternPage = 107;
-constexpr int kDisplayControlPage = 28;
-constexpr int kFirstKindPage = 109; // kinds "0" to "4": pages 109 to 113, configurations 29 to 33
-constexpr int kFirstKindConfig = 29;
 constexpr int kKinds = 5;
-constexpr int kCustomPage = 204;
-constexpr int kStoragePage = 210;
-constexpr int kStorageConfig = 35;
 
 // A page of the pool as a widget, or null when the object is not a page.
 ZorvObject* page(int object)
@@ -45,26 +32,27 @@ ZorvObject* page(int object)
 void ParaProcess::TestPatternBody(BodyCall& call)
 {
     const int index = call.index;
-    if (index >= kFirstPattern && index < kFirstPattern + 3) {
-        SaveProcessData(QString::number(index - kFirstPattern), mi(kPatternGroup));
-        standardForwarding(call, static_cast<ENUM_ObjectIndex>(kFirstPatternRow + index - kFirstPattern));
+    const int pattern = index - items::kPureColor;
+    if (pattern >= 0 && pattern < itemRows::kPatterns.count) {
+        SaveProcessData(QString::number(pattern), items::kPatternGroup);
+        standardForwarding(call, itemRows::kPatterns[pattern].row);
         return;
     }
-    if (index == kCapture) {
-        ZorvObject* storage = page(kStoragePage);
+    if (index == items::kSnapshot) {
+        ZorvObject* storage = page(pages::kSnapshotStorage);
         if (storage == nullptr) {
-            storage = buildPage(kStorageConfig);
-            if (!installPage(kStoragePage, storage)) {
+            storage = buildPage(pages::kSnapshotStorageConfig);
+            if (!installPage(pages::kSnapshotStorage, storage)) {
                 delete storage;
                 storage = nullptr;
             }
         }
-        ZorvObject* custom = page(kCustomPage);
+        ZorvObject* custom = page(pages::kCustomPattern);
         if (custom != nullptr && storage != nullptr)
             showPageOver(storage, custom);
         return;
     }
-    if (index != kType) {
+    if (index != items::kPatternType) {
         // A storage place was chosen: the storage page closes as if ESC had been released on it.
         if (QWidget* active = QApplication::activeWindow())
             QCoreApplication::postEvent(active, new KeypadEvent(KEY_RELEASE, KEY_ESC, 1, false));
@@ -74,8 +62,8 @@ void ParaProcess::TestPatternBody(BodyCall& call)
     qDebug().noquote() << "ParaProcess::SetParaToXml===ENUM_MENUINDEX_SCREEN_CONTROL_PIC_TEST_TYPE_MENU:para=="
                               + call.value;
     // The row that chose the kind; building the kind's page registers a new one under the same number.
-    QPointer<ZorvUiObject> own = rowObject(kTypeRow);
-    ZorvObject* current = page(kPatternPage);
+    QPointer<ZorvUiObject> own = rowObject(itemRows::kPatternType.row);
+    ZorvObject* current = page(pages::kTestPattern);
     if (current != nullptr)
         current->hide();
     call.value = QString::number(call.value.toInt());
@@ -83,25 +71,24 @@ void ParaProcess::TestPatternBody(BodyCall& call)
     ZorvObject* chosen = current;
     bool built = false;
     if (kind >= 0 && kind < kKinds) {
-        chosen = page(kFirstKindPage + kind);
+        chosen = page(pages::kPureColorPattern + kind);
         if (chosen == nullptr) {
-            chosen = buildPage(kFirstKindConfig + kind);
+            chosen = buildPage(pages::kPureColorPatternConfig + kind);
             built = chosen != nullptr;
         }
-        if (kind < 3 && call.mode == ENUM_MODE_USER_EDIT) {
-            Rows(call.store).send(kFirstPattern + kind, kFirstPatternRow + kind,
-                                  GetParaFromIndex(mi(kFirstPattern + kind)));
+        if (kind < itemRows::kPatterns.count && call.mode == ENUM_MODE_USER_EDIT) {
+            Rows(call.store).send(itemRows::kPatterns[kind], GetParaFromIndex(itemRows::kPatterns[kind].item));
         }
     } else {
         qDebug().noquote() << "param is invalid!" << call.value;
     }
-    SaveProcessData(call.value, mi(kPatternGroup));
-    if (chosen != nullptr && chosen != current && !installPage(kPatternPage, chosen)) {
+    SaveProcessData(call.value, items::kPatternGroup);
+    if (chosen != nullptr && chosen != current && !installPage(pages::kTestPattern, chosen)) {
         if (built)
             delete chosen;
         chosen = nullptr;
     }
-    ZorvObject* displayControl = page(kDisplayControlPage);
+    ZorvObject* displayControl = page(pages::kDisplayControl);
     if (displayControl == nullptr)
         return;
     if (chosen != nullptr)

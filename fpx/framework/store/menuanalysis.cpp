@@ -1,6 +1,7 @@
 #include "menuanalysis.h"
 
 #include "devicepath.h"
+#include "menuconfig_names.h"
 
 #include <QDebug>
 #include <QDir>
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kFlushIntervalMs = 1000;
 constexpr int kIndent = 4;
-// The one item whose value may be emptied (the right-eye start of the 3D emitter).
-constexpr ENUM_MenuIndex kItemThatMayBeEmpty = static_cast<ENUM_MenuIndex>(3077);
 
 QString now() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")); }
 
@@ -341,7 +340,8 @@ bool MenuAnalysis::UpdataItemCurValue(ENUM_MenuIndex index, QString value)
 {
     if (!conditionCheckMenuIndex(index))
         return false;
-    if (!conditionCheckString(value) && index != kItemThatMayBeEmpty)
+    // The one item whose value may be emptied: the right-eye start of the 3D emitter.
+    if (!conditionCheckString(value) && index != items::kRightEyeStart)
         return false;
     if (!present(index))
         return false;

@@ -103,7 +103,7 @@ DevCheckWin::DevCheckWin(QWidget* parent) : QWidget(parent), ui(new Ui::DevCheck
     }
     ZORV::ST_ItemInfo english;
     if (auto* process = dynamic_cast<ZORV::ParaProcess*>(tran->GetObjectFromPoolFromTran(ZORV::ENUM_PARAPROCESS)))
-        process->GetInfoFromIndex(static_cast<ZORV::ENUM_MenuIndex>(1070), english);
+        process->GetInfoFromIndex(ZORV::items::kLanguageEn, english);
     const bool inEnglish = english.Choice == ZORV::SELECTED;
     m_listWidget->setStyleSheet(inEnglish ? kListStyle.arg(QStringLiteral("Arial")).arg(16)
                                           : kListStyle.arg(QStringLiteral("宋体")).arg(20));

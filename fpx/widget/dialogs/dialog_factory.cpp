@@ -32,8 +32,6 @@ namespace {
 
 using ZORV::ENUM_MenuIndex;
 
-constexpr auto kInputSourceItem = static_cast<ENUM_MenuIndex>(2101);
-constexpr auto kResultDialog = static_cast<ENUM_MenuIndex>(3411);
 const char* const kTestCountKey = "FACTORY_TEST_COUNT";
 constexpr long long kMaxCount = 2147483647; // what a reader of the decimal count takes as an int
 
@@ -68,9 +66,12 @@ struct KeyCell {
     int led;
 };
 const KeyCell kKeyCells[] = {
-    {2, 0, 0, 0},   {3, 1, 0, 1},   {4, 2, 0, 2},   {5, 3, 0, 3},   {6, 0, 1, 6},   {7, 1, 1, 7},
-    {8, 2, 1, 4},   {9, 3, 1, 5},   {10, 4, 1, 8},  {11, 5, 1, 9},  {12, 6, 1, 10}, {13, 6, 2, 11},
-    {14, 4, 2, 12}, {15, 7, 1, 13}, {16, 5, 2, 14}, {17, 3, 2, 15}, {35, 2, 2, -1},
+    {ZORV::KEY_LAYER_MAIN, 0, 0, 0},    {ZORV::KEY_LAYER_PIP1, 1, 0, 1},    {ZORV::KEY_LAYER_PIP2, 2, 0, 2},
+    {ZORV::KEY_SCALE, 3, 0, 3},         {ZORV::KEY_INPUT_HDMI1, 0, 1, 6},   {ZORV::KEY_INPUT_HDMI2, 1, 1, 7},
+    {ZORV::KEY_INPUT_DVI1, 2, 1, 4},    {ZORV::KEY_INPUT_DVI2, 3, 1, 5},    {ZORV::KEY_INPUT_SDI, 4, 1, 8},
+    {ZORV::KEY_INPUT_OPT1_1, 5, 1, 9},  {ZORV::KEY_INPUT_OPT1_2, 6, 1, 10}, {ZORV::KEY_FN, 6, 2, 11},
+    {ZORV::KEY_FREEZE, 4, 2, 12},       {ZORV::KEY_INPUT_MOSAIC, 7, 1, 13}, {ZORV::KEY_TEST_PATTERN, 5, 2, 14},
+    {ZORV::KEY_PRESET, 3, 2, 15},       {ZORV::KEY_ESC, 2, 2, -1},
 };
 constexpr int kUpCell = 1 * Factory::kColumns + 2;   // the knob turned left
 constexpr int kDownCell = 0 * Factory::kColumns + 2; // the knob turned right
@@ -394,7 +395,7 @@ void Factory::InOutTest(KeypadEvent* e)
     }
     if (input > INOUT_SDI)
         return;
-    process->SetParaToXml(QString::number(input), kInputSourceItem, ZORV::ENUM_MODE_USER_EDIT);
+    process->SetParaToXml(QString::number(input), ZORV::items::kMainLayerSource, ZORV::ENUM_MODE_USER_EDIT);
     InputTestNumCur = static_cast<unsigned char>(input);
     qDebug() << "InputTestNumCur" << input;
     m_inputTicks = 0;
@@ -504,8 +505,8 @@ void Factory::slot_InOutTestDone()
     // same test once more.
     dropTimer(m_inOutTestTimer);
     m_completed = true;
-    if (dialog_msgBox* box = process->CreateDialog(kResultDialog, QString())) {
-        ZORV::ModalDialog::exec(box, kResultDialog);
+    if (dialog_msgBox* box = process->CreateDialog(ZORV::dialogs::kFactoryTestResult, QString())) {
+        ZORV::ModalDialog::exec(box, ZORV::dialogs::kFactoryTestResult);
         delete box;
     }
     m_table->setCurrentCell(1, 1);

@@ -38,7 +38,7 @@ Lock::Lock(QWidget* parent) : QDialog(parent), ui(new Ui::Lock)
     }
     ZORV::ST_ItemInfo english;
     if (auto* process = dynamic_cast<ZORV::ParaProcess*>(tran->GetObjectFromPoolFromTran(ZORV::ENUM_PARAPROCESS)))
-        process->GetInfoFromIndex(static_cast<ZORV::ENUM_MenuIndex>(1070), english);
+        process->GetInfoFromIndex(ZORV::items::kLanguageEn, english);
     ui->labTip->setStyleSheet(english.Choice == ZORV::SELECTED ? kEnglishStyle : kChineseStyle);
 }
 

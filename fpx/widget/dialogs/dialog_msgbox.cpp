@@ -57,7 +57,7 @@ void dialog_msgBox::setDialogStyleSheet()
 {
     ZORV::ST_ItemInfo english;
     if (auto* process = dynamic_cast<ZORV::ParaProcess*>(ZORV::ZorvObject::GetObjectFromPool(ZORV::ENUM_PARAPROCESS)))
-        process->GetInfoFromIndex(static_cast<ZORV::ENUM_MenuIndex>(1070), english);
+        process->GetInfoFromIndex(ZORV::items::kLanguageEn, english);
     QString style = kEnglishStyle;
     if (english.Choice != ZORV::SELECTED)
         style.replace(QStringLiteral("\"arial\""), QStringLiteral("\"宋体\""));

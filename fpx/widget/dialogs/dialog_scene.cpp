@@ -93,7 +93,7 @@ bool Dialog_scene::englishChosen() const
     auto* process =
         dynamic_cast<ZORV::ParaProcess*>(ZORV::ZorvObject::GetObjectFromPool(ZORV::ENUM_PARAPROCESS));
     if (process != nullptr)
-        process->GetInfoFromIndex(static_cast<ZORV::ENUM_MenuIndex>(1070), english);
+        process->GetInfoFromIndex(ZORV::items::kLanguageEn, english);
     return english.Choice == ZORV::SELECTED;
 }
 

@@ -37,13 +37,6 @@ const QString kSyncStyle = QStringLiteral(
     "*{font-family: \"Arial\";font-size: 12px; font-weight:bold;color:#888796;}#SyncState[switch=true]{color:#888796;}"
     "#SyncState[switch=false]{color:#525252;}");
 
-constexpr int kWorkingModeItem = 3210;
-constexpr int kLogoItem = 3091;
-// Status and input source item of the main layer, PIP1 and PIP2.
-constexpr int kLayerStatusItems[MainWindow::kLayers] = {2100, 2110, 2120};
-constexpr int kLayerSourceItems[MainWindow::kLayers] = {2101, 2111, 2121};
-constexpr int kInputStatusFirst = 3249; // + 7 x input
-constexpr int kInputStatusStep = 7;
 constexpr int kInputs = 8;
 // The key LED of each input 0 to 7.
 constexpr unsigned char kInputLeds[kInputs] = {6, 7, 4, 5, 8, 9, 10, 13};
@@ -101,7 +94,7 @@ ParaProcess* MainWindow::paraProcess()
 QString MainWindow::item(int index)
 {
     ParaProcess* process = paraProcess();
-    return process == nullptr ? QString() : process->GetParaFromIndex(static_cast<ENUM_MenuIndex>(index));
+    return process == nullptr ? QString() : process->GetParaFromIndex(mi(index));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -201,7 +194,7 @@ bool MainWindow::Init()
         return false;
     }
     if (paraProcess() != nullptr)
-        SetDevNameState(item(kLogoItem) == QLatin1String("0") ? COMMON_STATE_OFF : COMMON_STATE_ON);
+        SetDevNameState(item(items::kManufacturerLogo) == QLatin1String("0") ? COMMON_STATE_OFF : COMMON_STATE_ON);
 
     InitNetState();
     InitSynMode();
@@ -480,7 +473,7 @@ bool MainWindow::SetLayerState(ENUM_MainWindowLayerIndex index, ENUM_MainWindowL
     if (paraProcess() == nullptr)
         return false;
     // In the sending-card mode the PIP icons keep their look.
-    if (index == MAINWINDOW_LAYER_MAIN || item(kWorkingModeItem) != QLatin1String("2"))
+    if (index == MAINWINDOW_LAYER_MAIN || item(items::kWorkingMode) != QLatin1String("2"))
         SetBackGroundImg(path, row.name);
     UpdateSourceLedStatus();
     return true;
@@ -609,14 +602,15 @@ bool MainWindow::UpdateSourceLedStatus()
 {
     if (paraProcess() == nullptr)
         return false;
-    const bool sendingCard = item(kWorkingModeItem) == QLatin1String("2");
+    const bool sendingCard = item(items::kWorkingMode) == QLatin1String("2");
     for (int input = 0; input < kInputs; ++input) {
-        const QString status = item(kInputStatusFirst + kInputStatusStep * input);
+        const QString status = item(items::kSlotTimingState + items::kSlotStride * input);
         bool used = false;
         for (int layer = 0; layer < kLayers; ++layer) {
             bool number = false;
-            const int source = item(kLayerSourceItems[layer]).toInt(&number, 10);
-            used = used || (item(kLayerStatusItems[layer]) != QLatin1String("0") && number && source == input);
+            const int source = item(itemRows::kLayerSource[layer].item).toInt(&number, 10);
+            used = used
+                   || (item(itemRows::kLayerStatus[layer].item) != QLatin1String("0") && number && source == input);
         }
         enLedStatus led = status == QLatin1String("3") ? LED_ON : used ? LED_BLINK : LED_OFF;
         if (sendingCard && kInputLeds[input] == kMosaicLed)
@@ -631,7 +625,7 @@ void MainWindow::UpdateLayerLedStatus(unsigned char layer)
     if (paraProcess() == nullptr)
         return;
     for (unsigned char j = 0; j < kLayers; ++j) {
-        const bool on = item(kLayerStatusItems[j]) != QLatin1String("0");
+        const bool on = item(itemRows::kLayerStatus[j].item) != QLatin1String("0");
         if (layer != MenuDirectory::kNoLayer && j == layer)
             KeyEvent::SendLedCommand(j, LED_BLINK);
         else
@@ -655,7 +649,7 @@ void MainWindow::slot_SetResState(int index, QString state)
 
 void MainWindow::slot_SetWinodwState(int index, int state)
 {
-    if (item(kWorkingModeItem) == QLatin1String("2"))
+    if (item(items::kWorkingMode) == QLatin1String("2"))
         return;
     SetWindowState(static_cast<ENUM_MainWindowWindowIndex>(index), static_cast<ENUM_CommonState>(state));
 }

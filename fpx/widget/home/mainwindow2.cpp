@@ -15,8 +15,6 @@ const QString kImages = QStringLiteral(":/resource/image/mainWindow/");
 QString image(const QString& name) { return kImages + name; }
 QString portImage(const char* pattern, int port) { return kImages + QString::asprintf(pattern, port); }
 
-constexpr int kLogoItem = 3091;
-
 } // namespace
 
 MainWindow2::MainWindow2(ENUM_ObjectIndex index) : MainWindow(index), ui(new Ui_MainWindow2()) {}
@@ -38,7 +36,7 @@ bool MainWindow2::Init()
     }
     ui->labLock->hide();
     if (paraProcess() != nullptr)
-        SetDevNameState(item(kLogoItem) == QLatin1String("0") ? COMMON_STATE_OFF : COMMON_STATE_ON);
+        SetDevNameState(item(items::kManufacturerLogo) == QLatin1String("0") ? COMMON_STATE_OFF : COMMON_STATE_ON);
     SetIp(QStringLiteral("192.168.0.10"));
     InitNetState();
     InitLightState();

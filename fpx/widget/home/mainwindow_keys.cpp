@@ -23,75 +23,38 @@ using namespace ZORV;
 
 constexpr int kItemSaveMs = 1000; // the item file is written a second after the last key
 
-// Items.
-constexpr int kWorkingMode = 3210;
-constexpr int kFnMode = 3208;
-constexpr int kDisplayMode = 3390;
-constexpr int kPatternKind = 3391;
-constexpr int kSelectedLayer = 3392;
-constexpr int kMosaicStatus = 1040;
-constexpr int kSelfTest = 1059;
-constexpr int kMainSource = 2101;
-constexpr int kMainScaling = 2102;
-constexpr int kPip1Scaling = 2112;
-constexpr int kPip2Scaling = 2122;
-constexpr int kNormal = 1021;
-constexpr int kFreeze = 1022;
-constexpr int kBlack = 1023;
-constexpr int kTestPattern = 1025;
-
-// Rows.
-constexpr int kNormalRow = 102;
-constexpr int kFreezeRow = 103;
-constexpr int kBlackRow = 104;
-constexpr int kTestPatternRow = 106;
-constexpr int kMainSourceRow = 166;
-constexpr int kMainScalingRow = 167;
-constexpr int kPip1ScalingRow = 178;
-constexpr int kPip2ScalingRow = 189;
-
-// Pages.
-constexpr int kMainMenu = 5;
-constexpr int kLayerSettings = 17;
-constexpr int kInputSettings = 19;
-constexpr int kPresetSettings = 23;
-constexpr int kDisplayControl = 28;
-constexpr int kAdvancedSettings = 30;
-constexpr int kTestPatternPage = 107;
-constexpr int kSyncPage = 120;
-constexpr int kHdmiOutputPage = 122;
-
 constexpr unsigned char kFnLed = 11;
 constexpr unsigned char kPresetLed = 15;
 
 struct LayerKey {
     unsigned char key;
     unsigned char layer;
-    int statusItem;
-    int statusRow;
+    ItemRow status;
     int layerPage;
-    int settingsRow; // of page 17
+    int settingsRow; // its position on the layer settings page
 };
 const LayerKey kLayerKeys[] = {
-    {KEY_LAYER_MAIN, 0, 2100, 165, 49, 0},
-    {KEY_LAYER_PIP1, 1, 2110, 176, 51, 1},
-    {KEY_LAYER_PIP2, 2, 2120, 187, 53, 2},
+    {KEY_LAYER_MAIN, 0, itemRows::kLayerStatus[0], pages::kMainLayer, 0},
+    {KEY_LAYER_PIP1, 1, itemRows::kLayerStatus[1], pages::kPip1, 1},
+    {KEY_LAYER_PIP2, 2, itemRows::kLayerStatus[2], pages::kPip2, 2},
 };
 
-// The input page of an input key; key 11 and 12 have none.
+// The input page of an input key; KEY_INPUT_OPT1_1 and KEY_INPUT_OPT1_2 have none.
 struct InputPage {
     unsigned char key;
     int page;
 };
-const InputPage kInputPages[] = {{6, 61}, {7, 63}, {8, 65}, {9, 67}, {10, 69}, {15, 71}};
+const InputPage kInputPages[] = {{KEY_INPUT_HDMI1, pages::kHdmi1}, {KEY_INPUT_HDMI2, pages::kHdmi2},
+                                 {KEY_INPUT_DVI1, pages::kDvi1},   {KEY_INPUT_DVI2, pages::kDvi2},
+                                 {KEY_INPUT_SDI, pages::kSdi},     {KEY_INPUT_MOSAIC, pages::kMosaicSplit}};
 
 // The test patterns sent again when the test pattern is switched on, by item 3391.
 struct PatternRow {
     const char* kind;
-    int item;
-    int row;
+    ItemRow pattern;
 };
-const PatternRow kPatternRows[] = {{"0", 2326, 199}, {"1", 2327, 200}, {"2", 2328, 201}};
+const PatternRow kPatternRows[] = {
+    {"0", itemRows::kPatterns[0]}, {"1", itemRows::kPatterns[1]}, {"2", itemRows::kPatterns[2]}};
 
 const LayerKey* layerKey(unsigned char key)
 {
@@ -110,25 +73,23 @@ ZorvUiObject* row(int index) { return dynamic_cast<ZorvUiObject*>(object(index))
 
 MenuAnalysis* itemStore() { return dynamic_cast<MenuAnalysis*>(object(ENUM_MENUANALYSIS)); }
 
-ENUM_MenuIndex menuIndex(int index) { return static_cast<ENUM_MenuIndex>(index); }
-
-void setRow(int rowIndex, int itemIndex, const QString& value)
+void setRow(ItemRow ir, const QString& value)
 {
-    if (ZorvUiObject* r = row(rowIndex))
-        r->SetParaEntry(menuIndex(itemIndex), value, ENUM_MODE_USER_EDIT);
+    if (ZorvUiObject* r = row(ir.row))
+        r->SetParaEntry(ir.item, value, ENUM_MODE_USER_EDIT);
 }
 
-void enterRow(int rowIndex, int itemIndex)
+void enterRow(ItemRow ir)
 {
-    if (ZorvUiObject* r = row(rowIndex))
-        r->EnterEntry(menuIndex(itemIndex));
+    if (ZorvUiObject* r = row(ir.row))
+        r->EnterEntry(ir.item);
 }
 
 // The item's record from the item store; false when there is no store or no record.
 bool record(int index, ST_ItemInfo& info)
 {
     MenuAnalysis* store = itemStore();
-    return store != nullptr && store->GetMenuItem(menuIndex(index), info);
+    return store != nullptr && store->GetMenuItem(mi(index), info);
 }
 
 #define EARLY_RETURN() (qDebug() << "widget/mainwindow" << __LINE__ << "retrun")
@@ -138,21 +99,21 @@ bool record(int index, ST_ItemInfo& info)
 unsigned char MainWindow::GetSourceNum(unsigned char key)
 {
     switch (key) {
-    case 6:
+    case KEY_INPUT_HDMI1:
         return 0;
-    case 7:
+    case KEY_INPUT_HDMI2:
         return 1;
-    case 8:
+    case KEY_INPUT_DVI1:
         return 2;
-    case 9:
+    case KEY_INPUT_DVI2:
         return 3;
-    case 10:
+    case KEY_INPUT_SDI:
         return 4;
-    case 11:
+    case KEY_INPUT_OPT1_1:
         return 5;
-    case 12:
+    case KEY_INPUT_OPT1_2:
         return 6;
-    case 15:
+    case KEY_INPUT_MOSAIC:
         return 7;
     default:
         return 255;
@@ -161,7 +122,7 @@ unsigned char MainWindow::GetSourceNum(unsigned char key)
 
 bool MainWindow::event(QEvent* e)
 {
-    if (page(kMainMenu) == nullptr) {
+    if (page(pages::kMainMenu) == nullptr) {
         EARLY_RETURN();
         return false;
     }
@@ -207,7 +168,7 @@ bool MainWindow::event(QEvent* e)
         EARLY_RETURN();
         return false;
     }
-    const QString mode = item(kWorkingMode);
+    const QString mode = item(items::kWorkingMode);
     qDebug() << "MainWindow: key:" << key->key();
     const bool video = mode == QLatin1String("0");
     const bool notFibre = mode != QLatin1String("1");
@@ -259,7 +220,7 @@ bool MainWindow::event(QEvent* e)
             if (ParaProcess* process = paraProcess()) {
                 MenuDirectory::m_factory->show();
                 Factory::m_cur_step = FACTORY_STEP_SELF_TEST;
-                process->SetParaToXml(QString(), menuIndex(kSelfTest), ENUM_MODE_DEVICE_REPORT);
+                process->SetParaToXml(QString(), items::kSelfTest, ENUM_MODE_DEVICE_REPORT);
             }
         }
     } else if (code == KEY_KNOB_LEFT) {
@@ -346,20 +307,20 @@ void MainWindow::keyClickOff(unsigned char led)
 void MainWindow::keypadLayerEvent(KeypadEvent* e)
 {
     const LayerKey* k = layerKey(e->key());
-    if (k == nullptr || item(kWorkingMode) == QLatin1String("2"))
+    if (k == nullptr || item(items::kWorkingMode) == QLatin1String("2"))
         return;
-    if (item(k->statusItem) == QLatin1String("0")) {
+    if (item(k->status.item) == QLatin1String("0")) {
         bool switchOn = true;
         if (k->layer != 0) {
             // A PIP is not switched on while the main layer shows the mosaic.
             ST_ItemInfo source;
-            switchOn = record(kMainSource, source)
+            switchOn = record(items::kMainLayerSource, source)
                        && source.Params.value(source.strCurValue) != QLatin1String("MOSAIC");
         }
         if (switchOn)
-            setRow(k->statusRow, k->statusItem, QStringLiteral("1"));
+            setRow(k->status, QStringLiteral("1"));
     }
-    if (!openChain({{k->layerPage, 0}, {kLayerSettings, k->settingsRow}, {kMainMenu, 2}}))
+    if (!openChain({{k->layerPage, 0}, {pages::kLayerSettings, k->settingsRow}, {pages::kMainMenu, 2}}))
         return;
     MenuDirectory::m_currentLayer = k->layer;
     MenuDirectory::m_currentObj = static_cast<ENUM_ObjectIndex>(k->layerPage);
@@ -369,42 +330,39 @@ void MainWindow::keypadLayerEvent(KeypadEvent* e)
 void MainWindow::keypadLayerLongEvent(KeypadEvent* e)
 {
     const LayerKey* k = layerKey(e->key());
-    if (k == nullptr || item(kWorkingMode) == QLatin1String("2"))
+    if (k == nullptr || item(items::kWorkingMode) == QLatin1String("2"))
         return;
-    if (item(k->statusItem) == QLatin1String("1"))
-        setRow(k->statusRow, k->statusItem, QStringLiteral("0"));
+    if (item(k->status.item) == QLatin1String("1"))
+        setRow(k->status, QStringLiteral("0"));
     if (object(k->layerPage) != nullptr)
         UpdateLayerLedStatus(MenuDirectory::m_currentLayer);
 }
 
 void MainWindow::keypadScaleEvent(KeypadEvent*)
 {
-    if (item(kMosaicStatus) == QLatin1String("1") || item(kSelectedLayer).toUInt() == 255)
+    if (item(items::kMosaicStatus) == QLatin1String("1") || item(items::kLowestLayer).toUInt() == 255)
         return;
-    const QString layer = item(kSelectedLayer);
+    const QString layer = item(items::kLowestLayer);
     if (layer == QLatin1String("0")) {
-        setRow(kMainScalingRow, kMainScaling,
-               item(kMainScaling) == QLatin1String("0") ? QStringLiteral("2") : QStringLiteral("0"));
+        setRow(itemRows::kLayerScaling[0],
+               item(items::kMainLayerScaling) == QLatin1String("0") ? QStringLiteral("2") : QStringLiteral("0"));
         return;
     }
-    int scaling = 0;
-    int scalingRow = 0;
+    ItemRow scaling {};
     if (layer == QLatin1String("1")) {
-        scaling = kPip1Scaling;
-        scalingRow = kPip1ScalingRow;
+        scaling = itemRows::kLayerScaling[1];
     } else if (layer == QLatin1String("2")) {
-        scaling = kPip2Scaling;
-        scalingRow = kPip2ScalingRow;
+        scaling = itemRows::kLayerScaling[2];
     } else {
         return;
     }
     ST_ItemInfo info;
-    if (!record(scaling, info))
+    if (!record(scaling.item, info))
         return;
     if (info.strCurValue == QLatin1String("0")) {
-        setRow(scalingRow, scaling, QStringLiteral("2"));
+        setRow(scaling, QStringLiteral("2"));
     } else if (info.Params1.value(QStringLiteral("0")) != QLatin1String("Disable")) {
-        setRow(scalingRow, scaling, QStringLiteral("0"));
+        setRow(scaling, QStringLiteral("0"));
     }
 }
 
@@ -414,24 +372,24 @@ void MainWindow::keypadSourceEvent(KeypadEvent* e)
     if (src == 255)
         return;
     ST_ItemInfo source;
-    if (!record(kMainSource, source))
+    if (!record(items::kMainLayerSource, source))
         return;
     const QString number = QString::number(src);
     if (source.Params1.contains(number) && source.Params1.value(number) != QLatin1String("Disable"))
-        setRow(kMainSourceRow, kMainSource, number);
+        setRow(itemRows::kLayerSource[0], number);
 }
 
 void MainWindow::keypadSourceLongEvent(KeypadEvent* e)
 {
     const unsigned char code = e->key();
     const unsigned char src = GetSourceNum(code);
-    if (code == 11 || code == 12 || src == 255)
+    if (code == KEY_INPUT_OPT1_1 || code == KEY_INPUT_OPT1_2 || src == 255)
         return;
-    MenuDirectory* inputs = page(kInputSettings);
-    MenuDirectory* menu = page(kMainMenu);
+    MenuDirectory* inputs = page(pages::kInputSettings);
+    MenuDirectory* menu = page(pages::kMainMenu);
     if (inputs == nullptr || menu == nullptr || paraProcess() == nullptr)
         return;
-    if (code == 15 && item(kWorkingMode) == QLatin1String("2"))
+    if (code == KEY_INPUT_MOSAIC && item(items::kWorkingMode) == QLatin1String("2"))
         return;
     MenuDirectory* inputPage = nullptr;
     int inputPageIndex = 0;
@@ -461,64 +419,66 @@ void MainWindow::keypadSourceLongEvent(KeypadEvent* e)
 
 void MainWindow::keypadFnEvent(KeypadEvent*)
 {
-    const QString fn = item(kFnMode);
+    const QString fn = item(items::kFnFunction);
     qDebug() << "MainWindow::keypadFnEvent: fn_mode=" << fn;
-    const QString display = item(kDisplayMode);
+    const QString display = item(items::kDisplayMode);
     if (fn == QLatin1String("0") || fn == QLatin1String("1")) {
         KeyEvent::SendLedCommandOnce(kFnLed, LED_ON);
         const bool sync = fn == QLatin1String("0");
-        openChain({{sync ? kSyncPage : kHdmiOutputPage, 0}, {kAdvancedSettings, sync ? 2 : 4}, {kMainMenu, 7}});
+        openChain({{sync ? pages::kSynchronization : pages::kHdmiOutput, 0},
+                   {pages::kAdvancedSetting, sync ? 2 : 4},
+                   {pages::kMainMenu, 7}});
         keyClickOff(kFnLed);
     } else if (fn == QLatin1String("2")) {
         if (display == QLatin1String("3"))
             return;
         if (display == QLatin1String("2"))
-            enterRow(kNormalRow, kNormal);
+            enterRow(itemRows::kNormal);
         else
-            enterRow(kBlackRow, kBlack);
+            enterRow(itemRows::kFadeToBlack);
     } else if (fn == QLatin1String("3")) {
         if (display == QLatin1String("3"))
             return;
         if (display == QLatin1String("1"))
-            enterRow(kNormalRow, kNormal);
+            enterRow(itemRows::kNormal);
         else
-            enterRow(kFreezeRow, kFreeze);
+            enterRow(itemRows::kFreeze);
     } else if (fn == QLatin1String("4")) {
         if (display == QLatin1String("3"))
-            enterRow(kNormalRow, kNormal);
+            enterRow(itemRows::kNormal);
         else
-            enterRow(kTestPatternRow, kTestPattern);
+            enterRow(itemRows::kTestPattern);
     }
 }
 
 void MainWindow::keypadFreezeEvent(KeypadEvent*)
 {
-    const QString display = item(kDisplayMode);
+    const QString display = item(items::kDisplayMode);
     if (display == QLatin1String("3"))
         return;
     if (display == QLatin1String("1"))
-        enterRow(kNormalRow, kNormal);
+        enterRow(itemRows::kNormal);
     else
-        enterRow(kFreezeRow, kFreeze);
+        enterRow(itemRows::kFreeze);
 }
 
 void MainWindow::keypadTestEvent(KeypadEvent*)
 {
-    const QString display = item(kDisplayMode);
+    const QString display = item(items::kDisplayMode);
     if (display == QLatin1String("1") || display == QLatin1String("2"))
         return;
     if (display == QLatin1String("3")) {
-        enterRow(kNormalRow, kNormal);
-        openChain({{kDisplayControl, 0}, {kMainMenu, 6}});
+        enterRow(itemRows::kNormal);
+        openChain({{pages::kDisplayControl, 0}, {pages::kMainMenu, 6}});
         return;
     }
-    enterRow(kTestPatternRow, kTestPattern);
-    const QString kind = item(kPatternKind);
+    enterRow(itemRows::kTestPattern);
+    const QString kind = item(items::kPatternGroup);
     for (const PatternRow& p : kPatternRows) {
         if (kind == QLatin1String(p.kind))
-            setRow(p.row, p.item, item(p.item));
+            setRow(p.pattern, item(p.pattern.item));
     }
-    openChain({{kTestPatternPage, 0}, {kDisplayControl, 6}, {kMainMenu, 6}});
+    openChain({{pages::kTestPattern, 0}, {pages::kDisplayControl, 6}, {pages::kMainMenu, 6}});
 }
 
 void MainWindow::keypadPresetEvent(KeypadEvent*)
@@ -526,7 +486,7 @@ void MainWindow::keypadPresetEvent(KeypadEvent*)
     KeyEvent::SendLedCommandOnce(kPresetLed, LED_ON);
     // The key light goes out also when there is no page to open.
     keyClickOff(kPresetLed);
-    if (paraProcess() == nullptr || !openChain({{kPresetSettings, 0}, {kMainMenu, 4}}))
+    if (paraProcess() == nullptr || !openChain({{pages::kPresetSettings, 0}, {pages::kMainMenu, 4}}))
         return;
     KeyEvent::LightNumber(true);
 }

@@ -21,28 +21,16 @@ namespace {
 
 using namespace ZORV;
 
-constexpr auto kLockItem = static_cast<ENUM_MenuIndex>(3232);
-constexpr auto kSaveToCardsItem = static_cast<ENUM_MenuIndex>(1002);
-constexpr int kWorkingMode = 3210;
-
 // Upgrade reports: progress in hundredths of a percent, or one of three error codes.
 constexpr unsigned short kUpdateErrNotMatch = 25300;
 constexpr unsigned short kUpdateErrNotComplete = 25400;
 constexpr unsigned short kUpdateErrNotSupport = 25500;
 
-constexpr int kWaitingDialog = 3104;
-constexpr int kSyncNoSignalDialog = 3117;
-constexpr int kSyncMismatchDialog = 3118;
-constexpr int kResettingDialog = 3130;
-constexpr int kResetDoneDialog = 3131;
-constexpr int kUpdateStartDialog = 3136;
-constexpr int kUpdateEndDialog = 3137;
-constexpr int kCalibratingDialog = 3409;
-constexpr int kCalibrateExitDialog = 3410;
-
 // USB-disk backup and restore reports: 1 running, 2 finished, 3 failed; the dialogs of each, in order.
-const QList<int> kBackupDialogs[] = {{3400}, {3401, 3402}, {3403}};
-const QList<int> kRestoreDialogs[] = {{3404}, {3405, 3406}, {3407}};
+const QList<int> kBackupDialogs[] = {
+    {dialogs::kBackupRunning}, {dialogs::kBackupOver, dialogs::kBackupSucceeded}, {dialogs::kBackupFailed}};
+const QList<int> kRestoreDialogs[] = {
+    {dialogs::kRestoreRunning}, {dialogs::kRestoreOver, dialogs::kRestoreSucceeded}, {dialogs::kRestoreFailed}};
 
 } // namespace
 
@@ -78,9 +66,9 @@ bool MainWindow::SetLockState(ENUM_MainWindowLockState state, bool showDialog)
     if (auto* store = dynamic_cast<MenuAnalysis*>(GetObjectFromPool(ENUM_MENUANALYSIS))) {
         ST_ItemInfo record;
         // Only a record the store holds is written back: a default one would be stored under the lock item.
-        if (store->GetMenuItem(kLockItem, record)) {
+        if (store->GetMenuItem(items::kPanelLock, record)) {
             record.strCurValue = state == MAINWINDOW_LOCK ? QStringLiteral("1") : QStringLiteral("0");
-            store->updataMenuItem(kLockItem, record);
+            store->updataMenuItem(items::kPanelLock, record);
         }
     }
     if (showDialog) {
@@ -101,7 +89,7 @@ void MainWindow::saveBrightnessToCards()
 {
     if (!MenuDirectory::bSetScreenBrightness)
         return;
-    CallProtocol(QString(), kSaveToCardsItem);
+    CallProtocol(QString(), items::kSaveToReceivingCards);
     MenuDirectory::bSetScreenBrightness = false;
 }
 
@@ -165,21 +153,21 @@ void MainWindow::slot_update(unsigned char mode, unsigned short cnt)
     if (mode == 0) {
         switch (cnt) {
         case kUpdateErrNotMatch:
-            key = 3430;
+            key = dialogs::kUpdateNotMatching;
             break;
         case kUpdateErrNotComplete:
-            key = 3431;
+            key = dialogs::kUpdateNotComplete;
             break;
         case kUpdateErrNotSupport:
-            key = 3432;
+            key = dialogs::kUpdateNotSupported;
             break;
         default:
-            key = kUpdateStartDialog;
+            key = dialogs::kUpdateStart;
             extra = QStringLiteral(" ") + QString::number(cnt / 100) + QStringLiteral("%");
             break;
         }
     } else if (mode == 1) {
-        key = kUpdateEndDialog;
+        key = dialogs::kUpdateEnd;
     } else {
         return;
     }
@@ -235,17 +223,17 @@ void MainWindow::slot_softDeviceRestore(unsigned char type)
 
 void MainWindow::slot_soft_calibrate(unsigned char type)
 {
-    if (item(kWorkingMode) == QLatin1String("1"))
+    if (item(items::kWorkingMode) == QLatin1String("1"))
         return;
     ParaProcess* process = paraProcess();
     if (type == 1) {
         if (CalibratingDialog != nullptr || process == nullptr)
             return;
-        dialog_msgBox* box = process->CreateDialog(static_cast<ENUM_MenuIndex>(kCalibratingDialog), QString());
+        dialog_msgBox* box = process->CreateDialog(dialogs::kCalibrating, QString());
         CalibratingDialog = box;
         if (box == nullptr)
             return;
-        ModalDialog::exec(box, kCalibratingDialog);
+        ModalDialog::exec(box, dialogs::kCalibrating);
         // The end of the calibration deletes the box (which ends its exec) and lets go of it.
         if (CalibratingDialog == box) {
             delete box;
@@ -256,7 +244,7 @@ void MainWindow::slot_soft_calibrate(unsigned char type)
             return;
         delete CalibratingDialog;
         CalibratingDialog = nullptr;
-        showDialogByKey(kCalibrateExitDialog);
+        showDialogByKey(dialogs::kCalibrationEnded);
         if (CalibratingDialog != nullptr) {
             delete CalibratingDialog;
             CalibratingDialog = nullptr;
@@ -266,11 +254,11 @@ void MainWindow::slot_soft_calibrate(unsigned char type)
 
 void MainWindow::slot_SetSynModeState(signed char stable, QString state)
 {
-    if (item(kWorkingMode) == QLatin1String("1"))
+    if (item(items::kWorkingMode) == QLatin1String("1"))
         return;
     if (state == QLatin1String("4")) {
-        const int key = stable == 3 ? kSyncMismatchDialog : kSyncNoSignalDialog;
-        m_synDialogMode = key == kSyncMismatchDialog ? 0 : 1;
+        const int key = stable == 3 ? dialogs::kSyncMismatch : dialogs::kSyncNoSignal;
+        m_synDialogMode = key == dialogs::kSyncMismatch ? 0 : 1;
         if (m_pSynDialog != nullptr) {
             if (m_synDialogModeOld == m_synDialogMode)
                 return;
@@ -301,10 +289,10 @@ void MainWindow::slot_SetSynModeState(signed char stable, QString state)
 
 void MainWindow::slot_FactoryRest()
 {
-    showDialogByKey(kResettingDialog);
-    showDialogByKey(kResetDoneDialog);
+    showDialogByKey(dialogs::kResetting);
+    showDialogByKey(dialogs::kResetDone);
 }
 
-void MainWindow::slot_CreateDialog() { showDialogByKey(kWaitingDialog); }
+void MainWindow::slot_CreateDialog() { showDialogByKey(dialogs::kWaiting); }
 
 void MainWindow::slot_popup_window(unsigned int index) { showDialogByKey(static_cast<int>(index)); }

@@ -17,7 +17,6 @@ const QString kImages = QStringLiteral(":/resource/image/mainWindow/");
 QString image(const QString& name) { return kImages + name; }
 QString portImage(const char* pattern, int port) { return kImages + QString::asprintf(pattern, port); }
 
-constexpr auto kLockItem = static_cast<ENUM_MenuIndex>(3232);
 constexpr int kOpticalPorts = 2;
 constexpr auto kOptNotShown = static_cast<ENUM_Optical_Port_State>(2);
 
@@ -113,9 +112,9 @@ bool MainWindowFiber::SetLockState(ENUM_MainWindowLockState state)
     }
     if (auto* store = dynamic_cast<MenuAnalysis*>(GetObjectFromPool(ENUM_MENUANALYSIS))) {
         ST_ItemInfo record;
-        if (store->GetMenuItem(kLockItem, record)) {
+        if (store->GetMenuItem(items::kPanelLock, record)) {
             record.strCurValue = state == MAINWINDOW_LOCK ? QStringLiteral("1") : QStringLiteral("0");
-            store->updataMenuItem(kLockItem, record);
+            store->updataMenuItem(items::kPanelLock, record);
         }
     }
     m_pLockDialog->show();

@@ -14,11 +14,6 @@ namespace ZORV {
 
 namespace {
 
-constexpr ENUM_ConfigIndex kMainMenuConfig = static_cast<ENUM_ConfigIndex>(0);
-constexpr ENUM_ConfigIndex kUserHiddenConfig = static_cast<ENUM_ConfigIndex>(79);
-constexpr ENUM_ConfigIndex kProductHiddenConfig = static_cast<ENUM_ConfigIndex>(80);
-constexpr ENUM_ConfigIndex kAboutConfig = static_cast<ENUM_ConfigIndex>(43);
-constexpr int kLogoItem = 3091;
 constexpr signed char kAboutRowsWithoutLogo = 2; // the hardware version only
 
 ZorvUiObject* makeRow(ENUM_ControlType type, ENUM_ObjectIndex index, ENUM_MenuIndex item)
@@ -85,9 +80,9 @@ MenuDirectory* DirectoryEngineer::buildMenu(ENUM_ConfigIndex configIndex)
     if (found == g_config.cend())
         return nullptr;
     ST_MenuConfig config = *found;
-    if (configIndex == kAboutConfig) {
+    if (configIndex == pages::kAboutUsConfig) {
         auto* process = dynamic_cast<ParaProcess*>(GetObjectFromPool(ENUM_PARAPROCESS));
-        if (process != nullptr && process->GetParaFromIndex(static_cast<ENUM_MenuIndex>(kLogoItem)) == "0")
+        if (process != nullptr && process->GetParaFromIndex(items::kManufacturerLogo) == "0")
             config.rows = kAboutRowsWithoutLogo;
     }
 
@@ -140,9 +135,9 @@ bool DirectoryEngineer::CreateAllMenu()
         const char* mark;
         int line;
     } roots[] = {
-        {kMainMenuConfig, "<- DirectoryEngineer 11111111 ,line:", 22},
-        {kUserHiddenConfig, "<- DirectoryEngineer 22222222 ,line:", 30},
-        {kProductHiddenConfig, "<- DirectoryEngineer 33333333 ,line:", 38},
+        {pages::kMainMenuConfig, "<- DirectoryEngineer 11111111 ,line:", 22},
+        {pages::kUserHiddenMenuConfig, "<- DirectoryEngineer 22222222 ,line:", 30},
+        {pages::kProductHiddenMenuConfig, "<- DirectoryEngineer 33333333 ,line:", 38},
     };
     for (const auto& root : roots) {
         startupMark(root.mark, root.line);

@@ -29,7 +29,6 @@ const QString kScrollBarStyle = QStringLiteral(":/resource/qss/VerticalBar.qss")
 const QString kEnglishTableStyle =
     QStringLiteral("*{font-family: \"Arial\";font-size: 20px;color: #b8b4cc;background-color:rgba(0,0,0,0);}"
                    "QTableWidget::item:selected{background:rgba(39,25,99);}");
-constexpr int kLanguageEnglishItem = 1070;
 constexpr int kTitleHeight = 24;
 constexpr int kPageWidth = 320;
 constexpr int kPageHeight = 240;
@@ -62,7 +61,7 @@ bool englishChosen()
 {
     ST_ItemInfo record;
     if (auto* process = dynamic_cast<ParaProcess*>(ZorvObject::GetObjectFromPool(ENUM_PARAPROCESS)))
-        process->GetInfoFromIndex(static_cast<ENUM_MenuIndex>(kLanguageEnglishItem), record);
+        process->GetInfoFromIndex(items::kLanguageEn, record);
     return record.Choice == SELECTED;
 }
 

@@ -17,16 +17,6 @@ namespace ZORV {
 
 namespace {
 
-constexpr int kWorkingModeItem = 3210;
-constexpr int kFnModeItem = 3208;
-constexpr int kDisplayModeItem = 3390;
-constexpr int kPatternKindItem = 3391;
-constexpr int kLowestLayerItem = 3392;
-constexpr int kMosaicStatusItem = 1040;
-constexpr int kArrangementItem = 3074;
-constexpr int kArrangementRow = 400;
-constexpr int kSourceStatusFirst = 3249; // + 7 x source; "3": a signal
-constexpr int kSourceStride = 7;
 constexpr int kSources = 8;
 constexpr unsigned char kSourceLeds[kSources] = {6, 7, 4, 5, 8, 9, 10, 13};
 constexpr unsigned char kMosaicSource = 7;
@@ -34,55 +24,30 @@ constexpr unsigned char kSdiSource = 4;
 constexpr unsigned char kFnLed = 11;
 constexpr int kKeyClickMs = 50; // the Fn LED lights this long as a key click
 
-// Pages.
-constexpr int kMainMenu = 5;
-constexpr int kLayerSettings = 17;
-constexpr int kInputSettings = 19;
-constexpr int kPresetPage = 23;
-constexpr int kDisplayControl = 28;
-constexpr int kAdvancedSettings = 30;
-constexpr int kMosaicSplitPage = 71;
-constexpr int kTestPatternPage = 107;
-constexpr int kSyncPage = 120;
-constexpr int kHdmiOutputPage = 122;
-
-// Display-mode rows.
-constexpr int kNormalItem = 1021;
-constexpr int kFreezeItem = 1022;
-constexpr int kBlackItem = 1023;
-constexpr int kTestPatternItem = 1025;
-constexpr int kNormalRow = 102;
-constexpr int kFreezeRow = 103;
-constexpr int kBlackRow = 104;
-constexpr int kTestPatternRow = 106;
-
 struct Layer {
-    int statusItem;
-    int sourceItem;
-    int scalingItem;
-    int statusRow;
-    int sourceRow;
-    int scalingRow;
+    ItemRow status;
+    ItemRow source;
+    ItemRow scaling;
     int page;
-    int cropPage;
+    int cropPage; // the page its crop entry opens
 };
 constexpr Layer kLayers[3] = {
-    {2100, 2101, 2102, 165, 166, 167, 49, 174},
-    {2110, 2111, 2112, 176, 177, 178, 51, 185},
-    {2120, 2121, 2122, 187, 188, 189, 53, 196},
+    {itemRows::kLayerStatus[0], itemRows::kLayerSource[0], itemRows::kLayerScaling[0], pages::kMainLayer,
+     pages::kMainCrop},
+    {itemRows::kLayerStatus[1], itemRows::kLayerSource[1], itemRows::kLayerScaling[1], pages::kPip1, pages::kPip1Crop},
+    {itemRows::kLayerStatus[2], itemRows::kLayerSource[2], itemRows::kLayerScaling[2], pages::kPip2, pages::kPip2Crop},
 };
 
 // The page of a source held long (none for the optical inputs 5 and 6).
-constexpr int kSourcePages[kSources] = {61, 63, 65, 67, 69, 0, 0, 71};
+constexpr int kSourcePages[kSources] = {pages::kHdmi1, pages::kHdmi2, pages::kDvi1, pages::kDvi2,
+                                        pages::kSdi,   0,             0,            pages::kMosaicSplit};
 
 struct Pattern {
     const char* kind;
-    int item;
-    int row;
+    ItemRow pattern;
 };
-constexpr Pattern kPatterns[] = {{"0", 2326, 199}, {"1", 2327, 200}, {"2", 2328, 201}};
-
-ENUM_MenuIndex mi(int index) { return static_cast<ENUM_MenuIndex>(index); }
+constexpr Pattern kPatterns[] = {
+    {"0", itemRows::kPatterns[0]}, {"1", itemRows::kPatterns[1]}, {"2", itemRows::kPatterns[2]}};
 
 ParaProcess* processor() { return dynamic_cast<ParaProcess*>(ZorvObject::GetObjectFromPool(ENUM_PARAPROCESS)); }
 
@@ -104,16 +69,16 @@ MenuDirectory* pageObject(int index)
     return dynamic_cast<MenuDirectory*>(ZorvObject::GetObjectFromPool(static_cast<ENUM_ObjectIndex>(index)));
 }
 
-void setRow(int row, int index, const QString& value)
+void setRow(ItemRow ir, const QString& value)
 {
-    if (ZorvUiObject* object = uiObject(row))
-        object->SetParaEntry(mi(index), value, ENUM_MODE_USER_EDIT);
+    if (ZorvUiObject* object = uiObject(ir.row))
+        object->SetParaEntry(ir.item, value, ENUM_MODE_USER_EDIT);
 }
 
-void enterRow(int row, int index)
+void enterRow(ItemRow ir)
 {
-    if (ZorvUiObject* object = uiObject(row))
-        object->EnterEntry(mi(index));
+    if (ZorvUiObject* object = uiObject(ir.row))
+        object->EnterEntry(ir.item);
 }
 
 bool record(int index, ST_ItemInfo& info)
@@ -175,18 +140,18 @@ void MenuDirectory::keypadLayerEvent(KeypadEvent* e)
         m_currentLayer = kNoLayer;
     } else {
         m_currentLayer = static_cast<unsigned char>(l);
-        if (item(layer.statusItem) == QLatin1String("0")) {
+        if (item(layer.status.item) == QLatin1String("0")) {
             bool switchOn = true;
             if (l != 0) {
                 // A picture-in-picture layer stays off while the main layer shows the mosaic input.
                 ST_ItemInfo main;
-                record(kLayers[0].sourceItem, main);
-                switchOn = main.Params.value(item(kLayers[0].sourceItem)) != QLatin1String("MOSAIC");
+                record(kLayers[0].source.item, main);
+                switchOn = main.Params.value(item(kLayers[0].source.item)) != QLatin1String("MOSAIC");
             }
             if (switchOn)
-                setRow(layer.statusRow, layer.statusItem, QStringLiteral("1"));
+                setRow(layer.status, QStringLiteral("1"));
         }
-        openChain({{layer.page, 0}, {kLayerSettings, l}, {kMainMenu, 2}}, true);
+        openChain({{layer.page, 0}, {pages::kLayerSettings, l}, {pages::kMainMenu, 2}}, true);
     }
     UpdateLayerLedStatus(m_currentLayer);
 }
@@ -196,29 +161,29 @@ void MenuDirectory::keypadLayerLongEvent(KeypadEvent* e)
     const int l = layerOfKey(e->key());
     if (l < 0 || processor() == nullptr)
         return;
-    if (item(kLayers[l].statusItem) == QLatin1String("1"))
-        setRow(kLayers[l].statusRow, kLayers[l].statusItem, QStringLiteral("0"));
+    if (item(kLayers[l].status.item) == QLatin1String("1"))
+        setRow(kLayers[l].status, QStringLiteral("0"));
     UpdateLayerLedStatus(m_currentLayer);
 }
 
 void MenuDirectory::keypadScaleEvent(KeypadEvent*)
 {
-    if (processor() == nullptr || item(kMosaicStatusItem) == QLatin1String("1"))
+    if (processor() == nullptr || item(items::kMosaicStatus) == QLatin1String("1"))
         return;
-    const QString lowest = item(kLowestLayerItem);
+    const QString lowest = item(items::kLowestLayer);
     if (lowest.toUInt() == 255)
         return;
     if (lowest == QLatin1String("0")) {
         const Layer& main = kLayers[0];
-        setRow(main.scalingRow, main.scalingItem,
-               item(main.scalingItem) == QLatin1String("0") ? QStringLiteral("2") : QStringLiteral("0"));
+        setRow(main.scaling,
+               item(main.scaling.item) == QLatin1String("0") ? QStringLiteral("2") : QStringLiteral("0"));
         return;
     }
     const int l = lowest == QLatin1String("1") ? 1 : lowest == QLatin1String("2") ? 2 : -1;
     if (l < 0)
         return;
     ST_ItemInfo scaling;
-    record(kLayers[l].scalingItem, scaling);
+    record(kLayers[l].scaling.item, scaling);
     QString next = QStringLiteral("2");
     if (scaling.strCurValue != QLatin1String("0")) {
         // Full screen may be blocked for a picture-in-picture layer.
@@ -226,7 +191,7 @@ void MenuDirectory::keypadScaleEvent(KeypadEvent*)
             return;
         next = QStringLiteral("0");
     }
-    setRow(kLayers[l].scalingRow, kLayers[l].scalingItem, next);
+    setRow(kLayers[l].scaling, next);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -238,15 +203,15 @@ void MenuDirectory::keypadSourceEvent(KeypadEvent* e)
     if (s == 255 || processor() == nullptr)
         return;
     qDebug() << "m_currentLayer == " << m_currentLayer;
-    if (pageObject(kMainMenu) == nullptr)
+    if (pageObject(pages::kMainMenu) == nullptr)
         return;
-    if (m_currentObj == kMosaicSplitPage) {
+    if (m_currentObj == pages::kMosaicSplit) {
         if (s == kSdiSource || s == kMosaicSource)
             return;
-        setRow(kArrangementRow, kArrangementItem, QString::number(s < 5 ? s : s - 1));
+        setRow(itemRows::kArrangement, QString::number(s < 5 ? s : s - 1));
         return;
     }
-    const bool sendingCard = item(kWorkingModeItem) == QLatin1String("2");
+    const bool sendingCard = item(items::kWorkingMode) == QLatin1String("2");
     int l = -1;
     if (sendingCard || m_currentLayer == 0 || m_currentLayer == kNoLayer)
         l = 0;
@@ -255,12 +220,12 @@ void MenuDirectory::keypadSourceEvent(KeypadEvent* e)
     if (l < 0)
         return;
     ST_ItemInfo source;
-    record(kLayers[l].sourceItem, source);
+    record(kLayers[l].source.item, source);
     const QString value = QString::number(s);
     const auto it = source.Params1.constFind(value);
     if (it == source.Params1.cend() || *it == QLatin1String("Disable"))
         return;
-    setRow(kLayers[l].sourceRow, kLayers[l].sourceItem, value);
+    setRow(kLayers[l].source, value);
 }
 
 void MenuDirectory::keypadSourceLongEvent(KeypadEvent* e)
@@ -268,12 +233,13 @@ void MenuDirectory::keypadSourceLongEvent(KeypadEvent* e)
     const unsigned char s = GetSourceNum(e->key());
     if (s == 255 || processor() == nullptr || kSourcePages[s] == 0)
         return;
-    if (s == kMosaicSource && item(kWorkingModeItem) == QLatin1String("2"))
+    if (s == kMosaicSource && item(items::kWorkingMode) == QLatin1String("2"))
         return;
     if (s == kSdiSource && !ParaProcess::bHaveSDI)
         return;
     // The mosaic input has the sixth row of the input settings.
-    openChain({{kSourcePages[s], 0}, {kInputSettings, s == kMosaicSource ? 5 : s}, {kMainMenu, 3}}, false);
+    openChain({{kSourcePages[s], 0}, {pages::kInputSettings, s == kMosaicSource ? 5 : s}, {pages::kMainMenu, 3}},
+              false);
     UpdateLayerLedStatus(kNoLayer);
 }
 
@@ -293,9 +259,9 @@ void MenuDirectory::keypadNumEvent(KeypadEvent* e)
     if (d == 255)
         return;
     qDebug() << "num == " << d;
-    if (pageObject(kMainMenu) == nullptr)
+    if (pageObject(pages::kMainMenu) == nullptr)
         return;
-    if (m_currentObj == kPresetPage) {
+    if (m_currentObj == pages::kPresetSettings) {
         // The presets are numbered 1 to 10 on the keys: 0 is the tenth.
         process->QuickLoadScene(static_cast<unsigned char>(d == 0 ? 9 : d - 1));
         return;
@@ -322,20 +288,22 @@ void MenuDirectory::keypadFnEvent(KeypadEvent* e)
 {
     if (processor() == nullptr)
         return;
-    const QString fn = item(kFnModeItem);
+    const QString fn = item(items::kFnFunction);
     qDebug() << "###MenuDirectory::keypadFnEvent:fn_mode=" << fn;
     if (fn == QLatin1String("0")) {
-        leaveAndFlashFn(kSyncPage, {{kSyncPage, 0}, {kAdvancedSettings, 2}, {kMainMenu, 7}});
+        leaveAndFlashFn(pages::kSynchronization,
+                        {{pages::kSynchronization, 0}, {pages::kAdvancedSetting, 2}, {pages::kMainMenu, 7}});
     } else if (fn == QLatin1String("1")) {
-        leaveAndFlashFn(kHdmiOutputPage, {{kHdmiOutputPage, 0}, {kAdvancedSettings, 3}, {kMainMenu, 7}});
+        leaveAndFlashFn(pages::kHdmiOutput,
+                        {{pages::kHdmiOutput, 0}, {pages::kAdvancedSetting, 3}, {pages::kMainMenu, 7}});
     } else if (fn == QLatin1String("2")) {
-        const QString display = item(kDisplayModeItem);
+        const QString display = item(items::kDisplayMode);
         if (display == QLatin1String("3"))
             return;
         if (display == QLatin1String("2"))
-            enterRow(kNormalRow, kNormalItem);
+            enterRow(itemRows::kNormal);
         else
-            enterRow(kBlackRow, kBlackItem);
+            enterRow(itemRows::kFadeToBlack);
     } else if (fn == QLatin1String("3")) {
         keypadFreezeEvent(e);
     } else if (fn == QLatin1String("4")) {
@@ -347,46 +315,46 @@ void MenuDirectory::keypadFreezeEvent(KeypadEvent*)
 {
     if (processor() == nullptr)
         return;
-    const QString display = item(kDisplayModeItem);
+    const QString display = item(items::kDisplayMode);
     if (display == QLatin1String("3"))
         return;
     if (display == QLatin1String("1"))
-        enterRow(kNormalRow, kNormalItem);
+        enterRow(itemRows::kNormal);
     else
-        enterRow(kFreezeRow, kFreezeItem);
+        enterRow(itemRows::kFreeze);
 }
 
 void MenuDirectory::keypadTestEvent(KeypadEvent*)
 {
     if (processor() == nullptr)
         return;
-    const QString display = item(kDisplayModeItem);
+    const QString display = item(items::kDisplayMode);
     if (display == QLatin1String("1") || display == QLatin1String("2"))
         return;
     if (display == QLatin1String("3")) {
         qDebug() << "disp_mode == " << display;
-        enterRow(kNormalRow, kNormalItem);
-        if (m_currentObj != kDisplayControl)
-            openChain({{kDisplayControl, 0}, {kMainMenu, 6}}, false);
+        enterRow(itemRows::kNormal);
+        if (m_currentObj != pages::kDisplayControl)
+            openChain({{pages::kDisplayControl, 0}, {pages::kMainMenu, 6}}, false);
         return;
     }
-    enterRow(kTestPatternRow, kTestPatternItem);
-    const QString kind = item(kPatternKindItem);
+    enterRow(itemRows::kTestPattern);
+    const QString kind = item(items::kPatternGroup);
     for (const Pattern& p : kPatterns) {
         if (kind == QLatin1String(p.kind))
-            setRow(p.row, p.item, item(p.item));
+            setRow(p.pattern, item(p.pattern.item));
     }
-    if (m_currentObj != kTestPatternPage)
-        openChain({{kTestPatternPage, 0}, {kDisplayControl, 3}, {kMainMenu, 6}}, false);
+    if (m_currentObj != pages::kTestPattern)
+        openChain({{pages::kTestPattern, 0}, {pages::kDisplayControl, 3}, {pages::kMainMenu, 6}}, false);
 }
 
 void MenuDirectory::keypadPresetEvent(KeypadEvent* e)
 {
-    if (m_currentObj == kPresetPage) {
+    if (m_currentObj == pages::kPresetSettings) {
         ReturnToMainWindows(e);
         return;
     }
-    if (openChain({{kPresetPage, 0}, {kMainMenu, 4}}, false))
+    if (openChain({{pages::kPresetSettings, 0}, {pages::kMainMenu, 4}}, false))
         KeyEvent::LightNumber(true);
 }
 
@@ -407,7 +375,7 @@ void MenuDirectory::ReturnToMainWindows(KeypadEvent* e)
         if (after != nullptr && dynamic_cast<MainWindow*>(after) == nullptr)
             after->hide();
     }
-    MenuDirectory* main = pageObject(kMainMenu);
+    MenuDirectory* main = pageObject(pages::kMainMenu);
     if (main == nullptr)
         return;
     main->keypadEScEvent(e);
@@ -423,7 +391,7 @@ int MenuDirectory::UpdateLayerLedStatus(unsigned char layer)
     if (processor() == nullptr)
         return 0;
     for (int i = 0; i < 3; ++i) {
-        enLedStatus state = item(kLayers[i].statusItem) == QLatin1String("0") ? LED_OFF : LED_ON;
+        enLedStatus state = item(kLayers[i].status.item) == QLatin1String("0") ? LED_OFF : LED_ON;
         if (i == layer)
             state = LED_BLINK;
         KeyEvent::SendLedCommand(static_cast<unsigned char>(i), state);
@@ -435,15 +403,15 @@ bool MenuDirectory::UpdateSourceLedStatus()
 {
     if (processor() == nullptr)
         return false;
-    const bool sendingCard = item(kWorkingModeItem) == QLatin1String("2");
+    const bool sendingCard = item(items::kWorkingMode) == QLatin1String("2");
     for (int s = 0; s < kSources; ++s) {
         bool inUse = false;
         for (const Layer& layer : kLayers) {
-            if (item(layer.statusItem) != QLatin1String("0") && item(layer.sourceItem).toInt() == s)
+            if (item(layer.status.item) != QLatin1String("0") && item(layer.source.item).toInt() == s)
                 inUse = true;
         }
         enLedStatus state = LED_OFF;
-        if (item(kSourceStatusFirst + kSourceStride * s) == QLatin1String("3"))
+        if (item(items::kSlotTimingState + items::kSlotStride * s) == QLatin1String("3"))
             state = LED_ON;
         else if (inUse)
             state = LED_BLINK;

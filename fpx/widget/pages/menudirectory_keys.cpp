@@ -22,30 +22,6 @@ namespace ZORV {
 namespace {
 
 constexpr int kItemSaveMs = 1000; // the item file is written a second after the last key
-constexpr int kWorkingModeItem = 3210;
-constexpr int kBrightnessItem = 1;
-constexpr int kSaveToCardsItem = 1002;
-constexpr int kSaveToCardsRow = 45;
-constexpr int kBrightnessSavedDialog = 3420;
-constexpr int kNoCabinetFileDialog = 3102;
-constexpr int kTestPictureItem = 2329;
-constexpr int kSelfTestRow = 131;
-constexpr int kPresetPage = 23;
-constexpr int kAboutPage = 134;
-constexpr int kAboutWithoutLogo = 3012; // the About page as built without the maker's rows
-constexpr int kAboutWithLogo = 3013;
-constexpr int kAboutWithoutLogoConfig = 87;
-constexpr int kAboutWithLogoConfig = 86;
-constexpr int kLogoItem = 3091;
-constexpr int kCabinetFileFirst = 2004;
-constexpr int kCabinetFileLast = 2011;
-constexpr int kCabinetRowFirst = 151;
-constexpr int kCabinetRows = 8;
-constexpr int kPresetFirst = 1026;
-constexpr int kPresetCopyRowFirst = 82;
-constexpr int kPresets = 10;
-
-ENUM_MenuIndex mi(int index) { return static_cast<ENUM_MenuIndex>(index); }
 
 ParaProcess* processor() { return dynamic_cast<ParaProcess*>(ZorvObject::GetObjectFromPool(ENUM_PARAPROCESS)); }
 
@@ -80,14 +56,14 @@ bool hasButtons(int type)
 unsigned char layerOfPage(int index)
 {
     switch (index) {
-    case 49:
-    case 174:
+    case pages::kMainLayer:
+    case pages::kMainCrop:
         return 0;
-    case 51:
-    case 185:
+    case pages::kPip1:
+    case pages::kPip1Crop:
         return 1;
-    case 53:
-    case 196:
+    case pages::kPip2:
+    case pages::kPip2Crop:
         return 2;
     default:
         return MenuDirectory::kNoLayer;
@@ -171,8 +147,8 @@ bool MenuDirectory::event(QEvent* e)
     ParaProcess* process = processor();
     if (process == nullptr)
         return false;
-    const QString mode = process->GetParaFromIndex(mi(kWorkingModeItem));
-    const bool plain = !m_bEditing && m_currentObj != kPresetPage;
+    const QString mode = process->GetParaFromIndex(items::kWorkingMode);
+    const bool plain = !m_bEditing && m_currentObj != pages::kPresetSettings;
     qDebug() << "widget/menudirectoty" << 259 << "pbuttonEvent->key() == " << key->key() << "pbuttonEvent->type"
              << key->type();
     GlobalTimer::getInstance()->ResetReturnToMain();
@@ -190,7 +166,7 @@ void MenuDirectory::dispatchKey(KeypadEvent* e, bool plain, const QString& mode)
     const bool held = type == KEY_LONG_PRESS;
     const bool controller = mode == QLatin1String("0");
     const bool notFiber = mode != QLatin1String("1");
-    const bool source = (code >= 6 && code <= 12) || code == 15;
+    const bool source = (code >= KEY_INPUT_HDMI1 && code <= KEY_INPUT_OPT1_2) || code == KEY_INPUT_MOSAIC;
     if (code >= KEY_LAYER_MAIN && code <= KEY_LAYER_PIP2) {
         if (plain && controller && release)
             keypadLayerEvent(e);
@@ -356,7 +332,7 @@ void MenuDirectory::keypadRotateRightEvent(KeypadEvent* e)
                 object->DownEntry(row.menuIndex, s, atBottom());
             return;
         }
-        if (row.menuIndex >= kCabinetFileFirst && row.menuIndex <= kCabinetFileLast) {
+        if (row.menuIndex >= items::kCabinetFile1 && row.menuIndex < items::kCabinetFile1 + items::kCabinetFiles) {
             // The knob never rests on a row without a file.
             if (MenuAnalysis* store = itemStore()) {
                 ST_ItemInfo record;
@@ -435,21 +411,21 @@ void MenuDirectory::keypadOkEvent(KeypadEvent*)
             m_bEditing = m_bAdjustEntered = true;
             if (type == ENUM_CONTROL_INTADJUST)
                 KeyEvent::LightNumber(true);
-            if (row.menuIndex == kBrightnessItem)
+            if (row.menuIndex == items::kScreenBrightness)
                 bSetScreenBrightness = true;
         } else {
             object->EnterEntry(row.menuIndex, 1, m_bAdjustEntered);
             m_bEditing = m_bAdjustEntered = false;
             if (type == ENUM_CONTROL_INTADJUST)
                 KeyEvent::LightNumber(false);
-            if (row.menuIndex == kBrightnessItem)
+            if (row.menuIndex == items::kScreenBrightness)
                 saveBrightness();
         }
     } else if (hasPopup(type)) {
         if (object == nullptr)
             return;
         if (!m_bEditing) {
-            if (row.menuIndex == kTestPictureItem)
+            if (row.menuIndex == items::kTestPicture)
                 return;
             object->EnterEntry(row.menuIndex, this, 0, 0);
             m_bEditing = true;
@@ -461,7 +437,7 @@ void MenuDirectory::keypadOkEvent(KeypadEvent*)
                || type == ENUM_CONTROL_FOURPIC) {
         if (object != nullptr)
             object->EnterEntry(row.menuIndex);
-        if (row.objectIndex == kSelfTestRow)
+        if (row.objectIndex == itemRows::kSelfTest.row)
             openSelfCheck();
     } else if (type == ENUM_CONTROL_IPADJUST) {
         if (object == nullptr)
@@ -477,9 +453,9 @@ void MenuDirectory::keypadOkEvent(KeypadEvent*)
 
 void MenuDirectory::saveBrightness()
 {
-    if (ZorvUiObject* cards = uiObject(kSaveToCardsRow))
-        cards->CallProtocol(QString(), mi(kSaveToCardsItem));
-    runDialog(CreateDialog(mi(kBrightnessSavedDialog)), kBrightnessSavedDialog);
+    if (ZorvUiObject* cards = uiObject(itemRows::kSaveToReceivingCards.row))
+        cards->CallProtocol(QString(), itemRows::kSaveToReceivingCards.item);
+    runDialog(CreateDialog(dialogs::kBrightnessSaved), dialogs::kBrightnessSaved);
     bSetScreenBrightness = false;
 }
 
@@ -498,14 +474,14 @@ bool MenuDirectory::fillCabinetPage(MenuDirectory* page)
     QVector<QString> names;
     GetCabCfgFileName(names);
     if (names.isEmpty()) {
-        dialog_msgBox* box = CreateDialog(mi(kNoCabinetFileDialog));
+        dialog_msgBox* box = CreateDialog(dialogs::kNoCabinetFiles);
         if (box != nullptr) {
-            ModalDialog::exec(box, kNoCabinetFileDialog);
+            ModalDialog::exec(box, dialogs::kNoCabinetFiles);
             box->deleteLater();
         }
         return false;
     }
-    const int shown = qMin(names.size(), kCabinetRows);
+    const int shown = qMin(names.size(), itemRows::kCabinetFiles.count);
     page->m_rowCount = static_cast<signed char>(shown);
     qDebug() << "pobj->m_rowCount" << page->m_rowCount;
     MenuAnalysis* store = itemStore();
@@ -514,7 +490,7 @@ bool MenuDirectory::fillCabinetPage(MenuDirectory* page)
             qDebug() << "get menuanalysis is nullptr!";
             return false;
         }
-        const ENUM_MenuIndex item = mi(kCabinetFileFirst + i);
+        const ENUM_MenuIndex item = itemRows::kCabinetFiles[i].item;
         ST_ItemInfo record;
         store->GetMenuItem(item, record);
         record.Tag = names[i];
@@ -522,18 +498,18 @@ bool MenuDirectory::fillCabinetPage(MenuDirectory* page)
         record.EnableSelect = true;
         store->updataMenuItem(item, record);
         page->m_tableWidget->showRow(i);
-        ZorvUiObject* fileRow = uiObject(kCabinetRowFirst + i);
+        ZorvUiObject* fileRow = uiObject(itemRows::kCabinetFiles[i].row);
         if (fileRow == nullptr)
             return false;
         fileRow->UpdateTagName(item, names[i]);
     }
-    if (names.size() > kCabinetRows)
+    if (names.size() > itemRows::kCabinetFiles.count)
         qDebug() << "too many file";
-    for (int i = shown; i < kCabinetRows; ++i) {
+    for (int i = shown; i < itemRows::kCabinetFiles.count; ++i) {
         page->m_tableWidget->hideRow(i);
         if (store == nullptr)
             continue;
-        const ENUM_MenuIndex item = mi(kCabinetFileFirst + i);
+        const ENUM_MenuIndex item = itemRows::kCabinetFiles[i].item;
         ST_ItemInfo record;
         store->GetMenuItem(item, record);
         record.EnableSelect = false;
@@ -553,14 +529,14 @@ void MenuDirectory::openSubPage(const st_MenuItemInfo& row)
     ParaProcess* process = processor();
     if (process == nullptr)
         return;
-    if (row.subPageObjectIndex == kAboutPage) {
+    if (row.subPageObjectIndex == pages::kAboutUs) {
         // Each variant of the About page is built once, on its first entry.
-        const bool withoutLogo = process->GetParaFromIndex(mi(kLogoItem)) == QLatin1String("0");
-        const int variant = withoutLogo ? kAboutWithoutLogo : kAboutWithLogo;
+        const bool withoutLogo = process->GetParaFromIndex(items::kManufacturerLogo) == QLatin1String("0");
+        const int variant = withoutLogo ? pages::kAboutWithoutLogo : pages::kAboutWithLogo;
         MenuDirectory* about = pageObject(variant);
         if (about == nullptr) {
             about = DirectoryEngineer::buildMenu(
-                static_cast<ENUM_ConfigIndex>(withoutLogo ? kAboutWithoutLogoConfig : kAboutWithLogoConfig));
+                withoutLogo ? pages::kAboutWithoutLogoConfig : pages::kAboutWithLogoConfig);
             if (about == nullptr)
                 return;
             DirectoryEngineer::RegisterPage(static_cast<ENUM_ObjectIndex>(variant), about);
@@ -588,7 +564,7 @@ void MenuDirectory::followCurrentPage()
         m_currentLayer = layer;
         UpdateLayerLedStatus(m_currentLayer);
     }
-    KeyEvent::LightNumber(m_currentObj == kPresetPage);
+    KeyEvent::LightNumber(m_currentObj == pages::kPresetSettings);
     qDebug() << "m_currentObj == " << m_currentObj;
 }
 
@@ -598,14 +574,15 @@ void MenuDirectory::followCurrentPage()
 void MenuDirectory::enablePresetOfCopy()
 {
     const int n = ParaProcess::m_CopySceneNum;
-    if (n < 0 || n >= kPresets)
+    if (n < 0 || n >= items::kPresets)
         return;
     MenuAnalysis* store = itemStore();
     if (store == nullptr)
         return;
-    store->UpdataItemEnable(mi(kPresetFirst + n), true);
-    if (ZorvUiObject* row = uiObject(kPresetCopyRowFirst + n))
-        row->UpdateALLUI(mi(kPresetFirst + n));
+    const ItemRow target = itemRows::kPresetCopyTargets[n];
+    store->UpdataItemEnable(target.item, true);
+    if (ZorvUiObject* row = uiObject(target.row))
+        row->UpdateALLUI(target.item);
 }
 
 void MenuDirectory::keypadEScEvent(KeypadEvent*)
@@ -623,7 +600,7 @@ void MenuDirectory::keypadEScEvent(KeypadEvent*)
             if (object != nullptr)
                 object->EscEntry(row.menuIndex);
         }
-        if (row.menuIndex == kBrightnessItem)
+        if (row.menuIndex == items::kScreenBrightness)
             saveBrightness();
         m_bAdjustEntered = false;
         return;

@@ -21,8 +21,6 @@ const char* const kNoFocusOutlineStyle = "*:focus{outline: none;}";
 
 namespace {
 
-constexpr int kLanguageEnglish = 1070;
-
 constexpr int kReversedItems[] = {1040, 1054, 1055, 2013, 2100, 2110, 2120, 2302, 2307, 2312, 2317,
                                   2340, 2350, 2359, 2374, 2380, 3000, 3006, 3012, 3088, 3090, 3091};
 constexpr int kFrameRateItems[] = {2015, 3024, 3036, 3048, 3060};
@@ -63,7 +61,7 @@ bool writeLimited(QString& value, ENUM_MenuIndex item)
 
 bool englishInterface()
 {
-    return readRecord(static_cast<ENUM_MenuIndex>(kLanguageEnglish)).Choice == SELECTED;
+    return readRecord(items::kLanguageEn).Choice == SELECTED;
 }
 
 bool resolveItem(ENUM_MenuIndex& item, ENUM_MenuIndex own)

@@ -5,6 +5,7 @@
 // disabled row.
 
 #include "menuconfig.h"
+#include "menuconfig_names.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -14,7 +14,7 @@ using namespace rowsupport;
 
 namespace {
 
-constexpr int kParts = 2;
+constexpr int kButtons = 2;
 constexpr unsigned int kDefaultWidth = 128; // the width of every button of the built-in records
 constexpr unsigned int kRowWidth = 320;
 constexpr int kButtonHeight = 32;
@@ -118,7 +118,7 @@ void typeapplyreset::DownEntry(ENUM_MenuIndex, unsigned char& uKeySpeed, bool ed
 {
     qDebug() << "typeapplyreset::DownEntry" << m_currentItem << uKeySpeed;
     bool limited = false;
-    m_currentItem = innerFocusDown(m_currentItem, uKeySpeed, edge, kParts, limited);
+    m_currentItem = innerFocusDown(m_currentItem, uKeySpeed, edge, kButtons, limited);
     if (limited) {
         qDebug() << "Down is limit";
         return;
@@ -132,7 +132,7 @@ void typeapplyreset::UpEntry(ENUM_MenuIndex, unsigned char& uKeySpeed, bool edge
 {
     qDebug() << "typeapplyreset::UpEntry" << m_currentItem << uKeySpeed;
     bool limited = false;
-    m_currentItem = innerFocusUp(m_currentItem, uKeySpeed, edge, kParts, limited);
+    m_currentItem = innerFocusUp(m_currentItem, uKeySpeed, edge, kButtons, limited);
     if (limited) {
         qDebug() << "up is limit";
         return;

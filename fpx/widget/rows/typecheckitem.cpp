@@ -11,14 +11,6 @@ namespace ZORV {
 
 using namespace rowsupport;
 
-namespace {
-
-// The sending-card mode: its mark is shown before the processor runs the mode change, whose side effects
-// redraw the panel while they work.
-constexpr int kSendingCardMode = 1069;
-
-} // namespace
-
 typecheckitem::typecheckitem(ENUM_MenuIndex item, ENUM_ObjectIndex object) : ZorvUiObject(object)
 {
     m_menuIndex = item;
@@ -74,12 +66,14 @@ void typecheckitem::EnterEntry(ENUM_MenuIndex item)
 {
     if (processor() == nullptr)
         return;
-    if (m_menuIndex == kSendingCardMode)
+    // The sending-card mode: its mark is shown before the processor runs the mode change, whose side effects
+    // redraw the panel while they work.
+    if (m_menuIndex == items::kSendingCard)
         markChosen();
     // The processor records the group's new choice and clears the marks of the other rows of the group.
     QString value;
     writeLimited(value, item);
-    if (m_menuIndex != kSendingCardMode)
+    if (m_menuIndex != items::kSendingCard)
         markChosen();
 }
 

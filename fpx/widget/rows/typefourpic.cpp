@@ -13,7 +13,7 @@ using namespace rowsupport;
 
 namespace {
 
-constexpr int kParts = 4;
+constexpr int kPictures = 4;
 const QString kCustom = QStringLiteral(":/resource/image/imageControl/custom/custom%1_%2.png");
 
 } // namespace
@@ -47,13 +47,13 @@ bool typefourpic::slotShowsOn(int k) const
 
 void typefourpic::showSlotPictures()
 {
-    for (int k = 0; k < kParts; ++k)
+    for (int k = 0; k < kPictures; ++k)
         m_picture[k]->setPixmap(slotShowsOn(k) ? *m_onPictures.at(k) : *m_offPictures.at(k));
 }
 
 void typefourpic::CreatEntry()
 {
-    for (int k = 0; k < kParts; ++k) {
+    for (int k = 0; k < kPictures; ++k) {
         m_slot[k] = new QWidget(this);
         m_slot[k]->setFixedSize(74, 46);
         m_picture[k] = new QLabel(m_slot[k]);
@@ -85,7 +85,7 @@ unsigned int typefourpic::setfocus(unsigned int part)
     qDebug() << "setfocus:" << part;
     for (QWidget* slot : m_slots)
         slot->clearFocus();
-    if (part >= 1 && part <= kParts) {
+    if (part >= 1 && part <= kPictures) {
         m_slots.at(static_cast<int>(part) - 1)->setFocus(Qt::OtherFocusReason);
         return 1;
     }
@@ -113,7 +113,7 @@ void typefourpic::DownEntry(ENUM_MenuIndex, unsigned char& uKeySpeed, bool edge)
 {
     qDebug() << "typefourpic::DownEntry" << m_currentItem << uKeySpeed;
     bool limited = false;
-    m_currentItem = innerFocusDown(m_currentItem, uKeySpeed, edge, kParts, limited);
+    m_currentItem = innerFocusDown(m_currentItem, uKeySpeed, edge, kPictures, limited);
     if (limited) {
         qDebug() << "Down is limit";
         return;
@@ -127,7 +127,7 @@ void typefourpic::UpEntry(ENUM_MenuIndex, unsigned char& uKeySpeed, bool edge)
 {
     qDebug() << "typefourpic::UpEntry" << m_currentItem << uKeySpeed;
     bool limited = false;
-    m_currentItem = innerFocusUp(m_currentItem, uKeySpeed, edge, kParts, limited);
+    m_currentItem = innerFocusUp(m_currentItem, uKeySpeed, edge, kPictures, limited);
     if (limited) {
         qDebug() << "up is limit";
         return;
@@ -145,7 +145,7 @@ void typefourpic::SetParaEntry(ENUM_MenuIndex item, QString, ENUM_MODE_SET_XML)
     qDebug() << "typefourpic::SetParaEntry";
     bool ok = false;
     const int choice = m_choice.toInt(&ok, 10);
-    if (ok && choice >= 1 && choice <= kParts) {
+    if (ok && choice >= 1 && choice <= kPictures) {
         m_slots.at(choice - 1)->setFocus(Qt::OtherFocusReason);
         qDebug() << m_choice << choice;
         m_currentItem = choice;

@@ -18,11 +18,12 @@ using namespace rowsupport;
 
 namespace {
 
-constexpr int kRoutingWay = 2003;
-
 // The items whose highlighted option is written at every knob step; the test patterns also at opening.
-bool followsHighlight(ENUM_MenuIndex item) { return item == kRoutingWay || (item >= 2326 && item <= 2328); }
-bool isTestPattern(ENUM_MenuIndex item) { return item >= 2326 && item <= 2328; }
+bool followsHighlight(ENUM_MenuIndex item)
+{
+    return item == items::kWiring || (item >= items::kPureColor && item <= items::kGrid);
+}
+bool isTestPattern(ENUM_MenuIndex item) { return item >= items::kPureColor && item <= items::kGrid; }
 
 } // namespace
 
@@ -125,7 +126,7 @@ void typeicocombox::EscEntry(ENUM_MenuIndex item)
     closePopup();
     // The routing way went live with every step: ESC puts the one from before the opening back. The test
     // patterns keep the one written last.
-    if (m_menuIndex == kRoutingWay && m_value != m_lastValue) {
+    if (m_menuIndex == items::kWiring && m_value != m_lastValue) {
         m_value = m_lastValue;
         write(item);
         showPicture();

@@ -14,8 +14,6 @@ using namespace rowsupport;
 
 namespace {
 
-constexpr int kRightEyeStart = 3077; // the one item whose value may be stored empty
-
 // The crop values of the three windows: a report of the device within Min and Max is only shown, because the
 // device already applied the limits that depend on the input it crops.
 bool isCropItem(ENUM_MenuIndex item)
@@ -115,7 +113,7 @@ void typeintadjust::SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MODE_S
             if (writeMode != ENUM_MODE_DEVICE_REPORT)
                 p->SetParaToXml(m_value, item, writeMode);
         }
-    } else if (item == kRightEyeStart) {
+    } else if (item == items::kRightEyeStart) { // the one item whose value may be stored empty
         m_value.clear();
         if (auto* store = dynamic_cast<MenuAnalysis*>(GetObjectFromPool(ENUM_MENUANALYSIS)))
             store->UpdataItemCurValue(item, QString());

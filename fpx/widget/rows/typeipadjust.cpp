@@ -16,9 +16,6 @@ using namespace rowsupport;
 
 namespace {
 
-constexpr int kAddress = 2375;
-constexpr int kMask = 2376;
-constexpr int kAddressingMode = 2374; // "1": automatic, the addresses are not the panel's to show
 constexpr int kOctets = 4;
 // The first octet of an address stays a unicast one: 224 and above are multicast and reserved.
 constexpr int kHighestFirstOctet = 223;
@@ -157,7 +154,7 @@ void typeipadjust::modifyIpAddress(bool up)
     QLabel* octet = m_octets[m_currentOctet];
     const int n = decimal(octet->text());
     QString candidate = QString::number(up ? n + 1 : n - 1);
-    if (m_menuIndex == kAddress && m_currentOctet == 0 && candidate.toInt() > kHighestFirstOctet)
+    if (m_menuIndex == items::kIpAddress && m_currentOctet == 0 && candidate.toInt() > kHighestFirstOctet)
         candidate = QString::number(kHighestFirstOctet);
     // No wrap-around and no carry: the knob stops at the ends of the octet's range.
     if (isIpVaild(candidate, m_currentOctet == 0))
@@ -173,7 +170,7 @@ void typeipadjust::modifyIpAddress(signed char digit, bool)
     if (typed == QLatin1String("255"))
         typed = QStringLiteral("0"); // a full octet starts over
     int candidate = decimal(typed) * 10 + digit;
-    const int bound = m_menuIndex == kAddress && m_currentOctet == 0 ? kHighestFirstOctet : 255;
+    const int bound = m_menuIndex == items::kIpAddress && m_currentOctet == 0 ? kHighestFirstOctet : 255;
     if (candidate > bound) {
         // The bound ends the octet: the next digit starts it afresh.
         candidate = bound;
@@ -227,7 +224,7 @@ bool typeipadjust::BuildHandshake(const ZorvObject*, QMap<QString, QString>) { r
 
 void typeipadjust::fixUpAddress()
 {
-    if (m_menuIndex != kAddress)
+    if (m_menuIndex != items::kIpAddress)
         return;
     const QStringList parts = m_address.split(QLatin1Char('.'));
     if (parts.size() != kOctets)
@@ -272,7 +269,7 @@ void typeipadjust::UpEntry(ENUM_MenuIndex item, unsigned char&)
 {
     qDebug() << "UpEntry";
     // The first octet of the mask is not the row's to change.
-    if (m_menuIndex == kMask && m_currentOctet == 0)
+    if (m_menuIndex == items::kSubnetMask && m_currentOctet == 0)
         return;
     modifyIpAddress(false);
     m_address = getIpText();
@@ -283,7 +280,7 @@ void typeipadjust::UpEntry(ENUM_MenuIndex item, unsigned char&)
 void typeipadjust::DownEntry(ENUM_MenuIndex item, unsigned char&)
 {
     qDebug() << "DownEntry";
-    if (m_menuIndex == kMask && m_currentOctet == 0)
+    if (m_menuIndex == items::kSubnetMask && m_currentOctet == 0)
         return;
     modifyIpAddress(true);
     m_address = getIpText();
@@ -293,7 +290,7 @@ void typeipadjust::DownEntry(ENUM_MenuIndex item, unsigned char&)
 
 void typeipadjust::NumberEntry(ENUM_MenuIndex, unsigned char digit)
 {
-    if (m_menuIndex == kMask && m_currentOctet == 0)
+    if (m_menuIndex == items::kSubnetMask && m_currentOctet == 0)
         return;
     if (!m_typing) {
         // The first digit replaces the octet.
@@ -326,7 +323,8 @@ void typeipadjust::SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MODE_SE
     if (m_enabled != wasEnabled)
         setTypeStyleSheet();
     m_textLabel->setText(translated(m_tag));
-    const ST_ItemInfo mode = readRecord(static_cast<ENUM_MenuIndex>(kAddressingMode));
+    // "1": automatic, the addresses are not the panel's to show.
+    const ST_ItemInfo mode = readRecord(items::kNetMode);
     if (mode.strCurValue == QLatin1String("1") && value.isEmpty()) {
         const QStringList blanks = QStringLiteral(" . . . ").split(QLatin1Char('.'));
         for (int k = 0; k < kOctets; ++k)

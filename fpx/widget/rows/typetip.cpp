@@ -13,9 +13,6 @@ using namespace rowsupport;
 
 namespace {
 
-constexpr int kTip3D = 2363;
-constexpr int kTipReset = 1064;
-
 const char* const kPromptIcon = ":/resource/image/mainMenu/prompt_icon.png";
 
 } // namespace
@@ -28,7 +25,7 @@ typetip::typetip(ENUM_MenuIndex item, ENUM_ObjectIndex object) : ZorvUiObject(ob
     CreatEntry();
 }
 
-bool typetip::isPromptTip() const { return m_menuIndex == kTip3D || m_menuIndex == kTipReset; }
+bool typetip::isPromptTip() const { return m_menuIndex == items::kTip3D || m_menuIndex == items::kTipReset; }
 
 void typetip::UpdataEntry(ENUM_MenuIndex item)
 {

@@ -2,6 +2,7 @@
 
 #include "devicepath.h"
 #include "directoryengineer.h"
+#include "menuconfig_names.h"
 #include "menurows.h"
 #include "modaldialog.h"
 #include "proto3rdreceiveparse.h"
@@ -16,7 +17,7 @@ namespace zorv::fpxtest {
 
 namespace {
 
-ZORV::ENUM_MenuIndex mi(int index) { return static_cast<ZORV::ENUM_MenuIndex>(index); }
+using ZORV::mi;
 
 QString num(int v) { return QString::number(v); }
 

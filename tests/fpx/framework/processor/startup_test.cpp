@@ -4,6 +4,7 @@
 
 #include "store/driverutil.h"
 #include "flashlayout.h"
+#include "menuconfig_names.h"
 #include "menudirectory.h"
 #include "menutree.h"
 #include "storeharness.h"
@@ -30,7 +31,7 @@ namespace {
 using namespace zorv::fpxtest;
 using ZORV_VNTC::DriverUtil;
 
-ZORV::ENUM_MenuIndex mi(int index) { return static_cast<ZORV::ENUM_MenuIndex>(index); }
+using ZORV::mi;
 
 const QString kUsedIcon = QStringLiteral(":/resource/image/sceneSetting/sceneused.png");
 const QString kUnusedIcon = QStringLiteral(":/resource/image/sceneSetting/sceneunused.png");

@@ -5,6 +5,7 @@
 #include "directoryengineer.h"
 #include "dialog_devcheckwin.h"
 #include "dialog_factory.h"
+#include "menuconfig_names.h"
 #include "menutree.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ namespace {
 using namespace zorv::fpxtest;
 using namespace ZORV;
 
-ENUM_MenuIndex mi(int index) { return static_cast<ENUM_MenuIndex>(index); }
+using ZORV::mi;
 
 class Navigation : public FpxTest {
 protected:

@@ -4,6 +4,7 @@
 // page it replaces.
 
 #include "directoryengineer.h"
+#include "menuconfig_names.h"
 #include "menudirectory.h"
 #include "menuitemfactory.h"
 #include "menurows.h"
@@ -28,7 +29,7 @@ using namespace ZORV;
 
 ENUM_ConfigIndex ci(int index) { return static_cast<ENUM_ConfigIndex>(index); }
 ENUM_ObjectIndex oi(int index) { return static_cast<ENUM_ObjectIndex>(index); }
-ENUM_MenuIndex mi(int index) { return static_cast<ENUM_MenuIndex>(index); }
+using ZORV::mi;
 
 ZorvObject* registered(int index) { return ZorvObject::GetObjectFromPool(oi(index)); }
 MenuDirectory* pageAt(int index) { return dynamic_cast<MenuDirectory*>(registered(index)); }

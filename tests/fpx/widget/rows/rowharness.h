@@ -6,6 +6,7 @@
 
 #include "fakes.h"
 #include "fpxtest.h"
+#include "menuconfig_names.h"
 
 #include "zorvuiobject.h"
 
@@ -17,7 +18,7 @@
 
 namespace zorv::fpxtest {
 
-inline ZORV::ENUM_MenuIndex mi(int item) { return static_cast<ZORV::ENUM_MenuIndex>(item); }
+using ZORV::mi;
 inline ZORV::ENUM_ObjectIndex oi(int object) { return static_cast<ZORV::ENUM_ObjectIndex>(object); }
 
 // The processor: records as the test gave them (taken from the item table by `useTable`), CalParaLimit and
