@@ -156,14 +156,20 @@ protected:
             while (QWebSocket* socket = m_server.nextPendingConnection()) {
                 m_urls.push_back(socket->requestUrl());
                 m_clients.push_back(socket);
-                QObject::connect(socket, &QWebSocket::pong, [] {});
             }
         });
     }
 
+    void TearDown() override
+    {
+        // The server hands its connections over: they are the test's to delete.
+        for (QWebSocket* socket : m_clients)
+            delete socket;
+    }
+
     QWebSocketServer m_server {QStringLiteral("test"), QWebSocketServer::NonSecureMode};
     std::vector<QUrl> m_urls;
-    std::vector<QWebSocket*> m_clients; // the server's, deleted with it
+    std::vector<QWebSocket*> m_clients;
 };
 
 TEST_F(WebsocketTunnelTest, OpensTheChannelUnderAFreshIdAndPingsOnlyOnceOpen)
@@ -284,8 +290,9 @@ TEST(WebsocketTunnelHostTest, AHostNameIsUsedAsWrittenAndReportedAsNoAddress)
     ASSERT_TRUE(waitFor([&] { return open && client != nullptr; }));
     EXPECT_EQ(QStringLiteral("localhost"), tunnel.socket().requestUrl().host());
     client->sendTextMessage(QStringLiteral("{}"));
-    ASSERT_TRUE(waitFor([&] { return !hosts.empty(); }));
-    EXPECT_TRUE(hosts[0].isNull());
+    EXPECT_TRUE(waitFor([&] { return !hosts.empty(); }));
+    EXPECT_TRUE(!hosts.empty() && hosts[0].isNull());
+    delete client;
 }
 
 } // namespace
