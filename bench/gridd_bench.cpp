@@ -9,6 +9,7 @@
 // with "--party", "--client" and "--modbus-server".
 
 #include "ipcheader.h"
+#include "processuse.h"
 #include "qipc.h"
 #include "vntcmessagestruct.h"
 
@@ -25,13 +26,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <ftw.h>
 #include <map>
 #include <sched.h>
-#include <spawn.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -40,12 +38,10 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using namespace zorv::bench;
 
 constexpr unsigned int kPcTask = 0x0B1700;    // this program as PC configuration software
 constexpr unsigned int kEchoTask = 0x0B2200;  // the echo party of the bare round trip
@@ -101,44 +97,6 @@ int runParty()
     return 0;
 }
 
-// Starts a program; `quiet` sends its standard output and error to /dev/null (the daemon prints its version, the
-// relay echoes its log there).
-pid_t spawn(const std::vector<std::string>& args, bool quiet = false)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    if (quiet) {
-        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    pid_t pid = -1;
-    const int r = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    return r == 0 ? pid : -1;
-}
-
-void stopChild(pid_t& pid)
-{
-    if (pid <= 0)
-        return;
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-    pid = -1;
-}
-
-int runToEnd(const std::vector<std::string>& args)
-{
-    const pid_t pid = spawn(args, true);
-    int status = 0;
-    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 bool relayAccepts(const std::string& path)
 {
     sockaddr_un addr {};
@@ -148,122 +106,6 @@ bool relayAccepts(const std::string& path)
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     ::close(fd);
     return ok;
-}
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-template <typename F>
-bool waitUntil(F condition, Clock::duration timeout)
-{
-    const auto deadline = Clock::now() + timeout;
-    while (!condition()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
-// The threads of process `pid`.
-std::vector<pid_t> threadsOf(pid_t pid)
-{
-    std::vector<pid_t> tids;
-    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.')
-                tids.push_back(static_cast<pid_t>(std::atoi(e->d_name)));
-        ::closedir(d);
-    }
-    return tids;
-}
-
-// What one thread has used so far: run time in nanoseconds (schedstat, which resolves far better than the clock
-// ticks of /proc/PID/stat) and context switches, voluntary and not (each a wake-up or a preemption).
-struct ThreadUse {
-    std::string name;
-    unsigned long long ns = 0;
-    unsigned long long switches = 0;
-};
-
-std::map<pid_t, ThreadUse> useOf(pid_t pid)
-{
-    std::map<pid_t, ThreadUse> out;
-    for (pid_t tid : threadsOf(pid)) {
-        const std::string base = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid);
-        ThreadUse u;
-        u.name = fileText(base + "/comm");
-        if (!u.name.empty() && u.name.back() == '\n')
-            u.name.pop_back();
-        std::sscanf(fileText(base + "/schedstat").c_str(), "%llu", &u.ns);
-        std::string status = fileText(base + "/status");
-        for (const char* key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
-            const size_t at = status.find(key);
-            if (at != std::string::npos)
-                u.switches += std::strtoull(status.c_str() + at + std::strlen(key), nullptr, 10);
-        }
-        out[tid] = u;
-    }
-    return out;
-}
-
-// Processor time of the whole process so far, in seconds, from the user and system clock ticks of /proc/PID/stat
-// (fields 14 and 15, counted after the command name, which may hold spaces).
-double statSeconds(pid_t pid)
-{
-    const std::string stat = fileText("/proc/" + std::to_string(pid) + "/stat");
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::vector<std::string> fields;
-    size_t at = close + 2;
-    while (at < stat.size()) {
-        const size_t space = stat.find(' ', at);
-        fields.push_back(stat.substr(at, space == std::string::npos ? std::string::npos : space - at));
-        if (space == std::string::npos)
-            break;
-        at = space + 1;
-    }
-    if (fields.size() < 13)
-        return 0;
-    const double ticks = std::strtod(fields[11].c_str(), nullptr) + std::strtod(fields[12].c_str(), nullptr);
-    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-// A "kB" line of /proc/PID/status ("VmHWM:", "VmRSS:"), in KiB; -1 when it is missing.
-long statusKib(pid_t pid, const char* key)
-{
-    const std::string status = fileText("/proc/" + std::to_string(pid) + "/status");
-    const size_t at = status.find(key);
-    return at == std::string::npos ? -1 : std::strtol(status.c_str() + at + std::strlen(key), nullptr, 10);
-}
-
-struct ProcessUse {
-    double cpuPercent = 0;
-    double wakeupsPerSecond = 0;
-};
-
-// The use between two samples of the same process; threads that came or went between them count for their part.
-ProcessUse useBetween(const std::map<pid_t, ThreadUse>& before, const std::map<pid_t, ThreadUse>& after,
-                      double seconds, const char* label)
-{
-    unsigned long long ns = 0, switches = 0;
-    for (const auto& [tid, a] : after) {
-        const auto b = before.find(tid);
-        const unsigned long long ns0 = b != before.end() ? b->second.ns : 0;
-        const unsigned long long sw0 = b != before.end() ? b->second.switches : 0;
-        ns += a.ns - ns0;
-        switches += a.switches - sw0;
-        if (label != nullptr)
-            std::fprintf(stderr, "  %s thread %-16s %8.1f wake-ups/s %7.3f %% CPU\n", label, a.name.c_str(),
-                         static_cast<double>(a.switches - sw0) / seconds,
-                         100.0 * static_cast<double>(a.ns - ns0) * 1e-9 / seconds);
-    }
-    return {100.0 * static_cast<double>(ns) * 1e-9 / seconds, static_cast<double>(switches) / seconds};
 }
 
 // Puts every thread of `pid` on `cpu` (-1: on every CPU).
@@ -302,7 +144,7 @@ bool setUp()
     ::setenv("ZORV_ROOT", pattern, 1);
     if (runToEnd({ZORV_DEVSIM_PATH, "--root", g_world.root, "prepare", "--flag-fpgaload"}) != 0)
         return false;
-    g_world.relay = spawn({ZORV_RELAY_PATH, "--root", g_world.root}, true);
+    g_world.relay = spawn({ZORV_RELAY_PATH, "--root", g_world.root}, kQuiet);
     if (!waitUntil([] { return relayAccepts(g_world.root + "/run/qipc.sock"); }, 10s))
         return false;
     g_world.devsim = spawn({ZORV_DEVSIM_PATH, "--root", g_world.root, "serve", "--role", "all", "--quiet"});
@@ -319,8 +161,6 @@ bool setUp()
     return g_world.ready;
 }
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
 void tearDown()
 {
     stopChild(g_world.gridd);
@@ -333,7 +173,7 @@ void tearDown()
     stopChild(g_world.devsim);
     stopChild(g_world.relay);
     if (!g_world.root.empty())
-        ::nftw(g_world.root.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+        removeTree(g_world.root);
 }
 
 // Takes the next message off the queue (qipc_deq waits on an empty queue itself), or nothing by `deadline`.
@@ -408,7 +248,7 @@ double startDaemon()
     stopChild(g_world.gridd);
     dropQueued();
     const auto begin = Clock::now();
-    g_world.gridd = spawn({GRIDD_PATH}, true);
+    g_world.gridd = spawn({GRIDD_PATH}, kQuiet);
     const auto deadline = begin + 20s;
     while (Clock::now() < deadline) {
         // Frames are not answered before the power-up reaches state 3, and are then dropped unanswered: ask again.
@@ -735,7 +575,7 @@ void ModbusRead(benchmark::State& state)
 {
     const int port = freePort();
     if (g_world.modbus <= 0 && port > 0)
-        g_world.modbus = spawn({"/proc/self/exe", "--modbus-server", std::to_string(port)}, true);
+        g_world.modbus = spawn({"/proc/self/exe", "--modbus-server", std::to_string(port)}, kQuiet);
     modbus_t* ctx = modbus_new_tcp("127.0.0.1", port);
     if (g_world.modbus <= 0 || ctx == nullptr
         || !waitUntil([ctx] { return modbus_connect(ctx) == 0; }, 10s)) {

@@ -2,12 +2,15 @@
 
 #include "wallclock.h"
 
+#include <chrono>
 #include <cstdlib>
-#include <ctime>
 
 namespace {
 
-constexpr long kTickNs = 10 * 1000 * 1000; // the polling thread wakes every 10 ms
+constexpr int kTickMs = 10; // the timers' resolution: the loop looks at the queue at most every 10 ms
+// While no timer is due the loop waits; it looks at the clock at least this often all the same, so that a clock set
+// back or forward (the device's date is set at run time) is seen within a second.
+constexpr int kMaxIdleMs = 1000;
 constexpr int kGrowStep = 64;
 
 } // namespace
@@ -142,6 +145,19 @@ CTimerNode* CTimerQueue::Get(int position)
     if (position < 0 || position >= m_count.load())
         return nullptr;
     return m_heap[static_cast<size_t>(position)];
+}
+
+long CTimerQueue::MsUntilNext(const CTimeValue& now)
+{
+    Guard guard(m_lock);
+    if (m_count.load() == 0)
+        return -1;
+    const CTimeValue& next = m_heap[0]->m_expiry;
+    const long long us = (static_cast<long long>(next.sec) - now.sec) * 1000000LL + (next.usec - now.usec);
+    if (us <= 0)
+        return 0;
+    const long long ms = (us + 999) / 1000;
+    return ms > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<long>(ms);
 }
 
 bool CTimerQueue::TakeDue(const CTimeValue& now, Firing& firing)
@@ -289,7 +305,11 @@ bool CTimer::Init()
 
 void CTimer::Uninit()
 {
-    m_stop.store(true);
+    {
+        std::lock_guard<std::mutex> lock(m_waitMutex);
+        m_stop.store(true);
+    }
+    m_waitChanged.notify_all();
     if (m_running) {
         pthread_join(m_thread, nullptr);
         m_running = false;
@@ -298,7 +318,16 @@ void CTimer::Uninit()
 
 int CTimer::SetTimer(unsigned int intervalMs, int repeat, TimerCallback callback, void* userData)
 {
-    return m_queue.Schedule(intervalMs, repeat, callback, userData);
+    const int id = m_queue.Schedule(intervalMs, repeat, callback, userData);
+    if (id > 0) {
+        // The loop may be waiting for a later timer.
+        {
+            std::lock_guard<std::mutex> lock(m_waitMutex);
+            ++m_changes;
+        }
+        m_waitChanged.notify_all();
+    }
+    return id;
 }
 
 int CTimer::CancelTimer(int id)
@@ -315,28 +344,43 @@ void* CTimer::ThreadProc(void* timer)
     return nullptr;
 }
 
+bool CTimer::waitFor(int ms, bool untilChanged, uint64_t seen)
+{
+    std::unique_lock<std::mutex> lock(m_waitMutex);
+    return m_waitChanged.wait_for(lock, std::chrono::milliseconds(ms),
+                                  [&] { return m_stop.load() || (untilChanged && m_changes != seen); });
+}
+
 void CTimer::Run()
 {
     CTimeValue previous;
+    waitFor(kTickMs, false, 0);
     while (!m_stop.load()) {
-        const timespec tick {0, kTickNs};
-        nanosleep(&tick, nullptr);
         const CTimeValue now = m_queue.Now();
         if ((previous.sec != 0 || previous.usec != 0) && IsEarlier(now, previous)) {
             // The clock was set back: timers would otherwise wait out the step as well.
             m_queue.Rebase(now);
-            previous = now;
-            m_ticks.fetch_add(1);
-            continue;
-        }
-        CTimerQueue::Firing firing;
-        while (m_queue.TakeDue(now, firing)) {
-            if (firing.callback != nullptr)
-                firing.callback(firing.id, firing.userData);
-            m_queue.FinishFiring(now);
+        } else {
+            CTimerQueue::Firing firing;
+            while (m_queue.TakeDue(now, firing)) {
+                if (firing.callback != nullptr)
+                    firing.callback(firing.id, firing.userData);
+                m_queue.FinishFiring(now);
+            }
         }
         previous = now;
         m_ticks.fetch_add(1);
+
+        // Nothing to do until the next timer is due (one tick from now at the earliest), a new timer is scheduled,
+        // or the clock is looked at again.
+        uint64_t seen = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_waitMutex);
+            seen = m_changes;
+        }
+        const long due = m_queue.MsUntilNext(m_queue.Now());
+        const long idle = due < 0 || due > kMaxIdleMs ? kMaxIdleMs : due < kTickMs ? kTickMs : due;
+        waitFor(static_cast<int>(idle), true, seen);
     }
 }
 

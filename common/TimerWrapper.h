@@ -2,12 +2,15 @@
 // Thin wrappers over a POSIX mutex, shared by both programs. The base holds exactly one mutex and nothing else;
 // the derived classes choose its type. All operations return 0 on success and -1 when the pthread call fails.
 //
-// Below them the panel's timer service: a min-heap of timers polled by one thread every 10 ms, for what must be
-// timed outside the Qt event loop (long presses, LED blinking). Callbacks run on the timer thread.
+// Below them the panel's timer service: a min-heap of timers looked at by one thread with a resolution of 10 ms,
+// for what must be timed outside the Qt event loop (long presses, LED blinking). The thread waits while no timer is
+// due, so that an idle panel does not wake it every tick. Callbacks run on the timer thread.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <pthread.h>
 #include <vector>
 
@@ -124,6 +127,8 @@ public:
         void* userData = nullptr;
     };
     bool TakeDue(const CTimeValue& now, Firing& firing);
+    // Milliseconds from `now` until the earliest timer is due (0: due already), -1 with no timer queued.
+    long MsUntilNext(const CTimeValue& now);
     void FinishFiring(const CTimeValue& now);
     // After the clock was set back: every timer is due its interval after `now`.
     void Rebase(const CTimeValue& now);
@@ -154,7 +159,7 @@ private:
     TimerClock m_clock;
 };
 
-// The polling thread over one queue.
+// The timer thread over one queue.
 class CTimer {
 public:
     CTimer();
@@ -171,15 +176,22 @@ public:
     static void* ThreadProc(void* timer);
     void Run();
 
-    // Ticks the polling loop has completed (tests wait for whole ticks instead of for time).
+    // Passes the loop has completed, each of which looked at the clock and fired what was due (tests wait for
+    // whole passes instead of for time).
     uint64_t Ticks() const { return m_ticks.load(); }
 
 private:
+    // Waits `ms` or until the stop, or (`untilChanged`) until a timer was scheduled since `seen`.
+    bool waitFor(int ms, bool untilChanged, uint64_t seen);
+
     pthread_t m_thread {};
     pthread_t m_startedThread {};
     bool m_running = false;
     std::atomic<bool> m_stop {false};
     std::atomic<uint64_t> m_ticks {0};
+    std::mutex m_waitMutex; // the stop and m_changes, for the loop's waits
+    std::condition_variable m_waitChanged;
+    uint64_t m_changes = 0; // timers scheduled, counted
     CTimerQueue m_queue;
 };
 

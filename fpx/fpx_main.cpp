@@ -1,11 +1,45 @@
 // fpx: the front-panel program.
 
+#include "activewindowkeeper.h"
 #include "directoryengineer.h"
+#include "globaltimer.h"
+#include "guithread.h"
 #include "keyevent.h"
 #include "main.h"
+#include "menuanalysis.h"
+#include "modaldialog.h"
+#include "paraprocess.h"
+#include "startupscreens.h"
+#include "startupsequence.h"
+#include "transport.h"
 
 #include <QApplication>
 #include <QDebug>
+
+#include <new>
+
+// The program's collaborators, made once and never deleted: the panel has no teardown.
+void Initialize()
+{
+    using namespace ZORV;
+    StartupParts parts;
+    // The processor builds the pages it swaps in at run time through a menu builder of its own.
+    parts.pages = new DirectoryEngineer(ENUM_DIRECTORY_ENGINEER);
+    parts.store = new MenuAnalysis(ENUM_MENUANALYSIS, nullptr);
+    parts.processor = new ParaProcess(ENUM_PARAPROCESS);
+    parts.front = new (std::nothrow) transport(ENUM_TRANSPORT);
+    parts.dialogRunner = ModalDialog::messageBoxRunner();
+    auto* screens = new StartupScreens;
+    parts.firstStart = screens;
+    parts.homeWindows = screens;
+    parts.flags = new DeviceStartFlags;
+    parts.application = QCoreApplication::instance();
+    ParaProcess* processor = parts.processor;
+    parts.readFlash = [processor] { processor->InitReadParaFrom20M(); };
+    parts.createAllMenu = &StartupScreens::CreateAllMenu;
+    parts.idleTimer = GlobalTimer::getInstance();
+    (new StartupSequence(parts))->Run();
+}
 
 int main(int argc, char** argv)
 {
@@ -17,6 +51,12 @@ int main(int argc, char** argv)
 #endif
     QApplication app(argc, argv);
     initResources();
+#ifdef ZORV_PLATFORM_HOST
+    // No window system activates the next window when a dialog closes: the keeper does, so that keys go on.
+    ZORV::ActiveWindowKeeper::install(&app);
+#endif
+    // A hand-over waited for by another thread gives up once the event loop has ended.
+    ZORV::GuiThread::stopWaitingOnQuit(&app);
     startupMark("<- main 11111111 ,line:", __LINE__);
     startupMark("<- main 22222222 ,line:", __LINE__);
     KeyEvent* keys = KeyEvent::getInstance();
@@ -24,9 +64,6 @@ int main(int argc, char** argv)
         qDebug() << "Init key failed";
     startupMark("<- main 33333333 ,line:", __LINE__);
     keys->start(QThread::InheritPriority);
-    // The processor builds the pages it swaps in at run time through the menu builder.
-    ZORV::DirectoryEngineer pages(ZORV::ENUM_DIRECTORY_ENGINEER);
-    ZORV::SetPageBuilder(&pages);
     Initialize();
     startupMark("<- main 20 20 20 ,line:", __LINE__);
     return app.exec();

@@ -1,8 +1,9 @@
 #pragma once
 // The panel program's start-up.
 
-// Creates and registers every long-lived component and shows the home window of the working mode; failures end
-// it early with a log line, and the event loop runs in every case.
+// Creates every long-lived component of the program and runs the start-up sequence with them
+// (startupsequence.h): registered, loaded, the home window of the working mode shown; failures end it early with a
+// log line, and the event loop runs in every case. Defined with the program's main.
 void Initialize();
 
 // Registers the compiled-in pictures; a static library's resources are not linked in unless asked for.

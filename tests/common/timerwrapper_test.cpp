@@ -351,6 +351,28 @@ TEST_F(TimerLoop, AClockSetBackRebasesThePendingTimersInsteadOfWaitingOutTheStep
     EXPECT_EQ(2, m_fired.countOf(periodic));
 }
 
+// An idle panel's cost: while no timer is due the loop waits instead of waking every 10 ms tick, and a timer
+// scheduled meanwhile is not kept waiting for the later one.
+TEST_F(TimerLoop, WaitsWhileNoTimerIsDue)
+{
+    m_timer.SetTimer(60 * 1000, 0, record, nullptr);
+    waitForTicks();
+    const uint64_t before = m_timer.Ticks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LE(m_timer.Ticks() - before, 1u);
+}
+
+TEST_F(TimerLoop, ATimerScheduledWhileTheLoopWaitsIsNotKeptWaiting)
+{
+    m_timer.SetTimer(60 * 1000, 0, record, nullptr);
+    waitForTicks();
+    const int soon = m_timer.SetTimer(100, 0, record, nullptr);
+    m_clock.advanceMs(100);
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_fired.waitUntil([soon](const std::vector<int>& f) { return f == std::vector<int> {soon}; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
+}
+
 TEST_F(TimerLoop, AClockMovedForwardMakesTimersDue)
 {
     const int a = m_timer.SetTimer(5000, 0, record, nullptr);

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
@@ -90,8 +91,17 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::stri
     std::vector<std::string> envStrings = mergedEnvironment(env);
     std::vector<char*> argvp = pointers(argv);
     std::vector<char*> envp = pointers(envStrings);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (!m_output.empty()) {
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                           0644);
+        ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
     pid_t pid = -1;
-    if (::posix_spawnp(&pid, argvp[0], nullptr, nullptr, argvp.data(), envp.data()) != 0)
+    const int spawned = ::posix_spawnp(&pid, argvp[0], &actions, nullptr, argvp.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return false;
     m_pid = pid;
     m_status = -1;

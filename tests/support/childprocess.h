@@ -22,6 +22,10 @@ public:
     bool start(const std::string& program, const std::vector<std::string>& args = {},
                const std::vector<std::string>& env = {});
 
+    // The next start sends the child's standard output and error to the end of `path` (empty: they stay this
+    // process's).
+    void setOutput(const std::string& path) { m_output = path; }
+
     pid_t pid() const { return m_pid; }
     // True until the child has exited (it is reaped here when it has).
     bool running();
@@ -46,6 +50,7 @@ private:
 
     pid_t m_pid = -1;
     int m_status = -1;
+    std::string m_output;
 };
 
 // True when a Unix socket of `type` at `path` accepts a connection right now.

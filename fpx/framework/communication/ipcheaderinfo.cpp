@@ -5,6 +5,8 @@
 
 #include <QDebug>
 
+#include <cstdint>
+
 IpcHeaderInfo::IpcHeaderInfo(QByteArray* payload, unsigned payloadLength, unsigned uiid, unsigned labelCount,
                              unsigned result, unsigned detail, unsigned short smallLabel, unsigned short largeLabel)
     : m_uiid(uiid), m_labelCount(labelCount), m_result(result), m_detail(detail), m_smallLabel(smallLabel),

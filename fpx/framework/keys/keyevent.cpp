@@ -1,6 +1,8 @@
 #include "keyevent.h"
 
 #include "TimerWrapper.h"
+#include "activewindowkeeper.h"
+#include "guithread.h"
 #include "zorv_devfile.h"
 #include "zorv_keypad.h"
 
@@ -8,14 +10,19 @@
 #include <QDebug>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <sys/select.h>
+#include <unistd.h>
 
 namespace {
 // Tests wait on it: a record that posts no event is handled only once this has counted it.
 std::atomic<uint64_t> g_recordsHandled {0};
+// And on this one to see the thread idle: each pass of its loop counts.
+std::atomic<uint64_t> g_passes {0};
 } // namespace
 
 using ZORV::enLedStatus;
@@ -24,30 +31,11 @@ using ZORV::LedStatus;
 namespace {
 
 constexpr int kReadBufferSize = 512;
-constexpr long kWaitBudgetUs = 10L * 1000 * 1000; // the waits for the device share one 10 s budget
-constexpr long kWaitSliceUs = 50L * 1000;         // one wait, so that a stop request is seen soon
-constexpr int kFiredInCombination = -2;           // counts as armed; no timer of the service has this id
+constexpr unsigned long kPassMs = 5;    // every pass of the key thread sleeps this long first
+constexpr int kFiredInCombination = -2; // counts as armed; no timer of the service has this id
 
-// Hands key events over to the GUI thread, which gives each to the window active when it is delivered: the
-// active window is a GUI-thread value, not to be read from the key and timer threads.
-class KeypadRouter : public QObject {
-public:
-    bool event(QEvent* e) override
-    {
-        if (e->type() != KeypadEvent::kEventType)
-            return QObject::event(e);
-        QWidget* active = QApplication::activeWindow();
-        if (active == nullptr) {
-            qDebug() << "null == activeWid";
-            return true;
-        }
-        qDebug() << "activeWid" << active;
-        QCoreApplication::postEvent(active, new KeypadEvent(*static_cast<KeypadEvent*>(e)));
-        return true;
-    }
-};
-
-KeypadRouter* g_router = nullptr;
+// The GUI-thread object key events are handed over to; created with the driver, on the GUI thread.
+QObject* g_keyContext = nullptr;
 
 bool hasLongPressTimer(unsigned char code)
 {
@@ -80,21 +68,37 @@ std::recursive_mutex KeyEvent::m_ledMutex;
 KeyEvent* KeyEvent::getInstance()
 {
     if (m_instance == nullptr) {
-        g_router = new KeypadRouter;
+        g_keyContext = new QObject;
         m_instance = new KeyEvent;
         m_instance->InitLedStatus();
     }
     return m_instance;
 }
 
-KeyEvent::KeyEvent() { TIMER_Initialize(); }
+KeyEvent::KeyEvent() : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) { TIMER_Initialize(); }
 
 KeyEvent::~KeyEvent()
 {
     TIMER_UnInitialize();
-    requestInterruption();
     quit();
+    stopThread();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void KeyEvent::stopThread()
+{
+    requestInterruption();
+    // The thread waits for the device without a time limit: the wake-up ends its wait.
+    if (m_wakeFd >= 0) {
+        const uint64_t one = 1;
+        if (::write(m_wakeFd, &one, sizeof one) < 0)
+            qDebug() << "key thread wake-up failed";
+    }
     wait();
+    uint64_t pending = 0;
+    while (m_wakeFd >= 0 && ::read(m_wakeFd, &pending, sizeof pending) > 0) {
+    }
 }
 
 int KeyEvent::InitLedStatus()
@@ -115,8 +119,8 @@ bool KeyEvent::InitKeyDriver(QApplication* app)
     if (app == nullptr)
         return false;
     m_pApplication.store(app);
-    m_fd = zorv_dev_open(ZORV_KEYPAD_DEVICE, O_RDONLY);
-    if (m_fd < 0)
+    m_fd.store(zorv_dev_open(ZORV_KEYPAD_DEVICE, O_RDONLY));
+    if (m_fd.load() < 0)
         return false;
     std::lock_guard<std::mutex> lock(m_pressMutex);
     m_listTimer.reserve(kKeyCount);
@@ -132,29 +136,35 @@ void KeyEvent::run()
             m_listTimer.append(LongPress());
     }
     uint8_t buffer[kReadBufferSize] = {};
-    long budgetUs = kWaitBudgetUs;
     while (true) {
         if (isInterruptionRequested()) {
-            if (m_fd >= 0)
-                zorv_dev_close(m_fd);
-            m_fd = -1;
+            const int fd = m_fd.exchange(-1);
+            if (fd >= 0)
+                zorv_dev_close(fd);
             return;
         }
-        QThread::msleep(5);
-        if (m_fd < 0)
-            continue;
+        QThread::msleep(kPassMs);
+        g_passes.fetch_add(1);
+        // Until a record can be read or the thread is to stop: an idle keypad costs no wake-ups. Without a device
+        // only the stop is waited for.
+        const int fd = m_fd.load();
         fd_set readable;
         FD_ZERO(&readable);
-        FD_SET(m_fd, &readable);
-        const long sliceUs = budgetUs < kWaitSliceUs ? budgetUs : kWaitSliceUs;
-        timeval wait {0, static_cast<suseconds_t>(sliceUs)};
-        const int ready = ::select(m_fd + 1, &readable, nullptr, nullptr, &wait);
-        budgetUs -= sliceUs - static_cast<long>(wait.tv_usec);
-        if (budgetUs < 0)
-            budgetUs = 0;
-        if (ready <= 0)
+        int highest = -1;
+        if (fd >= 0) {
+            FD_SET(fd, &readable);
+            highest = fd;
+        }
+        if (m_wakeFd >= 0) {
+            FD_SET(m_wakeFd, &readable);
+            highest = std::max(highest, m_wakeFd);
+        }
+        if (highest < 0)
             continue;
-        const ssize_t n = zorv_dev_read(m_fd, buffer, sizeof buffer);
+        const int ready = ::select(highest + 1, &readable, nullptr, nullptr, nullptr);
+        if (ready <= 0 || fd < 0 || !FD_ISSET(fd, &readable))
+            continue;
+        const ssize_t n = zorv_dev_read(fd, buffer, sizeof buffer);
         if (n <= 0)
             continue;
         for (ssize_t i = 0; i + 1 < n; i += 2) {
@@ -254,8 +264,20 @@ void KeyEvent::OnTimerEvent(int timerId, void*)
 
 void KeyEvent::post(ZORV::KEY_TYPE type, unsigned char key, unsigned char speed, bool longPress)
 {
-    if (g_router != nullptr)
-        QCoreApplication::postEvent(g_router, new KeypadEvent(type, key, speed, longPress));
+    // The active window is a GUI-thread value, not to be read from the key and timer threads: the event goes to
+    // the window active when the hand-over runs.
+    ZORV::GuiThread::post(g_keyContext, [type, key, speed, longPress] { deliver(type, key, speed, longPress); });
+}
+
+void KeyEvent::deliver(ZORV::KEY_TYPE type, unsigned char key, unsigned char speed, bool longPress)
+{
+    QWidget* active = ZORV::ActiveWindowKeeper::activeWindow();
+    if (active == nullptr) {
+        qDebug() << "null == activeWid";
+        return;
+    }
+    qDebug() << "activeWid" << active;
+    QCoreApplication::postEvent(active, new KeypadEvent(type, key, speed, longPress));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -430,17 +452,17 @@ int KeyEvent::LightAllOff()
 void KeyEvent::ResetForTest()
 {
     KeyEvent* driver = getInstance();
-    driver->requestInterruption();
-    driver->wait();
-    if (driver->m_fd >= 0)
-        zorv_dev_close(driver->m_fd);
-    driver->m_fd = -1;
+    driver->stopThread();
+    const int fd = driver->m_fd.exchange(-1);
+    if (fd >= 0)
+        zorv_dev_close(fd);
     m_pApplication.store(nullptr);
     {
         std::lock_guard<std::mutex> lock(m_pressMutex);
         m_listTimer.clear();
     }
     g_recordsHandled.store(0);
+    g_passes.store(0);
     std::lock_guard<std::recursive_mutex> lock(m_ledMutex);
     m_listLed = allLeds(ZORV::LED_OFF);
     m_listLedSave = allLeds(ZORV::LED_OFF);
@@ -449,6 +471,8 @@ void KeyEvent::ResetForTest()
 }
 
 uint64_t KeyEvent::RecordsHandledForTest() { return g_recordsHandled.load(); }
+
+uint64_t KeyEvent::PassesForTest() { return g_passes.load(); }
 
 LongPress KeyEvent::LongPressForTest(int code)
 {

@@ -76,6 +76,7 @@ public:
     static QList<ZORV::LedStatus> SavedLedTableForTest();
     static bool NumberLightingForTest(); // the number keys are lit for digit entry
     static uint64_t RecordsHandledForTest(); // key records read and handled since the last reset
+    static uint64_t PassesForTest();         // passes of the key thread's loop since the last reset
 
 protected:
     void run() override;
@@ -83,12 +84,17 @@ protected:
 private:
     KeyEvent();
     void handleRecord(uint16_t record);
+    // Asks the thread to stop, wakes it from its wait and waits for its end.
+    void stopThread();
     static void post(ZORV::KEY_TYPE type, unsigned char key, unsigned char speed, bool longPress);
+    // On the GUI thread: the event posted to the window active now, or dropped when there is none.
+    static void deliver(ZORV::KEY_TYPE type, unsigned char key, unsigned char speed, bool longPress);
     static int sendLedRequest(uint16_t mask, bool on);
     static uint16_t maskOf(ZORV::enLedStatus state, const QList<ZORV::LedStatus>& list);
     static QList<ZORV::LedStatus> allLeds(ZORV::enLedStatus state);
 
-    int m_fd = -1;
+    std::atomic<int> m_fd {-1}; // the key device; the thread closes it when it stops, tests after that
+    int m_wakeFd = -1; // written to wake the thread from its wait for the device
     int m_blinkTimer = 0;
 
     static KeyEvent* m_instance;

@@ -27,7 +27,11 @@ const QString kChineseStyle = QStringLiteral(
 Lock::Lock(QWidget* parent) : QDialog(parent), ui(new Ui::Lock)
 {
     ui->setupUi(this);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    // It takes no input: shown over the home window, it leaves the keys of its two seconds to that window. A
+    // tool-tip window is one that the window systems (the framebuffer's and the host's offscreen one too) show
+    // without making it the active window.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::ToolTip | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setGeometry(kX, kY, kWidth, kHeight);
     SetBackGroundImg(kBackground, this);
 

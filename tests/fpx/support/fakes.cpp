@@ -31,6 +31,59 @@ void CallLog::clear()
     m_calls.clear();
 }
 
+bool StandInLink::step(const char* name)
+{
+    log.add(QString::fromLatin1(name) + QStringLiteral("()"));
+    return failing != QLatin1String(name);
+}
+
+bool StandInLink::CreateLinkObjects() { return step("CreateLinkObjects"); }
+void StandInLink::CreateRestObjects() { step("CreateRestObjects"); }
+
+ZORV::ZorvObject* StandInLink::Object(ZORV::ENUM_ObjectIndex index)
+{
+    const auto it = objects.find(index);
+    return it == objects.end() ? nullptr : it->second;
+}
+
+bool StandInLink::InitFlashArea() { return step("InitFlashArea"); }
+void StandInLink::OpenEndpoint() { step("OpenEndpoint"); }
+bool StandInLink::StartLink() { return step("StartLink"); }
+bool StandInLink::StartThirdProtocol() { return step("StartThirdProtocol"); }
+bool StandInLink::StartRest() { return step("StartRest"); }
+
+ZORV::ZorvObject* GivenHomeWindows::CreateHomeWindow(ZORV::ENUM_ObjectIndex index)
+{
+    log.add(call("Create", {num(index)}));
+    return index >= 0 && index < 3 ? windows[index] : nullptr;
+}
+
+int GivenHomeWindows::numberOf(const ZORV::ZorvObject* window) const
+{
+    for (int n = 0; n < 3; ++n) {
+        if (windows[n] == window)
+            return n;
+    }
+    return -1;
+}
+
+bool GivenHomeWindows::InitHomeWindow(ZORV::ZorvObject* window)
+{
+    const int n = numberOf(window);
+    log.add(call("Init", {num(n)}));
+    const bool built = m_real == nullptr || m_real->InitHomeWindow(window);
+    if (n >= 0)
+        initResults[n] = built;
+    return built;
+}
+
+void GivenHomeWindows::LockHomeWindow(ZORV::ZorvObject* window)
+{
+    log.add(call("Lock", {num(numberOf(window))}));
+    if (m_real != nullptr)
+        m_real->LockHomeWindow(window);
+}
+
 FakeMenuAnalysis::FakeMenuAnalysis() : MenuAnalysis(ZORV::ENUM_MENUANALYSIS, nullptr) {}
 
 bool FakeMenuAnalysis::initlize()

@@ -11,9 +11,11 @@
 #include "proto4rd.h"
 #include "protomemory20m.h"
 #include "qipcservice.h"
+#include "startupsequence.h"
 
 #include <QStringList>
 
+#include <map>
 #include <mutex>
 
 namespace zorv::fpxtest {
@@ -129,6 +131,45 @@ public:
     bool SendMsg(void* msg) override; // a REST request: recorded as taken
 
     CallLog log;
+};
+
+// The link as the harnesses start it: the protocol stand-ins they give (by object index), registered in their turn
+// by start-up; nothing is opened or started. Each step is recorded ("StartLink()"); a step can be made to fail.
+class StandInLink : public ZORV::StartupLink {
+public:
+    bool CreateLinkObjects() override;
+    void CreateRestObjects() override;
+    ZORV::ZorvObject* Object(ZORV::ENUM_ObjectIndex index) override;
+    bool InitFlashArea() override;
+    void OpenEndpoint() override;
+    bool StartLink() override;
+    bool StartThirdProtocol() override;
+    bool StartRest() override;
+
+    std::map<int, ZORV::ZorvObject*> objects;
+    QString failing; // the step that fails, by name ("StartLink"); none when empty
+    CallLog log;
+
+private:
+    bool step(const char* name);
+};
+
+// Home windows the harness made, handed to start-up in their turn. Building and locking them are recorded
+// ("Init(2)", "Lock(0)") and passed on to `real`, the panel's own, when one is given.
+class GivenHomeWindows : public ZORV::HomeWindowFactory {
+public:
+    explicit GivenHomeWindows(ZORV::HomeWindowFactory* real = nullptr) : m_real(real) {}
+    ZORV::ZorvObject* CreateHomeWindow(ZORV::ENUM_ObjectIndex index) override;
+    bool InitHomeWindow(ZORV::ZorvObject* window) override;
+    void LockHomeWindow(ZORV::ZorvObject* window) override;
+
+    ZORV::ZorvObject* windows[3] = {};
+    bool initResults[3] = {};
+    CallLog log;
+
+private:
+    int numberOf(const ZORV::ZorvObject* window) const;
+    ZORV::HomeWindowFactory* m_real;
 };
 
 } // namespace zorv::fpxtest

@@ -61,8 +61,13 @@ LogCapture::~LogCapture()
 
 QStringList LogCapture::lines() const
 {
+    // A copy of its own, not one sharing the list the next line is appended to by another thread.
     std::lock_guard<std::mutex> lock(g_logMutex);
-    return g_log;
+    QStringList copy;
+    copy.reserve(g_log.size());
+    for (const QString& line : qAsConst(g_log))
+        copy.append(line);
+    return copy;
 }
 
 bool LogCapture::contains(const QString& text) const { return count(text) > 0; }
@@ -70,7 +75,8 @@ bool LogCapture::contains(const QString& text) const { return count(text) > 0; }
 int LogCapture::count(const QString& text) const
 {
     int n = 0;
-    for (const QString& line : lines())
+    const QStringList all = lines();
+    for (const QString& line : all)
         n += line.contains(text) ? 1 : 0;
     return n;
 }
@@ -87,7 +93,16 @@ VirtualClock::VirtualClock()
     });
 }
 
-VirtualClock::~VirtualClock() { zorv::setWallClockSource(nullptr); }
+VirtualClock::~VirtualClock() { useHostClock(); }
+
+void useHostClock()
+{
+    zorv::setWallClockSource([] {
+        timeval tv {};
+        ::gettimeofday(&tv, nullptr);
+        return tv;
+    });
+}
 
 void VirtualClock::advanceMs(int64_t ms) { g_clockUs.fetch_add(ms * 1000); }
 

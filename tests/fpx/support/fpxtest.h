@@ -46,11 +46,16 @@ public:
     int count(const QString& text) const;
 };
 
+// The device's time of day as the host's clock gives it, without the device's offset: the panel's tests never set
+// the device's clock, and the timer service's thread, which reads it all the time, then never reads the
+// environment, whose device root the tests change. The test main installs it for the whole run.
+void useHostClock();
+
 // The device's time of day as the test sets it: the wall-clock seam reads it, and so does the timer service.
 class VirtualClock {
 public:
     VirtualClock();  // installs the clock, starting at a fixed date
-    ~VirtualClock(); // back to the real clock
+    ~VirtualClock(); // back to the host's clock
     VirtualClock(const VirtualClock&) = delete;
     VirtualClock& operator=(const VirtualClock&) = delete;
 

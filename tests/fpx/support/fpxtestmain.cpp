@@ -2,7 +2,9 @@
 // test run by hand gets it here too), then the tests.
 
 #include "directoryengineer.h"
+#include "fpxtest.h"
 #include "main.h"
+#include "startupsequence.h"
 
 #include <QApplication>
 
@@ -32,8 +34,12 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     initResources();
-    // As the program does: pages swapped in at run time come from the menu builder, unless a test registers its own.
+    zorv::fpxtest::useHostClock();
+    // The program's first start-up step: pages swapped in at run time come from the menu builder, unless a test
+    // registers its own.
     ZORV::DirectoryEngineer pages(ZORV::ENUM_DIRECTORY_ENGINEER);
-    ZORV::SetPageBuilder(&pages);
+    ZORV::StartupParts parts;
+    parts.pages = &pages;
+    ZORV::StartupSequence(parts).Run(ZORV::StartupStep::PageBuilder);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "menutree.h"
 
+#include "startupscreens.h"
+
 #include "devicepath.h"
 #include "directoryengineer.h"
 #include "menuconfig_names.h"
@@ -149,34 +151,42 @@ MenuTree::MenuTree()
     KeyEvent::getInstance()->InitKeyDriver(qApp);
     zorv::makeDirs(root.at("/usr/zorv/etc/fpx/config"), 0755);
 
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_TRANSPORT, &tran);
     store = std::make_unique<ZORV::MenuAnalysis>(ZORV::ENUM_MENUANALYSIS, nullptr);
-    store->initlize();
-    store->m_pUpdateTimer->stop();
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MENUANALYSIS, store.get());
     proto = std::make_unique<FakeProto3rd>();
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_PROTOCOINTERFER_3RD, proto.get());
-
-    // As at start-up: the windows made and registered, the processor, the menus, then the windows built.
     home = std::make_unique<MainWindow>(ZORV::ENUM_MAINWINDOW);
     page2 = std::make_unique<MainWindow2>(ZORV::ENUM_MAINWINDOW2);
     fibre = std::make_unique<MainWindowFiber>(ZORV::ENUM_MAINWINDOW_FIBER);
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MAINWINDOW, home.get());
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MAINWINDOW2, page2.get());
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MAINWINDOW_FIBER, fibre.get());
     processor = std::make_unique<ZORV::ParaProcess>(ZORV::ENUM_PARAPROCESS);
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_PARAPROCESS, processor.get());
-    processor->Initialize();
-    const std::pair<int, const char*> values[] = {
-        {3210, "0"}, {1058, "60"}, {3091, "1"}, {2100, "1"}, {2101, "0"}, {2110, "0"}, {2111, "1"},
-        {2120, "0"}, {2121, "2"}, {3390, "0"}, {3391, "0"}, {3392, "0"}, {3208, "0"}, {1040, "0"}, {2102, "0"},
-    };
-    for (const auto& v : values)
-        set(v.first, QString::fromLatin1(v.second));
+    ZORV::StartupScreens screens;
+    GivenHomeWindows homes(&screens);
+    homes.windows[0] = home.get();
+    homes.windows[1] = page2.get();
+    homes.windows[2] = fibre.get();
+    StandInLink link;
+    link.objects[ZORV::ENUM_PROTOCOINTERFER_3RD] = proto.get();
 
-    ZORV::DirectoryEngineer builder(ZORV::ENUM_DIRECTORY_ENGINEER);
-    built = builder.CreateAllMenu();
-    homeReady = home->Init() && page2->Init() && fibre->Init();
+    // The program's start-up order up to the built home windows, with the values a video controller's flash
+    // gives in place of the flash read.
+    ZORV::StartupParts parts;
+    parts.link = &link;
+    parts.store = store.get();
+    parts.processor = processor.get();
+    parts.front = &tran;
+    parts.homeWindows = &homes;
+    parts.readFlash = [this] {
+        const std::pair<int, const char*> values[] = {
+            {3210, "0"}, {1058, "60"}, {3091, "1"}, {2100, "1"}, {2101, "0"}, {2110, "0"}, {2111, "1"},
+            {2120, "0"}, {2121, "2"}, {3390, "0"}, {3391, "0"}, {3392, "0"}, {3208, "0"}, {1040, "0"}, {2102, "0"},
+        };
+        for (const auto& v : values)
+            set(v.first, QString::fromLatin1(v.second));
+    };
+    parts.createAllMenu = [this] { return built = ZORV::StartupScreens::CreateAllMenu(); };
+    ZORV::StartupSequence startup(parts);
+    startup.Run(ZORV::StartupStep::Store);
+    store->m_pUpdateTimer->stop();
+    startup.Run(ZORV::StartupStep::HomeWindowsBuilt);
+    homeReady = homes.initResults[0] && homes.initResults[1] && homes.initResults[2];
     for (int p : {5, 6, 7}) {
         if (ZORV::MenuDirectory* root = page(p))
             root->m_pparerentdirectory = home.get();

@@ -6,6 +6,7 @@
 #include "globaltimer.h"
 #include "keyevent.h"
 #include "modaldialog.h"
+#include "startupscreens.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -208,12 +209,6 @@ PanelWorld::PanelWorld()
     KeyEvent::ResetForTest();
     KeyEvent::getInstance()->InitKeyDriver(qApp);
 
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_TRANSPORT, &tran);
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_PARAPROCESS, &process);
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MENUANALYSIS, &store);
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_PROTOCOINTERFER_3RD, &proto);
-    for (int index : {5, 6, 7})
-        addPage(index);
     for (int index : {2101, 2112, 2122, 3232})
         store.records.insert(item(index), ZORV::g_MenuXmlConfig.value(item(index)));
 
@@ -228,12 +223,29 @@ PanelWorld::PanelWorld()
     home.reset(new MainWindow(ZORV::ENUM_MAINWINDOW));
     page2.reset(new MainWindow2(ZORV::ENUM_MAINWINDOW2));
     fibre.reset(new MainWindowFiber(ZORV::ENUM_MAINWINDOW_FIBER));
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MAINWINDOW, home.get());
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MAINWINDOW2, page2.get());
-    ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MAINWINDOW_FIBER, fibre.get());
-    initResults[0] = home->Init();
-    initResults[1] = page2->Init();
-    initResults[2] = fibre->Init();
+    ZORV::StartupScreens screens;
+    GivenHomeWindows homes(&screens);
+    homes.windows[0] = home.get();
+    homes.windows[1] = page2.get();
+    homes.windows[2] = fibre.get();
+    StandInLink link;
+    link.objects[ZORV::ENUM_PROTOCOINTERFER_3RD] = &proto;
+
+    // The program's start-up order up to the built home windows; the menu pages 5, 6 and 7 are stand-ins.
+    ZORV::StartupParts parts;
+    parts.link = &link;
+    parts.store = &store;
+    parts.processor = &process;
+    parts.front = &tran;
+    parts.homeWindows = &homes;
+    parts.createAllMenu = [this] {
+        for (int index : {5, 6, 7})
+            addPage(index);
+        return true;
+    };
+    ZORV::StartupSequence(parts).Run(ZORV::StartupStep::HomeWindowsBuilt);
+    for (int n = 0; n < 3; ++n)
+        initResults[n] = homes.initResults[n];
     journal().clear();
     process.log.clear();
     store.log.clear();

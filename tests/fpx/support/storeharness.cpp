@@ -16,21 +16,29 @@ void StoreHarness::SetUp()
     root = std::make_unique<zorv::test::TempRoot>();
     ASSERT_TRUE(zorv::makeDirs(root->at("/usr/zorv/etc/fpx/config"), 0755));
     store = std::make_unique<ZORV::MenuAnalysis>(ZORV::ENUM_MENUANALYSIS, nullptr);
-    store->initlize();
-    store->m_pUpdateTimer->stop();
-    ASSERT_TRUE(ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MENUANALYSIS, store.get()));
     proto = std::make_unique<FakeProto3rd>();
-    ASSERT_TRUE(ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_PROTOCOINTERFER_3RD, proto.get()));
     window = std::make_unique<FakeMainWindow>();
     window2 = std::make_unique<FakeMainWindow2>();
     fiber = std::make_unique<FakeMainWindowFiber>();
-    ASSERT_TRUE(ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MAINWINDOW, window.get()));
-    ASSERT_TRUE(ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MAINWINDOW2, window2.get()));
-    ASSERT_TRUE(ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_MAINWINDOW_FIBER, fiber.get()));
     dialogs = std::make_unique<ScriptedDialogs>();
     processor = std::make_unique<ZORV::ParaProcess>(ZORV::ENUM_PARAPROCESS);
-    ASSERT_TRUE(ZORV::ZorvObject::CreateObjectToPool(ZORV::ENUM_PARAPROCESS, processor.get()));
-    ASSERT_TRUE(processor->Initialize());
+    m_link.objects[ZORV::ENUM_PROTOCOINTERFER_3RD] = proto.get();
+    m_homes.windows[0] = window.get();
+    m_homes.windows[1] = window2.get();
+    m_homes.windows[2] = fiber.get();
+
+    // The program's start-up order, as far as the store, the windows and the processor go.
+    ZORV::StartupParts parts;
+    parts.link = &m_link;
+    parts.store = store.get();
+    parts.processor = processor.get();
+    parts.front = &m_front;
+    parts.dialogRunner = dialogs.get();
+    parts.homeWindows = &m_homes;
+    ZORV::StartupSequence startup(parts);
+    ASSERT_TRUE(startup.Run(ZORV::StartupStep::Store));
+    store->m_pUpdateTimer->stop();
+    ASSERT_TRUE(startup.Run(ZORV::StartupStep::Processor));
     window->log.clear();
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// The parameter store as the panel runs it, on a temporary root: the real item store (loaded from the built-in
-// table, its rewrite timer stopped) as object 4, the real processor as object 3011, and recording stand-ins of
-// the third protocol (3000), the three home windows (0, 1, 2), rows and message boxes.
+// The parameter store as the panel runs it, on a temporary root, started in the program's order: the real item
+// store (loaded from the built-in table, its rewrite timer stopped) as object 4, the real processor as object
+// 3011, the registry front (3009), and recording stand-ins of the third protocol (3000), the three home windows
+// (0, 1, 2), rows and message boxes.
 
 #include "fakes.h"
 #include "fpxtest.h"
 #include "menuanalysis.h"
 #include "paraprocess.h"
 #include "temproot.h"
+#include "transport.h"
 
 #include <map>
 #include <memory>
@@ -38,6 +40,9 @@ protected:
 
 private:
     QMap<ZORV::ENUM_MenuIndex, ZORV::ST_DialogInfo> m_dialogs;
+    ZORV::transport m_front {ZORV::ENUM_TRANSPORT};
+    StandInLink m_link;
+    GivenHomeWindows m_homes;
 };
 
 } // namespace zorv::fpxtest

@@ -8,12 +8,14 @@
 #include "temproot.h"
 
 #include "TimerWrapper.h"
+#include "activewindowkeeper.h"
 #include "keyevent.h"
 #include "zorv_devfile.h"
 #include "zorv_fault.h"
 #include "zorv_keypad.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QWidget>
 
@@ -29,6 +31,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -262,6 +265,35 @@ TEST_F(KeyDriver, WithoutAnActiveWindowKeysAreDropped)
     QApplication::setActiveWindow(&m_window);
     ASSERT_TRUE(waitFor([this] { return QApplication::activeWindow() == &m_window; }));
     EXPECT_EQ((std::vector<Key> {}), keysUpToAMarker());
+}
+
+TEST_F(KeyDriver, AnIdleKeypadLeavesTheKeyThreadWaiting)
+{
+    startDriver();
+    write({down(4)});
+    ASSERT_TRUE(waitForKeys(1));
+    const uint64_t before = KeyEvent::PassesForTest();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_LE(KeyEvent::PassesForTest() - before, 1u);
+    write({up(4)});
+    EXPECT_EQ((std::vector<Key> {press(4), release(4)}), keysUpToAMarker());
+}
+
+TEST_F(KeyDriver, OnTheHostKeysGoOnAfterADialogCloses)
+{
+    ZORV::ActiveWindowKeeper::install(qApp);
+    startDriver();
+    {
+        QDialog dialog(&m_window);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.close();
+    }
+    write({down(4)});
+    const std::vector<Key> keys = keysUpToAMarker();
+    ZORV::ActiveWindowKeeper::uninstall();
+    EXPECT_EQ((std::vector<Key> {press(4)}), keys);
 }
 
 TEST_F(KeyDriver, ADeviceThatCannotBeOpenedGivesFalse)

@@ -67,6 +67,16 @@ TEST_F(HomeNotices, LockingShowsTheBadgeStoresTheLockAndShowsTheDialogForTwoSeco
     EXPECT_TRUE(m_world->process.log.calls().filter("InitReadParaFrom20M").isEmpty()) << "a user lock reads nothing";
 }
 
+TEST_F(HomeNotices, TheLockDialogTakesNoInputSoTheHomeWindowKeepsTheKeys)
+{
+    m_world->activate(&home());
+    ASSERT_TRUE(home().SetLockState(MAINWINDOW_LOCK, true));
+    ASSERT_TRUE(lockShown());
+    // The window system would make a window it activates on showing active within a turn of the event loop.
+    EXPECT_FALSE(waitFor([this] { return QApplication::activeWindow() != &home(); }, 1000));
+    EXPECT_EQ(&home(), QApplication::activeWindow());
+}
+
 TEST_F(HomeNotices, UnlockingAnUnlockedPanelDoesNothingAndLockingSilentlyShowsNoDialog)
 {
     EXPECT_TRUE(home().SetLockState(MAINWINDOW_UNLOCK, true));

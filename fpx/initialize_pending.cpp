@@ -1,5 +1,0 @@
-#include "main.h"
-
-#include "pending.h"
-
-void Initialize() { FPX_NOT_BUILT("Initialize"); }
