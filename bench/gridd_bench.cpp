@@ -2,11 +2,13 @@
 // relay, the simulated device (panel stand-in and plinthd) and gridd. Measured in one run, side by side: the time
 // from exec to the first answered register read; the idle daemon's processor share and wake-ups (and the relay's);
 // a PC register read through the relay from one and from four clients (median, p99, reads a second) beside the
-// bare two-hop relay round trip of a register-sized message and beside a Modbus TCP server on loopback answering a
-// one-register read (libmodbus, when it was found at configure time), each with the scheduler placing the
-// processes and with all of them on one CPU; the frame decoder and encoder per frame; the peak resident memory of
-// the daemon and the relay. The echo party, the PC clients and the Modbus server are this program again, started
-// with "--party", "--client" and "--modbus-server".
+// bare two-hop relay round trip of a register-sized message, beside the floor of such a round trip
+// (relay_floor.c of the shared bench, when --floor=PATH names its program) and beside a Modbus TCP server on
+// loopback answering a one-register read (libmodbus, when it was found at configure time), each with the scheduler
+// placing the processes and with all of them on one CPU; the frame decoder and encoder per frame; the peak
+// resident memory of the daemon and the relay. The PC clients speak the relay's wire format themselves; the echo
+// party, the further clients and the Modbus server are this program again, started with "--party", "--client" and
+// "--modbus-server".
 
 #include "ipcheader.h"
 #include "processuse.h"
@@ -55,46 +57,27 @@ constexpr uint16_t kUncopiedLength = 2;
 constexpr auto kIdleWindow = 30s;
 constexpr unsigned int kClientTask = 0x0B1800; // the n-th extra PC client is this + n x 0x100
 constexpr int kClientReads = 5000;
-
-std::atomic<bool> g_stop {false};
-
-void onStop(int) { g_stop = true; }
-
-int queueMessage(__qsess_st*, void* context, void* message, unsigned int length)
-{
-    return qipc_enq(&message, context, message, length) >= 0 ? 0 : 3;
-}
+constexpr int kFloorRequests = 20000;         // as the floor's README runs it
 
 unsigned int relayTask(unsigned int code) { return qcard_bit_self() << 24 | code; }
 
-// The echo party: the programs' two receive threads (the library's wait loop, and a taker that retries every
-// 100 us), returning every message to its sender.
+// The echo party: returns every message to its sender from the library's wait loop, as the daemon handles what
+// arrives.
+int echoMessage(__qsess_st*, void*, void* message, unsigned int length)
+{
+    const uint32_t payload = zorv::decodeIpcHeader(static_cast<const uint8_t*>(message)).payloadLength;
+    if (length >= zorv::kIpcHeaderSize + payload)
+        qipc_send(relayTask(zorv::kTaskRelayGridd), message, static_cast<unsigned int>(zorv::kIpcHeaderSize + payload));
+    return 0;
+}
+
+// Ends by SIGTERM's default action.
 int runParty()
 {
-    std::signal(SIGTERM, onStop);
     if (qipc_init(kEchoTask, 0) != 0)
         return 2;
-    std::thread waiter([] {
-        while (!g_stop && qipc_loop_wait(nullptr, queueMessage) != 0) {
-        }
-    });
-    while (!g_stop) {
-        void* handle = nullptr;
-        if (qipc_deq(&handle) < 0) {
-            std::this_thread::sleep_for(100us);
-            continue;
-        }
-        auto* bytes = static_cast<uint8_t*>(qipc_que_attach(handle));
-        if (bytes != nullptr) {
-            const uint32_t length = zorv::decodeIpcHeader(bytes).payloadLength;
-            qipc_send(relayTask(zorv::kTaskRelayGridd), bytes,
-                      static_cast<unsigned int>(zorv::kIpcHeaderSize + length));
-        }
-        qipc_que_detach(handle, bytes);
-    }
-    zorv_qipc_shutdown();
-    waiter.join();
-    return 0;
+    for (;;)
+        qipc_loop_wait(nullptr, echoMessage);
 }
 
 bool relayAccepts(const std::string& path)
@@ -121,6 +104,176 @@ void placeProcess(pid_t pid, int cpu)
         ::sched_setaffinity(tid, sizeof set, &set);
 }
 
+// PC configuration software on a connection of its own that speaks the relay's wire format itself, as any party
+// may (platform/README.md): one send per request and one blocking receive per answer, as the floor's client has, so
+// that the round trips below measure the relay and the daemon, not a client library.
+class WirePc {
+public:
+    WirePc() : m_buffer(kPacketBytes) {}
+    ~WirePc() { close(); }
+    WirePc(const WirePc&) = delete;
+    WirePc& operator=(const WirePc&) = delete;
+
+    // Connects and registers `task`; true when the relay took it.
+    bool open(const std::string& path, uint32_t task)
+    {
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        m_fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        if (m_fd < 0 || ::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            return false;
+        return ask(kOpRegister, task) == 0;
+    }
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    // The relay's answer to whether `task` is connected: 0 yes, 1 no, -1 none.
+    int connected(uint32_t task) { return ask(kOpQuery, task); }
+
+    // One register read of the daemon, answered (header AA 55, its serial number) within `timeout`. The packet is
+    // built once per register; each read only renumbers it.
+    bool read(std::chrono::microseconds timeout, uint32_t reg = kMosaicRecord, uint16_t length = kMosaicLength)
+    {
+        constexpr size_t kFrame = 8 + zorv::kIpcHeaderSize; // where the frame starts in the packet
+        if (reg != m_readReg || length != m_readLength || m_read.empty()) {
+            const std::vector<uint8_t> frame = readFrame(0, reg, length);
+            m_read = packet(relayTask(zorv::kTaskRelayFpx), relayTask(zorv::kTaskGridd), frame.data(), frame.size());
+            m_readCheck = static_cast<uint16_t>(frame[frame.size() - 2] | frame[frame.size() - 1] << 8);
+            m_readReg = reg;
+            m_readLength = length;
+        }
+        m_serial = static_cast<uint8_t>(m_serial % 255 + 1);
+        // The serial number is one of the summed bytes: the check value is serial 0's plus the number.
+        const uint16_t check = static_cast<uint16_t>(m_readCheck + m_serial);
+        m_read[kFrame + 3] = m_serial;
+        m_read[m_read.size() - 2] = static_cast<uint8_t>(check);
+        m_read[m_read.size() - 1] = static_cast<uint8_t>(check >> 8);
+        if (::send(m_fd, m_read.data(), m_read.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(m_read.size()))
+            return false;
+        const uint8_t serial = m_serial;
+        return receive(timeout, [serial](const uint8_t* m, size_t n) {
+            return n >= zorv::kIpcHeaderSize + 20 && m[28] == 0xAA && m[29] == 0x55 && m[31] == serial;
+        });
+    }
+    // A register-sized message to the echo party and back within `timeout`.
+    bool echo(std::chrono::microseconds timeout)
+    {
+        if (m_echo.empty()) {
+            const std::vector<uint8_t> payload(kFrameBytes, 0x11);
+            m_echo = packet(relayTask(zorv::kTaskRelayGridd), kEchoTask, payload.data(), payload.size());
+        }
+        return ::send(m_fd, m_echo.data(), m_echo.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(m_echo.size())
+               && receive(timeout, [](const uint8_t*, size_t n) { return n == zorv::kIpcHeaderSize + kFrameBytes; });
+    }
+
+    // The frame of a read as PC software sends it: 55 AA, the serial number, the register, the length asked for.
+    static std::vector<uint8_t> readFrame(uint8_t serial, uint32_t reg, uint16_t length)
+    {
+        std::vector<uint8_t> f = {0x55, 0xAA, 0x00, serial, 0, 0, 0, 0, 0, 0, 0x00, 0};
+        for (unsigned shift = 0; shift < 32; shift += 8)
+            f.push_back(static_cast<uint8_t>(reg >> shift));
+        f.push_back(static_cast<uint8_t>(length));
+        f.push_back(static_cast<uint8_t>(length >> 8));
+        unsigned sum = 0x5555;
+        for (size_t i = 2; i < f.size(); ++i)
+            sum += f[i];
+        f.push_back(static_cast<uint8_t>(sum));
+        f.push_back(static_cast<uint8_t>(sum >> 8));
+        return f;
+    }
+
+private:
+    static constexpr uint32_t kOpRegister = 1, kOpSend = 2, kOpQuery = 3, kOpDeliver = 4;
+    static constexpr size_t kPacketBytes = 8 + zorv::kIpcHeaderSize + 65536;
+
+    static void put32(uint8_t* p, uint32_t v)
+    {
+        for (int b = 0; b < 4; ++b)
+            p[b] = static_cast<uint8_t>(v >> (8 * b));
+    }
+    static uint32_t get32(const uint8_t* p)
+    {
+        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16
+               | static_cast<uint32_t>(p[3]) << 24;
+    }
+
+
+    // The packet of a send: op 2 to `destination`, the envelope naming `uiid`, then `payload`.
+    static std::vector<uint8_t> packet(uint32_t destination, uint32_t uiid, const uint8_t* payload, size_t length)
+    {
+        std::vector<uint8_t> p(8 + zorv::kIpcHeaderSize + length);
+        put32(p.data(), kOpSend);
+        put32(p.data() + 4, destination);
+        ipcHeaderInfo h;
+        h.uiid = uiid;
+        h.labelCount = 1;
+        h.size = static_cast<uint32_t>(zorv::kIpcHeaderSize + length);
+        h.smallLabel = 1;
+        h.largeLabel = zorv::kLabelThirdProto;
+        h.payloadLength = static_cast<uint32_t>(length);
+        zorv::encodeIpcHeader(h, p.data() + 8);
+        std::copy(payload, payload + length, p.begin() + 8 + static_cast<long>(zorv::kIpcHeaderSize));
+        return p;
+    }
+
+    // Receives until a delivery that `wanted` takes (its message: envelope and payload), or `timeout` has passed.
+    // (Each receive waits at most `timeout`; only presence notices come unasked.)
+    template <typename Wanted>
+    bool receive(std::chrono::microseconds timeout, Wanted wanted)
+    {
+        setTimeout(timeout);
+        for (;;) {
+            const ssize_t n = ::recv(m_fd, m_buffer.data(), m_buffer.size(), 0);
+            if (n < 0)
+                return false;
+            if (n >= 8 && get32(m_buffer.data()) == kOpDeliver && wanted(m_buffer.data() + 8, static_cast<size_t>(n) - 8))
+                return true;
+        }
+    }
+
+    // Sends op/task and returns the relay's answer (0 or 1), past the presence notices before it; -1 without one.
+    int ask(uint32_t op, uint32_t task)
+    {
+        uint8_t packet[8];
+        put32(packet, op);
+        put32(packet + 4, task);
+        if (::send(m_fd, packet, sizeof packet, MSG_NOSIGNAL) != sizeof packet)
+            return -1;
+        setTimeout(2s);
+        for (;;) {
+            const ssize_t n = ::recv(m_fd, m_buffer.data(), m_buffer.size(), 0);
+            if (n < 0)
+                return -1;
+            if (n == 8 && get32(m_buffer.data()) == op)
+                return static_cast<int>(get32(m_buffer.data() + 4));
+        }
+    }
+
+    // The receive time-out, set only when it changes (a system call).
+    void setTimeout(std::chrono::microseconds timeout)
+    {
+        if (timeout == m_timeout)
+            return;
+        timeval tv {static_cast<time_t>(timeout.count() / 1000000), static_cast<suseconds_t>(timeout.count() % 1000000)};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        m_timeout = timeout;
+    }
+
+    int m_fd = -1;
+    uint8_t m_serial = 0;
+    std::chrono::microseconds m_timeout {0};
+    std::vector<uint8_t> m_buffer;
+    std::vector<uint8_t> m_read; // the read packet of m_readReg and m_readLength
+    uint32_t m_readReg = 0;
+    uint16_t m_readLength = 0;
+    uint16_t m_readCheck = 0; // its check value with serial number 0
+    std::vector<uint8_t> m_echo;
+};
+
 struct World {
     std::string root;
     pid_t relay = -1;
@@ -128,36 +281,39 @@ struct World {
     pid_t party = -1;
     pid_t gridd = -1;
     pid_t modbus = -1;
-    std::thread waiter;
     bool ready = false;
-    uint8_t serial = 0;
+    WirePc pc;
 };
 
 World g_world;
 
+std::string relaySocket() { return g_world.root + "/run/qipc.sock"; }
+
 bool setUp()
 {
-    char pattern[] = "/tmp/zorv-gridd-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
+    // In memory where the host has it: the simulated parties log every message, and the host's disk is not what
+    // is measured.
+    char pattern[] = "/dev/shm/zorv-gridd-bench-XXXXXX";
+    char fallback[] = "/tmp/zorv-gridd-bench-XXXXXX";
+    char* root = ::mkdtemp(pattern);
+    if (root == nullptr)
+        root = ::mkdtemp(fallback);
+    if (root == nullptr)
         return false;
-    g_world.root = pattern;
-    ::setenv("ZORV_ROOT", pattern, 1);
+    g_world.root = root;
+    ::setenv("ZORV_ROOT", root, 1);
     if (runToEnd({ZORV_DEVSIM_PATH, "--root", g_world.root, "prepare", "--flag-fpgaload"}) != 0)
         return false;
     g_world.relay = spawn({ZORV_RELAY_PATH, "--root", g_world.root}, kQuiet);
-    if (!waitUntil([] { return relayAccepts(g_world.root + "/run/qipc.sock"); }, 10s))
+    if (!waitUntil([] { return relayAccepts(relaySocket()); }, 10s))
         return false;
     g_world.devsim = spawn({ZORV_DEVSIM_PATH, "--root", g_world.root, "serve", "--role", "all", "--quiet"});
     if (!waitUntil([] { return ::access((g_world.root + "/run/devsim-panel.ready").c_str(), F_OK) == 0; }, 10s))
         return false;
-    if (qipc_init(relayTask(kPcTask), 0) != 0)
+    if (!g_world.pc.open(relaySocket(), relayTask(kPcTask)))
         return false;
-    g_world.waiter = std::thread([] {
-        while (!g_stop && qipc_loop_wait(nullptr, queueMessage) != 0) {
-        }
-    });
     g_world.party = spawn({"/proc/self/exe", "--party"});
-    g_world.ready = waitUntil([] { return qipc_connect_chk_task_by_taskid(kEchoTask) == 0; }, 10s);
+    g_world.ready = waitUntil([] { return g_world.pc.connected(kEchoTask) == 0; }, 10s);
     return g_world.ready;
 }
 
@@ -166,93 +322,23 @@ void tearDown()
     stopChild(g_world.gridd);
     stopChild(g_world.party);
     stopChild(g_world.modbus);
-    g_stop = true;
-    zorv_qipc_shutdown();
-    if (g_world.waiter.joinable())
-        g_world.waiter.join();
+    g_world.pc.close();
     stopChild(g_world.devsim);
     stopChild(g_world.relay);
     if (!g_world.root.empty())
         removeTree(g_world.root);
 }
 
-// Takes the next message off the queue (qipc_deq waits on an empty queue itself), or nothing by `deadline`.
-bool takeMessage(std::vector<uint8_t>& out, Clock::time_point deadline)
-{
-    for (;;) {
-        void* handle = nullptr;
-        if (qipc_deq(&handle) == 0) {
-            auto* bytes = static_cast<uint8_t*>(qipc_que_attach(handle));
-            if (bytes != nullptr)
-                out.assign(bytes, bytes + zorv::kIpcHeaderSize + zorv::decodeIpcHeader(bytes).payloadLength);
-            qipc_que_detach(handle, bytes);
-            return bytes != nullptr;
-        }
-        if (Clock::now() >= deadline)
-            return false;
-    }
-}
-
-void dropQueued()
-{
-    std::vector<uint8_t> scrap;
-    while (takeMessage(scrap, Clock::now())) {
-    }
-}
-
-// A read request as PC software sends it: to the relay task 0x070300, the daemon named in the envelope.
-std::vector<uint8_t> readRequest(uint8_t serial, uint32_t reg = kMosaicRecord, uint16_t length = kMosaicLength)
-{
-    std::vector<uint8_t> f = {0x55, 0xAA, 0x00, serial, 0, 0, 0, 0, 0, 0, 0x00, 0};
-    for (unsigned shift = 0; shift < 32; shift += 8)
-        f.push_back(static_cast<uint8_t>(reg >> shift));
-    f.push_back(static_cast<uint8_t>(length));
-    f.push_back(static_cast<uint8_t>(length >> 8));
-    unsigned sum = 0x5555;
-    for (size_t i = 2; i < f.size(); ++i)
-        sum += f[i];
-    f.push_back(static_cast<uint8_t>(sum));
-    f.push_back(static_cast<uint8_t>(sum >> 8));
-    std::vector<uint8_t> m(zorv::kIpcHeaderSize);
-    ipcHeaderInfo h;
-    h.uiid = relayTask(zorv::kTaskGridd);
-    h.labelCount = 1;
-    h.size = static_cast<uint32_t>(m.size() + f.size());
-    h.smallLabel = 1;
-    h.largeLabel = zorv::kLabelThirdProto;
-    h.payloadLength = static_cast<uint32_t>(f.size());
-    zorv::encodeIpcHeader(h, m.data());
-    m.insert(m.end(), f.begin(), f.end());
-    return m;
-}
-
-// Sends one read and waits for its answer (header AA 55, the same serial number) until `deadline`.
-bool readOnce(Clock::time_point deadline, uint32_t reg = kMosaicRecord, uint16_t length = kMosaicLength)
-{
-    const uint8_t serial = static_cast<uint8_t>(++g_world.serial == 0 ? ++g_world.serial : g_world.serial);
-    const std::vector<uint8_t> request = readRequest(serial, reg, length);
-    if (qipc_send(relayTask(zorv::kTaskRelayFpx), request.data(), static_cast<unsigned int>(request.size())) != 0)
-        return false;
-    std::vector<uint8_t> m;
-    while (takeMessage(m, deadline)) {
-        const size_t f = zorv::kIpcHeaderSize;
-        if (m.size() >= f + 20 && m[f] == 0xAA && m[f + 1] == 0x55 && m[f + 3] == serial)
-            return true;
-    }
-    return false;
-}
-
 // A fresh daemon; the time from its exec to the first answered read, or a negative value when none came.
 double startDaemon()
 {
     stopChild(g_world.gridd);
-    dropQueued();
     const auto begin = Clock::now();
     g_world.gridd = spawn({GRIDD_PATH}, kQuiet);
     const auto deadline = begin + 20s;
     while (Clock::now() < deadline) {
         // Frames are not answered before the power-up reaches state 3, and are then dropped unanswered: ask again.
-        if (readOnce(Clock::now() + 2ms))
+        if (g_world.pc.read(2ms))
             return std::chrono::duration<double>(Clock::now() - begin).count();
         std::this_thread::sleep_for(200us);
     }
@@ -336,11 +422,29 @@ void reportSamples(benchmark::State& state, std::vector<double>& samples, double
     state.counters["per_s"] = static_cast<double>(samples.size()) / (seconds > 0 ? seconds : total * 1e-6);
 }
 
-// Round trips of one kind, with the scheduler placing the processes (arg 0) or all of them on CPU 0 (arg 1).
-template <typename RoundTrip>
-void measure(benchmark::State& state, RoundTrip roundTrip)
+// The CPU that the pinned runs (arg 1) share: $ZORV_BENCH_CPU, else the last one, which the system's own work
+// leaves alone most often.
+int benchCpu()
 {
-    const int cpu = state.range(0) == 1 ? 0 : -1;
+    const char* text = std::getenv("ZORV_BENCH_CPU");
+    if (text != nullptr && text[0] != '\0')
+        return std::atoi(text);
+    return static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)) - 1;
+}
+
+// The medians the summary line compares: the pinned PC read and the floor of relay_floor.c.
+struct Pinned {
+    double readMedianUs = -1, readP99Us = -1;
+    double floorMedianUs = -1, floorP99Us = -1;
+};
+Pinned g_pinned;
+
+// Round trips of one kind, with the scheduler placing the processes (arg 0) or all of them on one CPU (arg 1); the
+// median and 99th percentile in microseconds through `median` and `p99` when given.
+template <typename RoundTrip>
+void measure(benchmark::State& state, RoundTrip roundTrip, double* median = nullptr, double* p99 = nullptr)
+{
+    const int cpu = state.range(0) == 1 ? benchCpu() : -1;
     const std::vector<pid_t> all = {g_world.relay, g_world.devsim, g_world.party, g_world.gridd, g_world.modbus,
                                     ::getpid()};
     for (pid_t pid : all)
@@ -350,7 +454,7 @@ void measure(benchmark::State& state, RoundTrip roundTrip)
     samples.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         const auto begin = Clock::now();
-        if (!roundTrip(begin + 1s)) {
+        if (!roundTrip(1s)) {
             state.SkipWithError("round trip lost");
             break;
         }
@@ -362,9 +466,13 @@ void measure(benchmark::State& state, RoundTrip roundTrip)
         if (pid > 0)
             placeProcess(pid, -1);
     reportSamples(state, samples);
+    if (!samples.empty() && state.range(0) == 1 && median != nullptr && p99 != nullptr) {
+        *median = state.counters["median_us"];
+        *p99 = state.counters["p99_us"];
+    }
 }
 
-// A register read of PC software: to the relay, to the daemon's receive thread, dispatch and answer, back to the
+// A register read of PC software: to the relay, to the daemon's wait thread, dispatch and answer, back to the
 // relay and here. The daemon also copies the request to the panel, as it does for every read.
 void PcRegisterRead(benchmark::State& state)
 {
@@ -372,10 +480,89 @@ void PcRegisterRead(benchmark::State& state)
         state.SkipWithError("daemon not ready");
         return;
     }
-    dropQueued();
-    measure(state, [](Clock::time_point deadline) { return readOnce(deadline); });
+    measure(state, [](std::chrono::microseconds timeout) { return g_world.pc.read(timeout); }, &g_pinned.readMedianUs,
+            &g_pinned.readP99Us);
 }
 BENCHMARK(PcRegisterRead)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+std::string g_floorPath; // the relay_floor program built from ../shared/bench (--floor=PATH), or none
+
+// Spawns one role of relay_floor on `cpu`, standard output to `out` (or /dev/null).
+pid_t spawnFloor(const std::vector<std::string>& args, int cpu, int out = -1)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (out >= 0)
+        ::posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    else
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int r = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (r != 0)
+        return -1;
+    placeProcess(pid, cpu);
+    return pid;
+}
+
+double fieldOf(const std::string& text, const std::string& name)
+{
+    const size_t at = text.find(name + "=");
+    return at == std::string::npos ? -1 : std::strtod(text.c_str() + at + name.size() + 1, nullptr);
+}
+
+// The floor of a relayed register round trip (/work/shared/bench/relay_floor.c, built by scripts/bench): its relay,
+// blocking echo server and client, all three on the pinned runs' CPU, measured in this run beside ours.
+void RelayFloor(benchmark::State& state)
+{
+    if (g_floorPath.empty()) {
+        state.SkipWithError("no relay_floor program (--floor=PATH): the floor is not measured");
+        return;
+    }
+    const int cpu = benchCpu();
+    const std::string sock = g_world.root + "/floor.sock";
+    for (auto _ : state) {
+        const pid_t relay = spawnFloor({g_floorPath, "relay", sock}, cpu);
+        pid_t server = -1;
+        if (relay > 0 && waitUntil([&sock] { return relayAccepts(sock); }, 10s))
+            server = spawnFloor({g_floorPath, "server", sock, "block"}, cpu);
+        // The client registers after the server: the first requests of its warm-up would find no route otherwise.
+        std::this_thread::sleep_for(200ms);
+        int pipefd[2] = {-1, -1};
+        std::string text;
+        if (server > 0 && ::pipe2(pipefd, O_CLOEXEC) == 0) {
+            const pid_t client = spawnFloor({g_floorPath, "client", sock, std::to_string(kFloorRequests), "floor"},
+                                            cpu, pipefd[1]);
+            ::close(pipefd[1]);
+            char chunk[256];
+            ssize_t n;
+            while ((n = ::read(pipefd[0], chunk, sizeof chunk)) > 0)
+                text.append(chunk, static_cast<size_t>(n));
+            ::close(pipefd[0]);
+            if (client > 0)
+                ::waitpid(client, nullptr, 0);
+        }
+        pid_t s = server, r = relay;
+        stopChild(s);
+        stopChild(r);
+        const double median = fieldOf(text, "median_us");
+        const double p99 = fieldOf(text, "p99_us");
+        if (median <= 0) {
+            state.SkipWithError("relay_floor did not report");
+            break;
+        }
+        state.SetIterationTime(median * 1e-6);
+        state.counters["median_us"] = median;
+        state.counters["p99_us"] = p99;
+        g_pinned.floorMedianUs = median;
+        g_pinned.floorP99Us = p99;
+    }
+}
+BENCHMARK(RelayFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same round trip for a read that the daemon answers and copies to nobody.
 void PcUncopiedRead(benchmark::State& state)
@@ -384,8 +571,9 @@ void PcUncopiedRead(benchmark::State& state)
         state.SkipWithError("daemon not ready");
         return;
     }
-    dropQueued();
-    measure(state, [](Clock::time_point deadline) { return readOnce(deadline, kUncopiedRecord, kUncopiedLength); });
+    measure(state, [](std::chrono::microseconds timeout) {
+        return g_world.pc.read(timeout, kUncopiedRecord, kUncopiedLength);
+    });
 }
 BENCHMARK(PcUncopiedRead)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
@@ -394,15 +582,11 @@ BENCHMARK(PcUncopiedRead)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Un
 // PATH.
 int runClient(unsigned int task, int count, const std::string& path, const std::string& go)
 {
-    std::signal(SIGTERM, onStop);
-    if (qipc_init(relayTask(task), 0) != 0)
+    WirePc pc;
+    if (!pc.open(std::string(std::getenv("ZORV_ROOT")) + "/run/qipc.sock", relayTask(task)))
         return 2;
-    std::thread waiter([] {
-        while (!g_stop && qipc_loop_wait(nullptr, queueMessage) != 0) {
-        }
-    });
     int rc = 0;
-    if (!waitUntil([] { return readOnce(Clock::now() + 100ms); }, 20s)) {
+    if (!waitUntil([&pc] { return pc.read(100ms); }, 20s)) {
         rc = 3;
     } else {
         std::ofstream(path + ".ready").put('1');
@@ -413,7 +597,7 @@ int runClient(unsigned int task, int count, const std::string& path, const std::
     const auto begin = Clock::now();
     for (int i = 0; rc == 0 && i < count; ++i) {
         const auto t0 = Clock::now();
-        if (!readOnce(t0 + 1s))
+        if (!pc.read(1s))
             rc = 5;
         samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
@@ -424,14 +608,11 @@ int runClient(unsigned int task, int count, const std::string& path, const std::
         for (double us : samples)
             out << us << '\n';
     }
-    g_stop = true;
-    zorv_qipc_shutdown();
-    waiter.join();
     return rc;
 }
 
 // Register reads from several PC programs at once (arg 0 how many; arg 1: 0 the scheduler places the processes,
-// 1 all of them on CPU 0): each client's round trips, and the reads a second of all of them together.
+// 1 all of them on one CPU): each client's round trips, and the reads a second of all of them together.
 void PcRegisterReadClients(benchmark::State& state)
 {
     if (!g_world.ready || !daemonReady()) {
@@ -439,7 +620,7 @@ void PcRegisterReadClients(benchmark::State& state)
         return;
     }
     const int n = static_cast<int>(state.range(0));
-    const int cpu = state.range(1) == 1 ? 0 : -1;
+    const int cpu = state.range(1) == 1 ? benchCpu() : -1;
     for (auto _ : state) {
         const std::string go = g_world.root + "/bench-go";
         ::unlink(go.c_str());
@@ -507,22 +688,7 @@ void RelayRoundTrip(benchmark::State& state)
         state.SkipWithError("relay or echo party not running");
         return;
     }
-    dropQueued();
-    std::vector<uint8_t> message(zorv::kIpcHeaderSize + kFrameBytes, 0x11);
-    ipcHeaderInfo h;
-    h.uiid = kEchoTask;
-    h.labelCount = 1;
-    h.size = static_cast<uint32_t>(message.size());
-    h.smallLabel = 1;
-    h.largeLabel = zorv::kLabelThirdProto;
-    h.payloadLength = kFrameBytes;
-    zorv::encodeIpcHeader(h, message.data());
-    measure(state, [&message](Clock::time_point deadline) {
-        std::vector<uint8_t> m;
-        return qipc_send(relayTask(zorv::kTaskRelayGridd), message.data(), static_cast<unsigned int>(message.size()))
-                   == 0
-               && takeMessage(m, deadline);
-    });
+    measure(state, [](std::chrono::microseconds timeout) { return g_world.pc.echo(timeout); });
 }
 BENCHMARK(RelayRoundTrip)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
@@ -585,7 +751,7 @@ void ModbusRead(benchmark::State& state)
         return;
     }
     modbus_set_response_timeout(ctx, 1, 0);
-    measure(state, [ctx](Clock::time_point) {
+    measure(state, [ctx](std::chrono::microseconds) {
         uint16_t value = 0;
         return modbus_read_registers(ctx, 0, 1, &value) == 1 && value == 0x1234;
     });
@@ -599,8 +765,7 @@ BENCHMARK(ModbusRead)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5000)->Unit(b
 // The receive path's work on one request frame: check value, then decoding (the 48-byte mosaic read).
 void FrameDecode(benchmark::State& state)
 {
-    const std::vector<uint8_t> message = readRequest(1);
-    const std::vector<uint8_t> frame(message.begin() + zorv::kIpcHeaderSize, message.end());
+    const std::vector<uint8_t> frame = WirePc::readFrame(1, kMosaicRecord, kMosaicLength);
     for (auto _ : state) {
         ZORV_VNTC::ThirdProtoVNTCMsg msg;
         int length = static_cast<int>(frame.size());
@@ -616,10 +781,10 @@ BENCHMARK(FrameDecode);
 // The answer's encoding: the same read answered with its 48 bytes.
 void FrameEncode(benchmark::State& state)
 {
-    const std::vector<uint8_t> message = readRequest(1);
+    const std::vector<uint8_t> frame = WirePc::readFrame(1, kMosaicRecord, kMosaicLength);
     ZORV_VNTC::ThirdProtoVNTCMsg msg;
-    int length = static_cast<int>(message.size() - zorv::kIpcHeaderSize);
-    if (msg.Decode(message.data() + zorv::kIpcHeaderSize, length) != 0) {
+    int length = static_cast<int>(frame.size());
+    if (msg.Decode(frame.data(), length) != 0) {
         state.SkipWithError("request not decoded");
         return;
     }
@@ -662,11 +827,28 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--modbus-server") == 0)
         return runModbusServer(std::atoi(argv[2]));
 #endif
+    // --floor=PATH: the relay_floor program to measure beside the daemon.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--floor=", 8) != 0)
+            continue;
+        g_floorPath = argv[i] + 8;
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
     benchmark::Initialize(&argc, argv);
     if (!setUp())
         std::fprintf(stderr, "gridd_bench: relay, device simulation or echo party did not come up\n");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     tearDown();
+    if (g_pinned.readMedianUs > 0 && g_pinned.floorMedianUs > 0)
+        std::printf("pinned to CPU %d: PC register read median %.1f us (p99 %.1f), relay floor median %.1f us "
+                    "(p99 %.1f): %.2fx the floor\n",
+                    benchCpu(), g_pinned.readMedianUs, g_pinned.readP99Us, g_pinned.floorMedianUs,
+                    g_pinned.floorP99Us, g_pinned.readMedianUs / g_pinned.floorMedianUs);
+    else if (g_floorPath.empty())
+        std::printf("relay floor not measured: no relay_floor program given\n");
     return 0;
 }

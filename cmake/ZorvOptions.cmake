@@ -24,9 +24,14 @@ target_compile_definitions(zorv_options INTERFACE _FILE_OFFSET_BITS=64)
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
 
-# A test executable linked against our libraries, registered with CTest.
+# A test executable linked against our libraries, registered with CTest. SERIAL: its tests run with nothing beside
+# them (a time bound that other tests' load would break).
 function(zorv_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  set(serial "")
+  if(ARG_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zorv_options GTest::gtest GTest::gmock GTest::gtest_main)
   # A test that starts one of our programs prefixes it with ZORV_TEST_EMULATOR (qemu-arm in the cross build).
@@ -34,7 +39,7 @@ function(zorv_add_gtest name)
   # entry after the first would be lost.
   string(REPLACE ";" " " emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ZORV_TEST_EMULATOR=${emulator}")
+    PROPERTIES ENVIRONMENT "ZORV_TEST_EMULATOR=${emulator}" ${serial})
 endfunction()
 
 # A test of the panel: its main (fpx_testsupport) creates the QApplication, on the offscreen platform.

@@ -8,7 +8,9 @@
 #include "main.h"
 #include "menuanalysis.h"
 #include "modaldialog.h"
+#include "panelsnapshot.h"
 #include "paraprocess.h"
+#include "startuplink.h"
 #include "startupscreens.h"
 #include "startupsequence.h"
 #include "transport.h"
@@ -25,6 +27,7 @@ void Initialize()
     StartupParts parts;
     // The processor builds the pages it swaps in at run time through a menu builder of its own.
     parts.pages = new DirectoryEngineer(ENUM_DIRECTORY_ENGINEER);
+    parts.link = new DaemonStartupLink;
     parts.store = new MenuAnalysis(ENUM_MENUANALYSIS, nullptr);
     parts.processor = new ParaProcess(ENUM_PARAPROCESS);
     parts.front = new (std::nothrow) transport(ENUM_TRANSPORT);
@@ -52,6 +55,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     initResources();
 #ifdef ZORV_PLATFORM_HOST
+    // -snapshot: the panel's picture for whoever watches the simulated device (var/sim/panel.png).
+    if (QCoreApplication::arguments().contains(QStringLiteral("-snapshot")))
+        ZORV::PanelSnapshot::start(&app);
     // No window system activates the next window when a dialog closes: the keeper does, so that keys go on.
     ZORV::ActiveWindowKeeper::install(&app);
 #endif

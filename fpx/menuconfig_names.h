@@ -52,6 +52,7 @@ constexpr ENUM_MenuIndex kFactoryResetEntry = mi(11);
 
 // Screen and layer settings, and the items no page shows: the layout template and the OSD.
 constexpr ENUM_MenuIndex kQuickConfiguration = mi(1000);
+constexpr ENUM_MenuIndex kLoadCabinetFiles = mi(1001); // "LoadCabFiles": the third protocol answers its file names
 constexpr ENUM_MenuIndex kSaveToReceivingCards = mi(1002); // "SavetoRVCard"
 constexpr ENUM_MenuIndex kPip1Entry = mi(1005);
 constexpr ENUM_MenuIndex kPip2Entry = mi(1006);
@@ -124,6 +125,7 @@ constexpr ENUM_MenuIndex kWiring = mi(2003);          // "FlowWay"
 constexpr ENUM_MenuIndex kCabinetFile1 = mi(2004);    // the eight file rows 2004 to 2011
 constexpr int kCabinetFiles = 8;
 constexpr ENUM_MenuIndex kAdvancedCfgEntry = mi(2012);
+constexpr ENUM_MenuIndex kMapping = mi(2013);
 constexpr ENUM_MenuIndex kOutputFrameRateOption = mi(2015); // "OutputFrameRate": the option chosen on the menu
 
 // The main layer; layer n's items are these + 10n.

@@ -95,7 +95,7 @@ void InputSource::InputMcuPackDeal(int length, const unsigned char* data)
         VNTC_LOG(kTraceError, "input-board report too short, dropped, length = " << length);
         return;
     }
-    // The report arrives on the receive thread: the source table and the input records are read whole.
+    // The report arrives on the wait thread: the source table and the input records are read whole.
     ModelGuard model;
     const uint16_t id = u16At(data + kReportId);
     const uint8_t dr = data[kReportDr], cs = data[kReportCs], gamut = data[kReportGamut];

@@ -63,8 +63,9 @@ public:
     virtual void SetNetActState(int port, int state) = 0;  // activity of net port 0 to 9
 };
 
-// What the daemon link tells the home window (object 0), queued from the link's receive thread: upgrade progress
-// (mode 0 with a count, 1 done) and the USB-disk backup and restore requests.
+// What the daemon link and the third protocol tell the home window (object 0), queued: upgrade progress (mode 0
+// with a count, 1 done), the USB-disk backup and restore requests, the PC's lock (false: home and locked) and its
+// release (true), and the calibration's start (1) and end (0).
 class HomeNoticeAccess {
 public:
     virtual ~HomeNoticeAccess() = default;
@@ -72,6 +73,8 @@ public:
     virtual void slot_update(unsigned char mode, unsigned short cnt) = 0;
     virtual void slot_softDeviceBackup(unsigned char type) = 0;
     virtual void slot_softDeviceRestore(unsigned char type) = 0;
+    virtual void slot_ReturnToMainSoft(bool release) = 0;
+    virtual void slot_soft_calibrate(unsigned char state) = 0;
 };
 
 // The main menu page (object 5) and the production test that runs from it.

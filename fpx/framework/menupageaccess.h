@@ -27,6 +27,10 @@ public:
     virtual void SetRowShown(int row, bool shown) = 0;
 };
 
+// True only while the open menu page hands one knob step to an adjust row (MenuDirectory::RotateFlg is this
+// flag): the menu-change sender holds back the writes of further steps on one item while it is set.
+extern bool g_bRotateFlg;
+
 class IdleTimerAccess {
 public:
     virtual ~IdleTimerAccess() = default;

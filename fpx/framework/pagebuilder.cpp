@@ -1,4 +1,5 @@
 #include "pagebuilder.h"
+#include "menupageaccess.h"
 
 #include "zorvobject.h"
 
@@ -9,6 +10,8 @@ namespace {
 PageBuilder* g_handedIn = nullptr; // touched by the GUI thread only
 
 } // namespace
+
+bool g_bRotateFlg = false;
 
 void SetPageBuilder(PageBuilder* builder) { g_handedIn = builder; }
 

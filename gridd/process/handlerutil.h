@@ -2,8 +2,10 @@
 // What the change handlers share: the record a message carries, the range checks of the window and group numbers
 // that messages built from frames carry, and the banner lines that open and close each handler in the trace.
 
+#include "commandrunner.h"
 #include "data_layer.h"
 #include "flashrecords.h"
+#include "modellock.h"
 #include "vntctrace.h"
 
 #include <cstring>
@@ -25,6 +27,14 @@ Record PayloadAs(const char* data)
     Record r;
     std::memcpy(&r, data, sizeof r);
     return r;
+}
+
+// The stored records pushed out to the flash ("sync"). A wait for the storage like any wait for the hardware: the
+// model lock is given up for it, so that register accesses are answered meanwhile; the caller's records are whole.
+inline void SyncStorage()
+{
+    ModelReleased released;
+    zorv::runCommand({"sync"});
 }
 
 } // namespace ZORV_VNTC

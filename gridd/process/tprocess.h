@@ -20,6 +20,10 @@ public:
     VNTC_CHANGE_KEYS(VNTC_DECLARE_HANDLER)
 #undef VNTC_DECLARE_HANDLER
 
+    // The window count as a window switch or a whole window changes it (one window on, or one off), without the
+    // rest of the change: what a change replaced in the change queue by a later one still does in its turn.
+    static void CountWindowSwitch(bool on);
+
     // The display mode the display-mode handler applied last.
     uint8_t OldDispMode = NormalDisp;
 

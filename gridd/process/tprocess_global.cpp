@@ -209,7 +209,7 @@ void Tprocess::Sprocess_AudioOutputSetParaChanged(ipcHeaderInfo*, int, char* dat
     VNTC_LOG(kTraceInfo, "AudioParaTemp.Outputpara.OutputSelect == " << scene.Outputpara.OutputSelect);
     VNTC_LOG(kTraceInfo, "AudioParaTemp.Outputpara.Volume == " << scene.Outputpara.Volume);
     DriverUtil::getInstance()->WriteRecordToFlash(kFlashWorkingSceneAudio, scene, "audio record");
-    runCommand({"sync"});
+    SyncStorage();
 }
 
 void Tprocess::Sprocess_GriddBypassParaChanged(ipcHeaderInfo*, int, char* data)

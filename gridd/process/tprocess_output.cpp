@@ -122,8 +122,8 @@ void Tprocess::Sprocess_OutResParaChanged(ipcHeaderInfo* ipcHeader, int, char* d
     screen->OutputChangeHandler(p.OutputNo, p.ParaMode);
 
     DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashOutputResRecord, res, "output resolution record");
-    zorv::runCommand({"sync"});
     old_pvw_output_change_flg = screen->pvw_output_change_flg;
+    SyncStorage();
 
     if (p.OutputNo == 0)
         raiseFlags({kChangeFlagAny, kChangeFlagOutput, kChangeFlagScreen});

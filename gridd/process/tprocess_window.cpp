@@ -94,6 +94,14 @@ uint8_t freePriority(const WindowPara_T& record, bool trace)
 
 } // namespace
 
+void Tprocess::CountWindowSwitch(bool on)
+{
+    if (on)
+        countWindowOn(windows());
+    else
+        countWindowOff(windows());
+}
+
 void Tprocess::Sprocess_WindowSwitchParaChanged(ipcHeaderInfo* ipcHeader, int, char* data)
 {
     const auto p = PayloadAs<_WindowSwitchPara_T>(data);

@@ -2,6 +2,7 @@
 
 #include "data_common.h"
 #include "inputSource.h"
+#include "mcuprocessthread.h"
 #include "qipc.h"
 #include "registermap.h"
 #include "slottask.h"
@@ -15,7 +16,6 @@
 #include <mutex>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace ZORV_VNTC {
 
@@ -73,18 +73,11 @@ int McuKRXThread::Init()
     return CreateThread();
 }
 
-int McuKRXThread::CreateThread()
-{
-    if (m_qipcThread.Start([this] { QipcMsg(); }) != VNTC_OK)
-        return VNTC_E_FAIL;
-    return m_recvThread.Start([this] { RecvMsg(); });
-}
+int McuKRXThread::CreateThread() { return m_qipcThread.Start([this] { QipcMsg(); }); }
 
 int McuKRXThread::Release()
 {
     m_qipcThread.RequestStop();
-    m_recvThread.RequestStop();
-    wakeReceiver();
     return 0;
 }
 
@@ -92,37 +85,6 @@ void McuKRXThread::StopAndJoin()
 {
     Release();
     m_qipcThread.StopAndJoin([] { zorv_qipc_shutdown(); }); // wakes the wait thread out of qipc_loop_wait
-    m_recvThread.StopAndJoin([this] { wakeReceiver(); });
-}
-
-void McuKRXThread::NoteArrival()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_arrivalMutex);
-        ++m_arrivals;
-    }
-    m_arrivalCv.notify_one();
-}
-
-// Taking the lock orders the stop flag before the receive thread's next look at it.
-void McuKRXThread::wakeReceiver()
-{
-    { std::lock_guard<std::mutex> lock(m_arrivalMutex); }
-    m_arrivalCv.notify_all();
-}
-
-void McuKRXThread::waitForArrival(uint64_t seen)
-{
-    std::unique_lock<std::mutex> lock(m_arrivalMutex);
-    m_receiverAsleep = true;
-    m_arrivalCv.wait(lock, [this, seen] { return m_arrivals != seen || m_recvThread.StopRequested(); });
-    m_receiverAsleep = false;
-}
-
-bool McuKRXThread::ReceiverAsleepForTest()
-{
-    std::lock_guard<std::mutex> lock(m_arrivalMutex);
-    return m_receiverAsleep;
 }
 
 void McuKRXThread::QipcMsg()
@@ -136,65 +98,22 @@ void McuKRXThread::QipcMsg()
     VNTC_LOG(kTraceDebug, "QipcMsg process thread exit.");
 }
 
-int ipc_event_deal(__qsess_st*, void* context, void* message, unsigned int)
+// Handled where it arrives: a hand-over to another thread would cost a wake-up and a switch per request, and the
+// requests are handled one at a time in arrival order either way. While a write waits for room in the change queue
+// nothing more is read, so that the relay holds the writers back.
+int ipc_event_deal(__qsess_st*, void* context, void* message, unsigned int length)
 {
     VNTC_LOG(kTraceInfo, "Qipc ipc_event_deal begin...");
-    if (message == nullptr) {
+    if (message == nullptr || context == nullptr) {
         VNTC_LOG(kTraceError, "=== ipc_event_deal ===Qipc, the data is null, return.");
         return VNTC_E_INVALID_DATA;
     }
-    const int result = qipc_enq(&message);
-    if (result < 0) {
-        VNTC_LOG(kTraceError, "=== ipc_event_deal ===Qipc, Data into queue invalid, return.");
+    if (length < kEnvelope) {
+        VNTC_LOG(kTraceError, "=== ipc_event_deal ===Recv, boday is invalid, return.");
         return VNTC_E_INVALID_DATA;
     }
-    // The receive thread sleeps on the link until a message is queued.
-    if (context != nullptr)
-        static_cast<McuKRXThread*>(context)->NoteArrival();
-    return result;
-}
-
-void McuKRXThread::RecvMsg()
-{
-    VNTC_LOG(kTraceDebug, "RecvMeg process thread begin:");
-    while (!m_recvThread.StopRequested()) {
-        ipc_event_deal_th();
-        ::usleep(5000);
-    }
-    VNTC_LOG(kTraceDebug, "RecvMeg process thread exit.");
-}
-
-int McuKRXThread::ipc_event_deal_th()
-{
-    VNTC_LOG(kTraceInfo, "Qipc ipc_event_deal_th begin...");
-    for (;;) {
-        void* message = nullptr;
-        for (;;) {
-            // Counted before the look, so that a message queued after an empty look is not slept through.
-            uint64_t seen;
-            {
-                std::lock_guard<std::mutex> lock(m_arrivalMutex);
-                seen = m_arrivals;
-            }
-            if (qipc_deq(&message) >= 0)
-                break;
-            if (m_recvThread.StopRequested())
-                return 0;
-            waitForArrival(seen);
-        }
-        if (message == nullptr) {
-            VNTC_LOG(kTraceError, "=== ipc_event_deal ===Recv, msg is invalid, return.");
-            return VNTC_E_INVALID_DATA;
-        }
-        auto* bytes = static_cast<unsigned char*>(qipc_que_attach(message));
-        if (bytes == nullptr) {
-            VNTC_LOG(kTraceError, "=== ipc_event_deal ===Recv, boday is invalid, return.");
-            qipc_que_detach(message, nullptr);
-            return VNTC_E_INVALID_DATA;
-        }
-        handleMessage(bytes);
-        qipc_que_detach(message, bytes);
-    }
+    static_cast<McuKRXThread*>(context)->handleMessage(static_cast<unsigned char*>(message));
+    return VNTC_OK;
 }
 
 void McuKRXThread::handleMessage(unsigned char* bytes)
@@ -266,6 +185,12 @@ int McuKRXThread::dealDataBlock(Fipc_msg_head* head, Fkrx_label* label, unsigned
     record.ipcHeader.payloadLength = 0;
 
     rememberSender(head->ui_id);
+
+    // A write that would find the change queue full waits here, holding nothing, until the worker has made room.
+    if (record.proto.m_ucCode == zorv::kFrameCodeWrite && record.proto.m_ucAck == JSHL_OK
+        && record.proto.m_ucDeviceType == 0
+        && !McuIProcessThread::instance()->WaitForRoom([this] { return m_qipcThread.StopRequested(); }))
+        return VNTC_OK;
 
     StubUtil::getInstance()->onDataRecvFromKRX(&record);
 

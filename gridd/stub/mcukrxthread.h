@@ -1,15 +1,13 @@
 #pragma once
-// The threads of the message link: the IPC wait thread only queues what arrives; the receive thread takes each
-// message out, checks and decodes frames, dispatches, answers and copies accepted requests to the other
-// applications. Also the send paths of answers and reports.
+// The thread of the message link: the IPC wait thread takes each message as the IPC library hands it over, checks
+// and decodes frames, dispatches, answers and copies accepted requests to the other applications. Also the send
+// paths of answers and reports.
 
 #include "griddthread.h"
 #include "TimerWrapper.h"
 #include "vntcdatablock.h"
 #include "vntcmessagestruct.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -32,13 +30,13 @@ public:
     McuKRXThread();
     ~McuKRXThread();
 
-    // Registers the daemon's task and starts both threads; 0, or VNTC_E_FAIL when a thread cannot start.
+    // Registers the daemon's task and starts the wait thread; 0, or VNTC_E_FAIL when it cannot start.
     int Init();
     int CreateThread();
     int Release();
     int UnInit() { return Release(); }
 
-    // Tests: stop both threads and wait for them.
+    // Tests: stop the wait thread and wait for it.
     void StopAndJoin();
 
     int dealDataBlock(Fipc_msg_head* head, Fkrx_label* label, unsigned char* payload);
@@ -49,17 +47,8 @@ public:
     // Every send of the link passes here: the IPC library's qipc_send, or the test hook.
     static int Send(uint32_t task, const uint8_t* bytes, size_t length);
 
-    // One received message (envelope, then payload) as the receive thread handles it.
+    // One received message (envelope, then payload) as the wait thread handles it.
     void handleMessage(unsigned char* bytes);
-
-    // One drain pass of the receive thread: handles messages until the queue reports an error; while the queue is
-    // empty it waits for the wait thread's next message (NoteArrival) or the stop request.
-    int ipc_event_deal_th();
-
-    // The wait thread has queued a message: the receive thread takes it.
-    void NoteArrival();
-    // Tests: whether the receive thread sleeps for want of messages.
-    bool ReceiverAsleepForTest();
 
     std::vector<uint32_t> KnownApplications();
     // The panel, 0x120000 and 0x140000 (with the slot): the applications that get copies of requests.
@@ -75,27 +64,19 @@ public:
 
 private:
     void QipcMsg();
-    void RecvMsg();
-    void waitForArrival(uint64_t seen);
-    void wakeReceiver();
     void rememberSender(uint32_t task);
     bool roomFor(uint32_t task) const;
     bool taskConnected(uint32_t task);
 
     GriddThread m_qipcThread {"===  ===McuKRXThread: CreateThread()"};
-    GriddThread m_recvThread {"===  ===McuKRXThread: CreateThread()"};
     std::list<VNTCDataBlock*> m_recvList;
-    std::mutex m_arrivalMutex;
-    std::condition_variable m_arrivalCv;
-    uint64_t m_arrivals = 0; // messages queued by the wait thread so far
-    bool m_receiverAsleep = false;
     mutable CMutexThreadRecursive m_uiidMutex;
     std::vector<uint32_t> m_vectorUIIDs;
     std::mutex m_connectedCheckMutex;
     std::function<bool(uint32_t)> m_connectedCheckForTest;
 };
 
-// The callback of the wait thread: queues each arriving message.
+// The callback of the wait thread: handles each arriving message (the link is the context).
 int ipc_event_deal(__qsess_st* session, void* context, void* message, unsigned int length);
 
 } // namespace ZORV_VNTC

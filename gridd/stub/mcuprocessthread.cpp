@@ -1,13 +1,18 @@
 #include "mcuprocessthread.h"
 
+#include "changesupersede.h"
 #include "mcuasyntask.h"
 #include "modellock.h"
 #include "tprocess_ctl.h"
 #include "vntcresult.h"
 #include "vntctrace.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace ZORV_VNTC {
 
@@ -26,6 +31,94 @@ McuIProcessThread::~McuIProcessThread()
         delete block;
 }
 
+// The heap a queued block takes: the block, its data and the list node, each with the allocator's own words.
+size_t McuIProcessThread::cost(const MCUProcessDataBlock& block)
+{
+    constexpr size_t kAllocationOverhead = 64;
+    return block.footprint() + kAllocationOverhead;
+}
+
+namespace {
+
+// A replaced window change leaves its step of the window count behind, in its place: a block that only counts, its
+// steps kept in its data as (on, count) pairs of five bytes, so that a flood of one window leaves a few bytes per
+// run of switches instead of a block per write.
+constexpr int kStepBytes = 5;
+
+WindowCountSteps stepsIn(const MCUProcessDataBlock& block)
+{
+    WindowCountSteps steps;
+    const unsigned char* d = block.getData();
+    for (int at = 0; at + kStepBytes <= block.getDataLen(); at += kStepBytes)
+        steps.emplace_back(d[at] != 0, static_cast<uint32_t>(d[at + 1]) | static_cast<uint32_t>(d[at + 2]) << 8
+                                           | static_cast<uint32_t>(d[at + 3]) << 16
+                                           | static_cast<uint32_t>(d[at + 4]) << 24);
+    return steps;
+}
+
+MCUProcessDataBlock* countBlock(const MCUProcessDataBlock& replaced, bool on)
+{
+    auto* block = new MCUProcessDataBlock();
+    block->ipcHeader = replaced.ipcHeader;
+    block->m_key = replaced.m_key;
+    const unsigned char step[kStepBytes] = {static_cast<unsigned char>(on ? 1 : 0), 1, 0, 0, 0};
+    block->setData(step, kStepBytes);
+    block->m_work = [block] { ApplyWindowCountSteps(stepsIn(*block)); };
+    return block;
+}
+
+bool isCountBlock(const MCUProcessDataBlock& block) { return block.m_work && block.m_key != BasicDataKey; }
+
+// One more step in a count block; false when it holds as many as a block can.
+bool addStep(MCUProcessDataBlock& block, bool on)
+{
+    const int n = block.getDataLen();
+    unsigned char* d = block.getData();
+    if (n >= kStepBytes && (d[n - kStepBytes] != 0) == on) {
+        uint32_t count = static_cast<uint32_t>(d[n - 4]) | static_cast<uint32_t>(d[n - 3]) << 8
+                         | static_cast<uint32_t>(d[n - 2]) << 16 | static_cast<uint32_t>(d[n - 1]) << 24;
+        if (count < UINT32_MAX)
+            ++count;
+        for (int b = 0; b < 4; ++b)
+            d[n - 4 + b] = static_cast<unsigned char>(count >> (8 * b));
+        return true;
+    }
+    if (n + kStepBytes > MCUProcessDataBlock::kMaxData)
+        return false;
+    std::vector<unsigned char> bytes(d, d + n);
+    bytes.insert(bytes.end(), {static_cast<unsigned char>(on ? 1 : 0), 1, 0, 0, 0});
+    return block.setData(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+} // namespace
+
+// Takes out the queued block of the setting `order` names, when no barrier came after it: the later block goes to
+// the end of the queue, where its own turn is, and what the replaced one counted stays in its place. Called with
+// the queue locked.
+void McuIProcessThread::supersede(const ChangeOrder& order)
+{
+    auto latest = m_latest.find(order.record);
+    if (latest == m_latest.end())
+        return;
+    const auto at = latest->second;
+    m_latest.erase(latest);
+    MCUProcessDataBlock* old = *at;
+    m_queuedBytes -= cost(*old);
+    bool on = false;
+    MCUProcessDataBlock* before = at != m_messageList.begin() ? *std::prev(at) : nullptr;
+    const size_t beforeCost = before != nullptr ? cost(*before) : 0;
+    if (!WindowCountStepOf(*old, on)) {
+        m_messageList.erase(at);
+    } else if (before != nullptr && isCountBlock(*before) && addStep(*before, on)) {
+        m_queuedBytes += cost(*before) - beforeCost;
+        m_messageList.erase(at);
+    } else {
+        *at = countBlock(*old, on);
+        m_queuedBytes += cost(**at);
+    }
+    delete old;
+}
+
 int McuIProcessThread::Init()
 {
     return m_thread.Start([this] { doProcess(); });
@@ -37,9 +130,30 @@ void McuIProcessThread::addMessageToList(MCUProcessDataBlock* block)
         return;
     {
         std::lock_guard<std::mutex> lock(m_processLstMenux);
+        const ChangeOrder order = OrderOf(*block);
+        if (order.barrier)
+            m_latest.clear();
+        if (order.supersedes)
+            supersede(order);
         m_messageList.push_back(block);
+        m_queuedBytes += cost(*block);
+        if (order.supersedes)
+            m_latest[order.record] = std::prev(m_messageList.end());
     }
     m_changed.notify_all();
+}
+
+bool McuIProcessThread::WaitForRoom(const std::function<bool()>& stop)
+{
+    // The stop request of the caller's thread does not signal this queue: it is looked at every few milliseconds.
+    constexpr auto kStopLook = std::chrono::milliseconds(20);
+    std::unique_lock<std::mutex> lock(m_processLstMenux);
+    while (m_queuedBytes >= kQueueByteLimit) {
+        if (stop && stop())
+            return false;
+        m_changed.wait_for(lock, kStopLook, [this] { return m_queuedBytes < kQueueByteLimit; });
+    }
+    return true;
 }
 
 void McuIProcessThread::addWorkToList(std::function<void()> work)
@@ -83,6 +197,13 @@ bool McuIProcessThread::handleOne(std::unique_lock<std::mutex>& lock)
     if (m_messageList.empty())
         return false;
     std::unique_ptr<MCUProcessDataBlock> block(m_messageList.front());
+    if (block) {
+        const ChangeOrder order = OrderOf(*block);
+        auto latest = m_latest.find(order.record);
+        if (order.supersedes && latest != m_latest.end() && latest->second == m_messageList.begin())
+            m_latest.erase(latest);
+        m_queuedBytes -= cost(*block);
+    }
     m_messageList.pop_front();
     m_busy = true;
     lock.unlock();
@@ -134,6 +255,12 @@ size_t McuIProcessThread::PendingCount()
 {
     std::lock_guard<std::mutex> lock(m_processLstMenux);
     return m_messageList.size();
+}
+
+size_t McuIProcessThread::QueuedBytes()
+{
+    std::lock_guard<std::mutex> lock(m_processLstMenux);
+    return m_queuedBytes;
 }
 
 } // namespace ZORV_VNTC

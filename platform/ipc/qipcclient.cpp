@@ -41,7 +41,7 @@ struct QipcClient::Message {
     unsigned char* bytes() { return reinterpret_cast<unsigned char*>(this) + kHeader; }
 };
 
-QipcClient::QipcClient()
+QipcClient::QipcClient() : m_scratch(kMaxPacket)
 {
     m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
@@ -226,15 +226,6 @@ void QipcClient::releaseReaderRole()
     m_cv.notify_all();
 }
 
-void QipcClient::discardPacket(int fd)
-{
-    uint8_t scrap[16];
-    ssize_t n;
-    do
-        n = ::recv(fd, scrap, sizeof scrap, MSG_DONTWAIT);
-    while (n < 0 && errno == EINTR);
-}
-
 // Waits up to `timeoutMs` (-1: without limit) for input and handles what has arrived. False when the link was lost
 // or is being shut down. Called by the reader-role holder with `lk` held.
 bool QipcClient::readOnce(std::unique_lock<std::mutex>& lk, int timeoutMs, Mode mode, void* context,
@@ -243,6 +234,24 @@ bool QipcClient::readOnce(std::unique_lock<std::mutex>& lk, int timeoutMs, Mode 
     const int fd = m_fd;
     if (fd < 0 || m_stopping)
         return false;
+    if (timeoutMs < 0) {
+        // The wait loop: one blocking receive per packet, the cheapest wait there is. A shutdown wakes it by shutting
+        // the socket down (shutdown()).
+        lk.unlock();
+        ssize_t n;
+        do
+            n = ::recv(fd, m_scratch.data(), m_scratch.size(), MSG_TRUNC);
+        while (n < 0 && errno == EINTR);
+        lk.lock();
+        if (m_stopping)
+            return false;
+        if (n <= 0) { // the relay never sends an empty packet: 0 is the end of the connection
+            dropConnection();
+            return false;
+        }
+        handlePacket(lk, static_cast<size_t>(n), mode, context, callback);
+        return m_fd >= 0 && !m_stopping;
+    }
     pollfd p[2] = {{fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
     lk.unlock();
     int r;
@@ -270,11 +279,9 @@ bool QipcClient::readOnce(std::unique_lock<std::mutex>& lk, int timeoutMs, Mode 
 // Reads one packet if one is there. False when nothing was there or the link was lost (then it is dropped).
 bool QipcClient::readPacket(std::unique_lock<std::mutex>& lk, Mode mode, void* context, qipc_callback_t callback)
 {
-    const int fd = m_fd;
-    uint8_t head[kPresenceSize];
     ssize_t n;
     do
-        n = ::recv(fd, head, kPacketHeaderSize, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+        n = ::recv(m_fd, m_scratch.data(), m_scratch.size(), MSG_TRUNC | MSG_DONTWAIT);
     while (n < 0 && errno == EINTR);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         return false;
@@ -283,54 +290,41 @@ bool QipcClient::readPacket(std::unique_lock<std::mutex>& lk, Mode mode, void* c
         dropConnection();
         return false;
     }
-    const size_t total = static_cast<size_t>(n);
+    handlePacket(lk, static_cast<size_t>(n), mode, context, callback);
+    return true;
+}
+
+// One packet of `total` bytes, received into the connection's buffer (a larger one was cut short there).
+void QipcClient::handlePacket(std::unique_lock<std::mutex>& lk, size_t total, Mode mode, void* context,
+                              qipc_callback_t callback)
+{
+    const uint8_t* packet = m_scratch.data();
     if (total < kPacketHeaderSize || total > kMaxPacket) {
-        discardPacket(fd);
         ++m_malformed;
-        return true;
+        return;
     }
-    const uint32_t op = get32(head);
+    const uint32_t op = get32(packet);
     if (op == kOpDeliver) {
         const size_t length = total - kPacketHeaderSize;
-        Message* m = takeBlock(length);
-        iovec iov[2] = {{head, kPacketHeaderSize}, {m->bytes(), length}};
-        msghdr mh {};
-        mh.msg_iov = iov;
-        mh.msg_iovlen = 2;
-        do
-            n = ::recvmsg(fd, &mh, MSG_DONTWAIT);
-        while (n < 0 && errno == EINTR);
-        if (n != static_cast<ssize_t>(total)) {
-            releaseBlock(m);
-            if (n <= 0)
-                dropConnection();
-            return n > 0;
-        }
         // Callers size their reads by the envelope's payloadLength: it must fit what arrived.
-        if (length < zorv::kIpcHeaderSize || get32(m->bytes() + 24) > length - zorv::kIpcHeaderSize) {
-            releaseBlock(m);
+        if (length < zorv::kIpcHeaderSize || get32(packet + kPacketHeaderSize + 24) > length - zorv::kIpcHeaderSize) {
             ++m_malformed;
-            return true;
+            return;
         }
+        Message* m = takeBlock(length);
+        std::memcpy(m->bytes(), packet + kPacketHeaderSize, length);
         m->length = static_cast<uint32_t>(length);
-        m->sender = get32(head + 4);
+        m->sender = get32(packet + 4);
         m->tag = kTagHeld;
         deliver(lk, m, mode, context, callback);
-        return true;
+        return;
     }
     const size_t want = op == kOpPresence ? kPresenceSize : kPacketHeaderSize;
-    do
-        n = ::recv(fd, head, want, MSG_DONTWAIT);
-    while (n < 0 && errno == EINTR);
-    if (n <= 0) {
-        dropConnection();
-        return false;
-    }
-    if (static_cast<size_t>(n) != want || total != want) {
+    if (total != want) {
         ++m_malformed;
-        return true;
+        return;
     }
-    const uint32_t task = get32(head + 4);
+    const uint32_t task = get32(packet + 4);
     if (op == kOpRegister || op == kOpQuery) {
         if (!m_waiters.empty()) {
             m_waiters.front()->done = true;
@@ -340,14 +334,13 @@ bool QipcClient::readPacket(std::unique_lock<std::mutex>& lk, Mode mode, void* c
         }
     } else if (op == kOpPresence) {
         std::lock_guard<std::mutex> pl(m_presenceMutex);
-        if (get32(head + 8) != 0)
+        if (get32(packet + 8) != 0)
             m_present.insert(task);
         else
             m_present.erase(task);
     } else {
         ++m_malformed;
     }
-    return true;
 }
 
 void QipcClient::deliver(std::unique_lock<std::mutex>& lk, Message* m, Mode mode, void* context,
@@ -550,6 +543,8 @@ void QipcClient::shutdown()
     }
     m_cv.notify_all();
     m_queueCv.notify_all();
+    if (m_fd >= 0)
+        ::shutdown(m_fd, SHUT_RDWR); // wakes a wait loop blocked in its receive
     takeReaderRole(lk, true);
     dropConnection();
     while (!m_parked.empty()) {

@@ -73,10 +73,11 @@ private:
     void releaseReaderRole();
     bool readOnce(std::unique_lock<std::mutex>& lk, int timeoutMs, Mode mode, void* context, qipc_callback_t callback);
     bool readPacket(std::unique_lock<std::mutex>& lk, Mode mode, void* context, qipc_callback_t callback);
+    void handlePacket(std::unique_lock<std::mutex>& lk, size_t total, Mode mode, void* context,
+                      qipc_callback_t callback);
     void deliver(std::unique_lock<std::mutex>& lk, Message* m, Mode mode, void* context, qipc_callback_t callback);
     void deliverParked(std::unique_lock<std::mutex>& lk, void* context, qipc_callback_t callback);
     void dropConnection();
-    void discardPacket(int fd);
 
     Message* takeBlock(size_t length);
     void releaseBlock(Message* m);
@@ -91,6 +92,7 @@ private:
     std::shared_mutex m_sendLock;
     int m_fd = -1;
     int m_wakeFd = -1;
+    std::vector<uint8_t> m_scratch; // what the reader-role holder receives into
     uint32_t m_task = 0;
     bool m_haveTask = false;
     bool m_stopping = false;

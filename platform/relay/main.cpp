@@ -7,11 +7,13 @@
 
 #include "devicepath.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <string>
 #include <unistd.h>
 
@@ -60,6 +62,11 @@ int main(int argc, char** argv)
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGINT, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // Woken by a sender, the relay waits for it to block instead of taking its processor at once: a burst (an answer
+    // and the copies behind it) is then routed in one wake, and the sender is not switched out between its sends.
+    const sched_param batch {};
+    if (::sched_setscheduler(0, SCHED_BATCH, &batch) != 0)
+        log.line("cannot run as a batch task: %s", std::strerror(errno));
 
     int status;
     {

@@ -2,8 +2,10 @@
 
 #include "qipcwire.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/ioctl.h>
@@ -57,7 +59,7 @@ bool connectionEnded(int fd)
 } // namespace
 
 Relay::Relay(std::string socketPath, RelayLog& log)
-    : m_path(std::move(socketPath)), m_log(log), m_buffer(kMaxPacket + 1)
+    : m_path(std::move(socketPath)), m_log(log), m_buffers(kRecvBatch, std::vector<uint8_t>(kMaxPacket + 1))
 {
 }
 
@@ -118,7 +120,7 @@ int Relay::run(int stopFd)
     epoll_event events[kMaxEvents];
     bool stop = false;
     while (!stop) {
-        const int n = ::epoll_wait(m_epollFd, events, kMaxEvents, -1);
+        const int n = ::epoll_wait(m_epollFd, events, kMaxEvents, stuckTimeoutMs());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -141,16 +143,25 @@ int Relay::run(int stopFd)
             Client& c = *it->second;
             if ((events[i].events & EPOLLOUT) != 0 && !c.closing)
                 flush(c);
-            if ((events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) != 0 && !c.closing)
+            if ((events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) == 0 || c.closing)
+                continue;
+            if (!c.held) {
                 readClient(c);
+            } else if ((events[i].events & (EPOLLHUP | EPOLLERR)) != 0) {
+                // Held back and gone: what it sent last is read once it may send again. Until then its hang-up
+                // would be reported on every round.
+                ::epoll_ctl(m_epollFd, EPOLL_CTL_DEL, c.fd, nullptr);
+                c.inEpoll = false;
+            }
         }
+        giveUpOnStuck();
         closeMarked();
     }
     m_log.line("stopped: %llu delivered, %llu dropped (queue full), %llu dropped (unknown receiver), %llu malformed, "
-               "%llu presence notices dropped (queue full)",
+               "%llu presence notices dropped (queue full), %llu times a sender held back",
                static_cast<unsigned long long>(m_delivered), static_cast<unsigned long long>(m_droppedFull),
                static_cast<unsigned long long>(m_droppedUnknown), static_cast<unsigned long long>(m_malformed),
-               static_cast<unsigned long long>(m_noticesDropped));
+               static_cast<unsigned long long>(m_noticesDropped), static_cast<unsigned long long>(m_heldBack));
     return 0;
 }
 
@@ -165,6 +176,12 @@ void Relay::acceptClients()
                 m_log.line("accept: %s", std::strerror(errno));
             return;
         }
+        const int buffer = kSocketSendBuffer;
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+        int effective = 0;
+        socklen_t size = sizeof effective;
+        if (::getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &effective, &size) != 0)
+            effective = 2 * buffer;
         epoll_event ev {};
         ev.events = EPOLLIN;
         ev.data.fd = fd;
@@ -174,28 +191,75 @@ void Relay::acceptClients()
         }
         auto c = std::make_unique<Client>();
         c->fd = fd;
+        c->serial = m_nextSerial++;
+        // The kernel reports the socket writable again once a quarter of its buffer is left unread: deliveries stop
+        // there, so that what waits ahead of a newcomer's message in the socket stays short.
+        c->sendLimit = static_cast<size_t>(effective) / 4;
+        m_bySerial[c->serial] = c.get();
         m_clients[fd] = std::move(c);
     }
 }
 
+// Reads what the client sent, up to kReadBatch packets before the others get their turn. One receive takes all that
+// waits (up to kRecvBatch packets), so that a single request costs one system call, not one more to find the socket
+// empty.
 void Relay::readClient(Client& c)
 {
-    for (int i = 0; i < kReadBatch && !c.closing; ++i) {
-        ssize_t n;
-        do
-            n = ::recv(c.fd, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT);
-        while (n < 0 && errno == EINTR);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return;
-        if (n == 0 && !connectionEnded(c.fd)) { // an empty packet: shorter than a header, the connection stays
-            ++m_malformed;
-            continue;
+    handleUnread(c);
+    mmsghdr msgs[kRecvBatch];
+    iovec iov[kRecvBatch];
+    for (int taken = 0; taken < kReadBatch && !c.closing && !c.held;) {
+        for (unsigned i = 0; i < kRecvBatch; ++i) {
+            iov[i] = {m_buffers[i].data(), m_buffers[i].size()};
+            msgs[i] = mmsghdr {};
+            msgs[i].msg_hdr.msg_iov = &iov[i];
+            msgs[i].msg_hdr.msg_iovlen = 1;
         }
-        if (n <= 0) { // gone, also when it died in the middle of its work: what it sent before is handled
-            markClosing(c);
+        const int n = ::recvmmsg(c.fd, msgs, kRecvBatch, MSG_DONTWAIT, nullptr);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                markClosing(c);
             return;
         }
-        handlePacket(c, m_buffer.data(), static_cast<size_t>(n));
+        for (int i = 0; i < n && !c.closing; ++i) {
+            const size_t length = msgs[i].msg_len;
+            if (length == 0) {
+                // The end of the connection fills the rest of the batch with empty entries; an empty packet (shorter
+                // than a header: the connection stays) may have more behind it.
+                bool more = false;
+                for (int j = i + 1; j < n && !more; ++j)
+                    more = msgs[j].msg_len != 0;
+                if (!more && connectionEnded(c.fd)) { // gone, also in the middle of its work: what it sent is handled
+                    markClosing(c);
+                    return;
+                }
+                ++m_malformed;
+                continue;
+            }
+            if ((msgs[i].msg_hdr.msg_flags & MSG_TRUNC) != 0) {
+                ++m_malformed;
+                continue;
+            }
+            if (c.held) // behind a packet its receiver could not take yet: in order, after it
+                c.unread.emplace_back(m_buffers[i].data(), m_buffers[i].data() + length);
+            else
+                handlePacket(c, m_buffers[i].data(), length);
+        }
+        taken += n;
+        if (n < static_cast<int>(kRecvBatch))
+            return;
+    }
+}
+
+// The packets read behind one that held the client back, once it goes on.
+void Relay::handleUnread(Client& c)
+{
+    while (!c.held && !c.closing && !c.unread.empty()) {
+        std::vector<uint8_t> packet = std::move(c.unread.front());
+        c.unread.pop_front();
+        handlePacket(c, packet.data(), packet.size());
     }
 }
 
@@ -270,34 +334,77 @@ void Relay::handleSend(Client& c, uint8_t* packet, size_t length)
     // In place: the op 2 header becomes the op 4 header, and the envelope names the sender.
     putHeader(packet, kOpDeliver, c.task);
     put32(packet + kPacketHeaderSize, c.task);
-    sendTo(*it->second, packet, length, Kind::Delivery);
+    deliver(c, *it->second, packet, length);
 }
 
-// True when the packet went or waits in the queue.
-bool Relay::sendTo(Client& c, const uint8_t* bytes, size_t length, Kind kind)
+// Sends at once when nothing waits before it; else into the sender's lane; a full lane holds the sender back, or,
+// for a receiver given up on, drops the delivery.
+void Relay::deliver(Client& from, Client& to, const uint8_t* bytes, size_t length)
+{
+    if (!waiting(to)) {
+        bool sent = false;
+        if (!trySend(to, bytes, length, sent) || sent) {
+            if (sent)
+                ++m_delivered;
+            return;
+        }
+    }
+    if (!laneHasRoom(to, from.serial, length)) {
+        if (stuck(to, Clock::now()))
+            countDrop(to, Kind::Delivery);
+        else
+            hold(from, to, bytes, length);
+        return;
+    }
+    noteWaiting(to);
+    auto& lane = to.lanes[from.serial];
+    if (lane.empty())
+        to.turns.push_back(from.serial);
+    lane.emplace_back(bytes, bytes + length);
+    ++to.queued;
+    to.queuedBytes += length;
+    setWantOut(to, true);
+}
+
+// One send; false when the connection failed (it is then closing). `sent` false with true: the socket is full.
+bool Relay::trySend(Client& c, const uint8_t* bytes, size_t length, bool& sent)
+{
+    sent = false;
+    if (c.closing)
+        return false;
+    ssize_t n;
+    do
+        n = ::send(c.fd, bytes, length, MSG_DONTWAIT | MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+    if (n == static_cast<ssize_t>(length)) {
+        sent = true;
+        return true;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return true;
+    markClosing(c);
+    return false;
+}
+
+// The relay's own packets: at once when none of them waits, else behind them (ahead of every delivery). True when
+// the packet went or waits.
+bool Relay::sendOwn(Client& c, const uint8_t* bytes, size_t length, Kind kind)
 {
     if (c.closing)
         return false;
-    if (c.out.empty()) {
-        ssize_t n;
-        do
-            n = ::send(c.fd, bytes, length, MSG_DONTWAIT | MSG_NOSIGNAL);
-        while (n < 0 && errno == EINTR);
-        if (n == static_cast<ssize_t>(length)) {
-            if (kind == Kind::Delivery)
-                ++m_delivered;
-            return true;
-        }
-        if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-            markClosing(c);
+    if (c.own.empty()) {
+        bool sent = false;
+        if (!trySend(c, bytes, length, sent))
             return false;
-        }
+        if (sent)
+            return true;
     }
     if (kind != Kind::Always && !hasRoom(c, length)) {
         countDrop(c, kind);
         return false;
     }
-    c.out.push_back(Packet {std::vector<uint8_t>(bytes, bytes + length), kind});
+    noteWaiting(c);
+    c.own.push_back(Packet {std::vector<uint8_t>(bytes, bytes + length), kind});
     if (kind != Kind::Always)
         ++c.queued;
     c.queuedBytes += length;
@@ -308,6 +415,132 @@ bool Relay::sendTo(Client& c, const uint8_t* bytes, size_t length, Kind kind)
 bool Relay::hasRoom(const Client& c, size_t length)
 {
     return c.queued < kQueueLimit && c.queuedBytes + length <= kQueueByteLimit;
+}
+
+bool Relay::laneHasRoom(Client& to, uint64_t sender, size_t length)
+{
+    if (!hasRoom(to, length))
+        return false;
+    auto it = to.lanes.find(sender);
+    return it == to.lanes.end() || it->second.size() < kLaneLimit;
+}
+
+// Taken nothing for kStuckMs while something waited for it.
+bool Relay::stuck(const Client& c, Clock::time_point now) const
+{
+    return waiting(c) && now - c.lastTaken >= std::chrono::milliseconds(kStuckMs);
+}
+
+// Called before something is queued for `c`: the time it has to take it counts from now.
+void Relay::noteWaiting(Client& c)
+{
+    if (!waiting(c))
+        c.lastTaken = Clock::now();
+}
+
+void Relay::hold(Client& from, Client& to, const uint8_t* bytes, size_t length)
+{
+    // A flood holds its sender back many times a second: one line in ten seconds tells of it.
+    const auto now = Clock::now();
+    if (from.heldLogged == Clock::time_point() || now - from.heldLogged >= std::chrono::seconds(10)) {
+        m_log.line("task 0x%08X held back: task 0x%08X takes its messages slower than they come", from.task,
+                   to.task);
+        from.heldLogged = now;
+    }
+    from.held = true;
+    from.heldPacket.assign(bytes, bytes + length);
+    from.heldFor = to.serial;
+    from.heldSince = now;
+    to.heldBack.push_back(from.serial);
+    m_holding.insert(to.serial);
+    ++m_heldBack;
+    updateEpoll(from);
+}
+
+// Lets the senders held back for `to` go on: their packet into its lane where there is room now, or dropped when
+// `to` is given up on (or gone) or the sender has been held back for kStuckMs.
+void Relay::releaseHeld(Client& to, bool giveUp, Clock::time_point now)
+{
+    std::vector<uint64_t> still;
+    std::vector<uint64_t> held;
+    held.swap(to.heldBack);
+    for (uint64_t serial : held) {
+        auto it = m_bySerial.find(serial);
+        if (it == m_bySerial.end() || !it->second->held || it->second->heldFor != to.serial)
+            continue;
+        Client& from = *it->second;
+        if (!giveUp && !to.closing && laneHasRoom(to, from.serial, from.heldPacket.size())) {
+            std::vector<uint8_t> packet;
+            packet.swap(from.heldPacket);
+            release(from, true);
+            deliver(from, to, packet.data(), packet.size());
+            handleUnread(from);
+        } else if (giveUp || to.closing || now - from.heldSince >= std::chrono::milliseconds(kStuckMs)) {
+            if (to.closing)
+                ++m_droppedUnknown;
+            else
+                countDrop(to, Kind::Delivery);
+            release(from, true);
+            handleUnread(from);
+        } else {
+            still.push_back(serial);
+        }
+    }
+    still.insert(still.end(), to.heldBack.begin(), to.heldBack.end());
+    to.heldBack.swap(still);
+    if (to.heldBack.empty())
+        m_holding.erase(to.serial);
+}
+
+void Relay::release(Client& from, bool drop)
+{
+    from.held = false;
+    if (drop)
+        std::vector<uint8_t>().swap(from.heldPacket);
+    from.heldFor = 0;
+    if (!from.closing)
+        updateEpoll(from);
+}
+
+void Relay::giveUpOnStuck()
+{
+    if (m_holding.empty())
+        return;
+    const auto now = Clock::now();
+    const std::vector<uint64_t> receivers(m_holding.begin(), m_holding.end());
+    for (uint64_t serial : receivers) {
+        auto it = m_bySerial.find(serial);
+        if (it == m_bySerial.end()) {
+            m_holding.erase(serial);
+            continue;
+        }
+        Client& to = *it->second;
+        releaseHeld(to, to.closing || stuck(to, now), now);
+    }
+}
+
+// How long epoll may wait: until the first receiver with senders held back for it would count as stuck, or the
+// first of those senders has been held back for kStuckMs.
+int Relay::stuckTimeoutMs() const
+{
+    if (m_holding.empty())
+        return -1;
+    const auto now = Clock::now();
+    const auto limit = std::chrono::milliseconds(kStuckMs);
+    auto soonest = now + limit;
+    for (uint64_t serial : m_holding) {
+        auto it = m_bySerial.find(serial);
+        if (it == m_bySerial.end())
+            return 0;
+        soonest = std::min(soonest, it->second->lastTaken + limit);
+        for (uint64_t sender : it->second->heldBack) {
+            auto from = m_bySerial.find(sender);
+            if (from != m_bySerial.end() && from->second->held)
+                soonest = std::min(soonest, from->second->heldSince + limit);
+        }
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(soonest - now).count() + 1;
+    return static_cast<int>(std::max<long long>(ms, 0));
 }
 
 void Relay::countDrop(Client& c, Kind kind)
@@ -329,28 +562,15 @@ void Relay::countDrop(Client& c, Kind kind)
 
 void Relay::flush(Client& c)
 {
-    while (!c.out.empty()) {
-        const Packet& p = c.out.front();
-        ssize_t n;
-        do
-            n = ::send(c.fd, p.bytes.data(), p.bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        while (n < 0 && errno == EINTR);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            break;
-        if (n != static_cast<ssize_t>(p.bytes.size())) {
-            markClosing(c);
-            return;
-        }
-        if (p.kind != Kind::Always)
-            --c.queued;
-        if (p.kind == Kind::Delivery)
-            ++m_delivered;
-        c.queuedBytes -= p.bytes.size();
-        c.out.pop_front();
-    }
+    if (flushOwn(c))
+        flushLanes(c);
+    if (c.closing)
+        return;
     if (c.noticesLost && hasRoom(c, kPresenceSize)) // what it missed goes before anything newer
         tellMissed(c, Kind::Notice);
-    if (!c.out.empty() || c.closing)
+    if (!c.heldBack.empty())
+        releaseHeld(c, false, Clock::now());
+    if (waiting(c) || c.closing)
         return;
     setWantOut(c, false);
     if (c.droppedRun != 0) {
@@ -366,15 +586,82 @@ void Relay::flush(Client& c)
     }
 }
 
+// True when every own packet went.
+bool Relay::flushOwn(Client& c)
+{
+    while (!c.own.empty()) {
+        const Packet& p = c.own.front();
+        bool sent = false;
+        if (!trySend(c, p.bytes.data(), p.bytes.size(), sent) || !sent)
+            return false;
+        c.lastTaken = Clock::now();
+        if (p.kind != Kind::Always)
+            --c.queued;
+        c.queuedBytes -= p.bytes.size();
+        c.own.pop_front();
+    }
+    return true;
+}
+
+// One delivery of each waiting sender in turn, while the socket holds less than its limit unread.
+void Relay::flushLanes(Client& c)
+{
+    while (!c.turns.empty()) {
+        if (unread(c) > c.sendLimit)
+            return;
+        const uint64_t sender = c.turns.front();
+        auto lane = c.lanes.find(sender);
+        if (lane == c.lanes.end() || lane->second.empty()) { // cannot happen: a turn is taken with its packet
+            c.turns.pop_front();
+            continue;
+        }
+        const std::vector<uint8_t>& p = lane->second.front();
+        bool sent = false;
+        if (!trySend(c, p.data(), p.size(), sent) || !sent)
+            return;
+        ++m_delivered;
+        c.lastTaken = Clock::now();
+        --c.queued;
+        c.queuedBytes -= p.size();
+        lane->second.pop_front();
+        c.turns.pop_front();
+        if (lane->second.empty())
+            c.lanes.erase(lane);
+        else
+            c.turns.push_back(sender);
+    }
+}
+
+// Bytes the client has not yet read from its socket.
+size_t Relay::unread(const Client& c) const
+{
+    int bytes = 0;
+    if (::ioctl(c.fd, SIOCOUTQ, &bytes) != 0 || bytes < 0)
+        return 0;
+    return static_cast<size_t>(bytes);
+}
+
+// Reading stops while the client is held back; writing is watched while something waits for it.
+void Relay::updateEpoll(Client& c)
+{
+    if (c.closing)
+        return;
+    epoll_event ev {};
+    ev.events = (c.held ? 0u : static_cast<uint32_t>(EPOLLIN)) | (c.wantOut ? static_cast<uint32_t>(EPOLLOUT) : 0u);
+    ev.data.fd = c.fd;
+    if (c.inEpoll) {
+        ::epoll_ctl(m_epollFd, EPOLL_CTL_MOD, c.fd, &ev);
+    } else if (!c.held) {
+        c.inEpoll = ::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, c.fd, &ev) == 0;
+    }
+}
+
 void Relay::setWantOut(Client& c, bool want)
 {
     if (c.wantOut == want)
         return;
-    epoll_event ev {};
-    ev.events = EPOLLIN | (want ? EPOLLOUT : 0u);
-    ev.data.fd = c.fd;
-    ::epoll_ctl(m_epollFd, EPOLL_CTL_MOD, c.fd, &ev);
     c.wantOut = want;
+    updateEpoll(c);
 }
 
 void Relay::answer(Client& c, uint32_t op, uint32_t value)
@@ -384,7 +671,7 @@ void Relay::answer(Client& c, uint32_t op, uint32_t value)
         tellMissed(c, Kind::Always);
     uint8_t packet[kPacketHeaderSize];
     putHeader(packet, op, value);
-    sendTo(c, packet, sizeof packet, Kind::Always);
+    sendOwn(c, packet, sizeof packet, Kind::Always);
 }
 
 void Relay::presence(Client& c, uint32_t task, bool connected, Kind kind)
@@ -394,7 +681,7 @@ void Relay::presence(Client& c, uint32_t task, bool connected, Kind kind)
     uint8_t packet[kPresenceSize];
     putHeader(packet, kOpPresence, task);
     put32(packet + kPacketHeaderSize, connected ? 1 : 0);
-    if (!sendTo(c, packet, sizeof packet, kind))
+    if (!sendOwn(c, packet, sizeof packet, kind))
         return;
     if (connected)
         c.known.insert(task);
@@ -447,12 +734,17 @@ void Relay::unregister(Client& c)
 void Relay::closeMarked()
 {
     // Telling the others may find more dead connections; they join the list.
-    for (size_t i = 0; i < m_closing.size(); ++i)
+    for (size_t i = 0; i < m_closing.size(); ++i) {
         unregister(*m_closing[i]);
+        releaseHeld(*m_closing[i], true, Clock::now()); // who waited to send to it goes on
+    }
     for (Client* c : m_closing) {
         const int fd = c->fd;
-        ::epoll_ctl(m_epollFd, EPOLL_CTL_DEL, fd, nullptr);
+        if (c->inEpoll)
+            ::epoll_ctl(m_epollFd, EPOLL_CTL_DEL, fd, nullptr);
         ::close(fd);
+        m_holding.erase(c->serial);
+        m_bySerial.erase(c->serial);
         m_clients.erase(fd);
     }
     m_closing.clear();

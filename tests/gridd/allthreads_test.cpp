@@ -1,4 +1,4 @@
-// Every long-running thread of the daemon at once, as the daemon runs them: the link's wait and receive threads
+// Every long-running thread of the daemon at once, as the daemon runs them: the link's wait thread
 // with the relay as a process, the change worker, the periodic task with its power-up (which starts the
 // picture-send thread and the FPGA report thread), under load: PC clients reading and writing through the relay
 // from their own threads, input reports from the FPGA, a picture sent over the picture registers. Every request is

@@ -2,11 +2,16 @@
 // and by the register blocks through the real receive path: what reaches the FPGA, the clock chip, the flash, the
 // panel and the change flags that PC software polls.
 
+#include "commandrunner.h"
 #include "data_imagequality.h"
+#include "mcuprocessthread.h"
 #include "registermap.h"
 #include "windows_fixture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -227,7 +232,9 @@ TEST_F(OutputHandlers, UnchangedPreviewIsAppliedOnlyOnce)
 
 TEST_F(OutputHandlers, UnchangedPreviewWithoutThePreviewLayoutIsAppliedAgain)
 {
+    // Each applied before the next is queued: a queued one would be replaced by the second.
     post(OutResParaKey, resolution(1, 1280, 720, 6000));
+    runChanges();
     post(OutResParaKey, resolution(1, 1280, 720, 6000));
     runChanges();
     EXPECT_EQ(2u, writesAt(kTimingBlock1).size());
@@ -245,6 +252,45 @@ TEST_F(OutputHandlers, BypassReportsTheOutputSettingsBeforeTheOutputChanges)
     EXPECT_EQ(zorv::reg::kBypassResolutionReport, regs[0]);
     const auto flagAt = std::find(regs.begin(), regs.end(), zorv::reg::kPreviewOutputFlagReport);
     EXPECT_NE(regs.end(), flagAt);
+}
+
+// The handler pushes the output record out to the flash ("sync") with the model lock given up, as it waits for the
+// clock chip: a register read from PC software is answered while the storage takes its time.
+TEST_F(OutputHandlers, ARegisterReadIsAnsweredWhileTheOutputChangeWaitsForTheStorage)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool syncing = false;
+    bool released = false;
+    zorv::setCommandRunner([&](const std::vector<std::string>& argv) {
+        if (argv.empty() || argv[0] != "sync")
+            return zorv::runCommandDirect(argv);
+        std::unique_lock<std::mutex> lock(mutex);
+        syncing = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(3), [&] { return released; });
+        return zorv::CommandResult {0, ""};
+    });
+    McuIProcessThread* worker = McuIProcessThread::instance();
+    ASSERT_EQ(0, worker->Init());
+    post(OutResParaKey, resolution(1, 1280, 720, 6000));
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return syncing; }));
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    const Answer a = request(readFrame(1, kOut + 0x1401, 6));
+    const auto took = std::chrono::steady_clock::now() - begin;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(worker->WaitIdle(30000));
+    worker->StopAndJoin();
+    zorv::setCommandRunner(nullptr);
+    EXPECT_EQ(0, a.ack);
+    EXPECT_LT(took, std::chrono::seconds(1)) << "the read waited for the storage";
 }
 
 struct RefusedRate {
@@ -282,6 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, OutputRateRefused,
 TEST_F(OutputHandlers, RatesAtTheLimitsAreTimed)
 {
     post(OutResParaKey, resolution(1, 1280, 720, 2400));
+    runChanges();
     post(OutResParaKey, resolution(1, 800, 600, 12000));
     runChanges();
     EXPECT_EQ(2u, writesAt(kTimingBlock1).size());

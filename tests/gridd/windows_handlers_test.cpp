@@ -163,6 +163,47 @@ TEST_F(WindowChanges, TheWindowCountStaysBetweenZeroAndTheSlots)
     EXPECT_EQ(3, layer()->WindowParaReg.WinTotal);
 }
 
+// Whole windows and switches queued faster than the worker applies them: each later one replaces the queued one of
+// its window, and the record ends as applying every one in turn leaves it, the window count too.
+TEST_F(WindowChanges, ReplacedWholeWindowsLeaveTheRecordAsAppliedInTurn)
+{
+    struct Step {
+        int32_t key;
+        uint8_t window;
+        uint8_t on;
+        int32_t x;
+    };
+    const Step steps[] = {
+        {WindowAllParaKey, 1, 1, 10}, {WindowAllParaKey, 1, 1, 20}, {WindowAllParaKey, 1, 1, 30},
+        {WindowSwitchParaKey, 2, 0, 0}, {WindowAllParaKey, 1, 0, 40}, {WindowAllParaKey, 1, 0, 50},
+        {WindowAllParaKey, 1, 0, 60},  {WindowAllParaKey, 1, 0, 70}, {WindowSwitchParaKey, 2, 1, 0},
+        {WindowAllParaKey, 1, 1, 80},
+    };
+    const auto queueStep = [this](const Step& s) {
+        if (s.key == WindowSwitchParaKey) {
+            post(s.key, _WindowSwitchPara_T {s.window, s.on});
+        } else {
+            WinVal_T w = win(s.window);
+            w.Switch = s.on;
+            w.WinStartX = s.x;
+            post(s.key, w);
+        }
+    };
+    const WindowPara_T before = layer()->WindowParaReg;
+    for (const Step& s : steps) {
+        queueStep(s);
+        ASSERT_EQ(1, runChanges());
+    }
+    const Bytes inTurn = bytesOf(layer()->WindowParaReg);
+
+    layer()->WindowParaReg = before;
+    for (const Step& s : steps)
+        queueStep(s);
+    EXPECT_LT(runChanges(), static_cast<int>(std::size(steps)));
+    EXPECT_EQ(inTurn, bytesOf(layer()->WindowParaReg));
+    EXPECT_EQ(inTurn, flash(zorv::kFlashWorkingSceneWindows, sizeof(WindowPara_T)));
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Priorities.
 

@@ -69,7 +69,7 @@ protected:
         WindowsFixture::TearDown();
     }
 
-    // Delivers a request as the receive thread would and returns the answer to the PC, with how long it took.
+    // Delivers a request as the wait thread would and returns the answer to the PC, with how long it took.
     Answer timedRequest(const Bytes& frame, Clock::duration& took)
     {
         clearSent();

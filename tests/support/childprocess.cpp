@@ -83,6 +83,12 @@ ChildProcess::~ChildProcess() { stop(); }
 bool ChildProcess::start(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& env)
 {
+    return startLogged(program, args, env, m_output);
+}
+
+bool ChildProcess::startLogged(const std::string& program, const std::vector<std::string>& args,
+                               const std::vector<std::string>& env, const std::string& outputPath)
+{
     if (m_pid > 0 && running())
         return false;
     std::vector<std::string> argv = emulatorWords();
@@ -92,16 +98,16 @@ bool ChildProcess::start(const std::string& program, const std::vector<std::stri
     std::vector<char*> argvp = pointers(argv);
     std::vector<char*> envp = pointers(envStrings);
     posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    if (!m_output.empty()) {
-        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                           0644);
-        ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_init(&actions);
+    if (!outputPath.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
     pid_t pid = -1;
-    const int spawned = ::posix_spawnp(&pid, argvp[0], &actions, nullptr, argvp.data(), envp.data());
-    ::posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const int r = ::posix_spawnp(&pid, argvp[0], &actions, nullptr, argvp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (r != 0)
         return false;
     m_pid = pid;
     m_status = -1;

@@ -21,6 +21,9 @@ public:
     // process's environment. False when it could not be started or one is already running.
     bool start(const std::string& program, const std::vector<std::string>& args = {},
                const std::vector<std::string>& env = {});
+    // The same, with the child's standard output and error appended to the file `outputPath`.
+    bool startLogged(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env, const std::string& outputPath);
 
     // The next start sends the child's standard output and error to the end of `path` (empty: they stay this
     // process's).

@@ -7,6 +7,7 @@
 #include "ipcheader.h"
 #include "zorv_board.h"
 #include "zorv_fpga.h"
+#include "zorv_netinfo.h"
 
 #include <chrono>
 #include <csignal>
@@ -131,10 +132,19 @@ TEST_F(DevsimPrepare, AUsedRootIsMadeFreshAgain)
     ASSERT_TRUE(writeFile(m_sim.at("/dev/keypad0"), "not a FIFO"));
     ASSERT_TRUE(writeFile(m_sim.at("/usr/zorv/etc/fpx/config/fpx_EN.qm"), "spoilt"));
     ASSERT_TRUE(writeFile(m_sim.at("/etc/init.d/flag_fpgaload"), ""));
+    // The panel's: a started panel is no new device.
+    const char* const panelFiles[] = {"/usr/zorv/etc/fpx/config/config.xml",
+                                      "/usr/zorv/etc/fpx/config/config_backup.xml",
+                                      "/usr/zorv/etc/fpx/config/config_factory.xml", "/etc/init.d/flag_fpxspi",
+                                      "/etc/init.d/flag_fpgaspi", "/var/sim/panel.png", "/var/sim/panel.txt"};
+    for (const char* f : panelFiles)
+        ASSERT_TRUE(writeFile(m_sim.at(f), "old"));
 
     ASSERT_EQ(0, m_sim.devsim({"prepare"}).status);
     expectFactoryFiles();
     EXPECT_FALSE(fileExists(m_sim.at("/etc/init.d/flag_fpgaload")));
+    for (const char* f : panelFiles)
+        EXPECT_FALSE(fileExists(m_sim.at(f))) << f;
     EXPECT_FALSE(fileExists(m_sim.at("/var/fpga/dev0.bin")));
     EXPECT_FALSE(fileExists(m_sim.at("/var/sim/panel.log")));
     EXPECT_FALSE(fileExists(m_sim.at("/var/sim/leds.log")));
@@ -142,14 +152,22 @@ TEST_F(DevsimPrepare, AUsedRootIsMadeFreshAgain)
     EXPECT_FALSE(fileExists(m_sim.at("/var/sim/httpapi.log")));
 }
 
-TEST_F(DevsimPrepare, TheFlagFileIsCreatedOnRequestAndRemovedAgain)
+TEST_F(DevsimPrepare, TheFlagFilesAreCreatedOnRequestAndRemovedAgain)
 {
-    ASSERT_EQ(0, m_sim.devsim({"prepare", "--flag-fpgaload"}).status);
+    for (const std::string flag : {"fpgaload", "fpgaspi"}) {
+        const std::string path = m_sim.at("/etc/init.d/flag_" + flag);
+        ASSERT_EQ(0, m_sim.devsim({"prepare"}).status);
+        EXPECT_FALSE(fileExists(path));
+        ASSERT_EQ(0, m_sim.devsim({"prepare", "--flag-" + flag}).status);
+        EXPECT_TRUE(fileExists(path));
+        ASSERT_EQ(0, m_sim.devsim({"flag-" + flag, "--remove"}).status);
+        EXPECT_FALSE(fileExists(path));
+        ASSERT_EQ(0, m_sim.devsim({"flag-" + flag}).status);
+        EXPECT_TRUE(fileExists(path));
+    }
+    ASSERT_EQ(0, m_sim.devsim({"prepare", "--flag-fpgaload", "--flag-fpgaspi"}).status);
     EXPECT_TRUE(fileExists(m_sim.at("/etc/init.d/flag_fpgaload")));
-    ASSERT_EQ(0, m_sim.devsim({"flag-fpgaload", "--remove"}).status);
-    EXPECT_FALSE(fileExists(m_sim.at("/etc/init.d/flag_fpgaload")));
-    ASSERT_EQ(0, m_sim.devsim({"flag-fpgaload"}).status);
-    EXPECT_TRUE(fileExists(m_sim.at("/etc/init.d/flag_fpgaload")));
+    EXPECT_TRUE(fileExists(m_sim.at("/etc/init.d/flag_fpgaspi")));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -453,6 +471,46 @@ TEST_F(DevsimServe, ARoleHeldByAnotherProcessIsNotTakenOver)
     EXPECT_TRUE(first.running());
     EXPECT_TRUE(fileExists(m_sim.at("/run/devsim-panel.ready")));
     EXPECT_EQ(2, m_sim.devsim({"serve", "--role", "display"}).status);
+}
+
+TEST_F(DevsimServe, WithoutThePanelOnlyPlinthdIsPlayedAndThePanelsTaskStaysFree)
+{
+    ChildProcess devsim;
+    ASSERT_TRUE(devsim.start(ZORV_DEVSIM_PATH, {"--root", m_sim.path(), "serve", "--no-panel", "--quiet"}));
+    ASSERT_TRUE(devsim.waitForPath(m_sim.at("/run/devsim-plinthd.ready"), 20s));
+    EXPECT_FALSE(fileExists(m_sim.at("/run/devsim-panel.ready")));
+    Party panel;
+    EXPECT_EQ(0, panel.start(fullTaskId(0, kTaskFpx))); // the panel program takes it
+    EXPECT_EQ(0, panel.client().isConnected(fullTaskId(0, kTaskPlinthd)));
+    EXPECT_EQ(2, m_sim.devsim({"serve", "--no-panel", "--role", "panel"}).status);
+}
+
+TEST(DevsimLink, PlugsAndPullsThePcLinksThePanelPolls)
+{
+    SimRoot sim;
+    ASSERT_EQ(0, sim.devsim({"prepare"}).status);
+    const struct {
+        std::vector<std::string> args;
+        int usb;
+        int eth;
+        int priority;
+    } steps[] = {
+        {{"link", "usb", "1"}, 1, get_eth1_status(), get_pc_connect_priority()},
+        {{"link", "eth1", "0"}, 1, 0, get_pc_connect_priority()},
+        {{"link", "priority", "0"}, 1, 0, 0},
+        {{"link", "usb", "0"}, 0, 0, 0},
+        {{"link", "eth1", "1"}, 0, 1, 0},
+        {{"link", "priority", "1"}, 0, 1, 1},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(0, sim.devsim(step.args).status) << step.args[1];
+        EXPECT_EQ(step.usb, get_usb_otg_status()) << step.args[1];
+        EXPECT_EQ(step.eth, get_eth1_status() != 0 ? 1 : 0) << step.args[1];
+        EXPECT_EQ(step.priority, get_pc_connect_priority()) << step.args[1];
+    }
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string> {"link", "usb"}, {"link", "usb", "2"}, {"link", "wifi", "1"}, {"link"}})
+        EXPECT_EQ(2, sim.devsim(bad).status);
 }
 
 TEST(DevsimServeFailures, WithoutARelayServeGivesUpAfterItsWait)

@@ -95,7 +95,7 @@ TEST_F(HandlerWaits, TwentyWholeWindowWritesAndTheReadsAfterThemAreAnsweredAtOnc
     ASSERT_EQ(48u, current.data.size());
 
     // Window 1 moved 20 times, each further right than it was, sent back to back with a read behind them; every
-    // handler waits 200 ms for the mosaic.
+    // handler waits 200 ms for the mosaic, and a later write replaces the one still queued.
     ASSERT_LT(i32At(current.data, 5), 1000);
     std::vector<uint8_t> window = current.data;
     window[1] = 1; // WinNo: the window the block replaces
@@ -119,7 +119,8 @@ TEST_F(HandlerWaits, TwentyWholeWindowWritesAndTheReadsAfterThemAreAnsweredAtOnc
     EXPECT_LT(ms(behind.took), ms(answerBound())) << "the read behind the writes waited for their handlers (ms)";
 
     // Reads while the worker applies them, in order, and after the last one.
-    const auto deadline = Clock::now() + 60s;
+    const auto applying = Clock::now();
+    const auto deadline = applying + 60s;
     int32_t last = -1;
     int reads = 0;
     while (last != 1160 && Clock::now() < deadline) {
@@ -133,7 +134,8 @@ TEST_F(HandlerWaits, TwentyWholeWindowWritesAndTheReadsAfterThemAreAnsweredAtOnc
         last = x;
     }
     EXPECT_EQ(1160, last) << "the last write was applied";
-    EXPECT_LE(5, reads) << "reads answered while the writes were applied";
+    // Not twenty handler runs of 200 ms each: the first, and the last in place of the rest.
+    EXPECT_LT(Clock::now() - applying, 2s) << "the writes were applied one by one";
 }
 
 TEST_F(HandlerWaits, AReadDuringASourceTransitionIsAnsweredAtOnceWithWholeRecords)

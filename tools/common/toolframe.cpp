@@ -130,44 +130,66 @@ std::vector<uint8_t> ipcMessage(uint32_t uiid, uint16_t largeLabel, uint16_t sma
     return m;
 }
 
-std::string describeMessage(const uint8_t* message, size_t length)
+// The daemon's panel copies and reports pass here once each: the line is built in place, without temporaries.
+void appendMessage(std::string& line, const uint8_t* message, size_t length)
 {
-    if (message == nullptr || length < kIpcHeaderSize)
-        return "malformed bytes=" + std::to_string(length);
+    char text[160];
+    if (message == nullptr || length < kIpcHeaderSize) {
+        std::snprintf(text, sizeof text, "malformed bytes=%zu", length);
+        line += text;
+        return;
+    }
     const ipcHeaderInfo h = decodeIpcHeader(message);
     const uint8_t* payload = message + kIpcHeaderSize;
     size_t payloadLength = length - kIpcHeaderSize;
     if (h.payloadLength < payloadLength)
         payloadLength = h.payloadLength;
 
-    char head[96];
-    std::snprintf(head, sizeof head, "from=0x%08X label=%u/%u bytes=%zu", h.uiid, h.largeLabel, h.smallLabel,
+    std::snprintf(text, sizeof text, "from=0x%08X label=%u/%u bytes=%zu", h.uiid, h.largeLabel, h.smallLabel,
                   payloadLength);
-    std::string line = head;
-    DecodedFrame d;
-    if (h.largeLabel != kLabelThirdProto || !decodeFrame(payload, payloadLength, d))
-        return line + " payload=" + toHex(payload, payloadLength);
+    line += text;
+    if (h.largeLabel != kLabelThirdProto || payloadLength < kFrameOverhead) {
+        line += " payload=";
+        appendHex(line, payload, payloadLength);
+        return;
+    }
+    // The fields as decodeFrame reads them.
+    const uint16_t dataLength = get16(payload + kFrameOffLength);
+    const size_t carried = payloadLength - kFrameOverhead;
+    const size_t take = carried < dataLength ? carried : dataLength;
+    const bool checkOk =
+        frameCheckValue(payload + kFrameCheckStart, payloadLength - 4) == get16(payload + payloadLength - 2);
+    std::snprintf(text, sizeof text, " header=%02x%02x ack=%u code=%u register=0x%08X datalen=%u data=", payload[0],
+                  payload[1], payload[kFrameOffAck], payload[kFrameOffCode], get32(payload + kFrameOffRegister),
+                  dataLength);
+    line += text;
+    appendHex(line, payload + kFrameDataOffset, take);
+    line += checkOk ? " check=ok frame=" : " check=bad frame=";
+    appendHex(line, payload, payloadLength);
+}
 
-    const Frame& f = d.frame;
-    char fields[160];
-    std::snprintf(fields, sizeof fields, " header=%02x%02x ack=%u code=%u register=0x%08X datalen=%u", f.header0,
-                  f.header1, f.ack, f.code, f.registerAddress, f.dataLength);
-    line += fields;
-    line += " data=" + toHex(f.data);
-    line += d.checkOk ? " check=ok" : " check=bad";
-    line += " frame=" + toHex(payload, payloadLength);
+std::string describeMessage(const uint8_t* message, size_t length)
+{
+    std::string line;
+    appendMessage(line, message, length);
     return line;
+}
+
+void appendHex(std::string& text, const uint8_t* bytes, size_t length)
+{
+    static const char digits[] = "0123456789abcdef";
+    const size_t at = text.size();
+    text.resize(at + 2 * length);
+    for (size_t i = 0; i < length; ++i) {
+        text[at + 2 * i] = digits[bytes[i] >> 4];
+        text[at + 2 * i + 1] = digits[bytes[i] & 0x0F];
+    }
 }
 
 std::string toHex(const uint8_t* bytes, size_t length)
 {
-    static const char digits[] = "0123456789abcdef";
     std::string text;
-    text.reserve(length * 2);
-    for (size_t i = 0; i < length; ++i) {
-        text.push_back(digits[bytes[i] >> 4]);
-        text.push_back(digits[bytes[i] & 0x0F]);
-    }
+    appendHex(text, bytes, length);
     return text;
 }
 

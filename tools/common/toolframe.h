@@ -59,9 +59,12 @@ std::vector<uint8_t> ipcMessage(uint32_t uiid, uint16_t largeLabel, uint16_t sma
 //   frame=aa550000...
 // Messages that are no frame (another large label, or too short) show "payload=<hex>" after the byte count.
 std::string describeMessage(const uint8_t* message, size_t length);
+// The same line appended to `line`.
+void appendMessage(std::string& line, const uint8_t* message, size_t length);
 
 // Lower-case hex without separators.
 std::string toHex(const uint8_t* bytes, size_t length);
+void appendHex(std::string& text, const uint8_t* bytes, size_t length);
 inline std::string toHex(const std::vector<uint8_t>& bytes) { return toHex(bytes.data(), bytes.size()); }
 
 // Hex text to bytes: pairs of hex digits, optionally prefixed "0x" and separated by blanks, ':' or ','. False for

@@ -20,6 +20,8 @@ namespace zorv::devsim {
 namespace {
 
 const char* const kFlagFile = "/etc/init.d/flag_fpgaload";
+// The platform's answer to the panel's "/etc/init.d/flag_fpxspi": the panel's start-up waits for it.
+const char* const kFlagFpgaSpi = "/etc/init.d/flag_fpgaspi";
 
 // State of an earlier run that a fresh device does not have. The flash image is erased in place instead, and the
 // files the defaults replace are rewritten by their libraries.
@@ -28,6 +30,10 @@ const char* const kStaleFiles[] = {
     "/var/fpga/writes.log", "/var/sim/boards.log",  "/var/sim/clock.log",   "/var/sim/commands.log",
     "/var/sim/clock.offset", "/var/sim/panel.log",  "/var/sim/plinthd.log", "/var/sim/leds.log",
     "/var/sim/leds.state",  "/var/sim/httpapi.log",
+    // The panel's: its item files (a fresh device starts with the language question), its start flags, its picture.
+    "/usr/zorv/etc/fpx/config/config.xml", "/usr/zorv/etc/fpx/config/config_backup.xml",
+    "/usr/zorv/etc/fpx/config/config_factory.xml", "/etc/init.d/flag_fpxspi", "/etc/init.d/flag_fpgaspi",
+    "/var/sim/panel.png", "/var/sim/panel.txt",
 };
 
 // Where the panel looks for its translations.
@@ -83,11 +89,13 @@ bool checkRoot(std::string& error)
     return true;
 }
 
-bool setFlagFpgaLoad(bool present, std::string& error)
+namespace {
+
+bool setFlag(const char* flag, bool present, std::string& error)
 {
     if (!checkRoot(error))
         return false;
-    const std::string path = devicePath(kFlagFile);
+    const std::string path = devicePath(flag);
     if (!present)
         return removeIfThere(path, error);
     if (!makeDirs(devicePath("/etc/init.d"), 0755)) {
@@ -103,7 +111,13 @@ bool setFlagFpgaLoad(bool present, std::string& error)
     return true;
 }
 
-bool prepareRoot(bool flagFpgaLoad, std::string& error)
+} // namespace
+
+bool setFlagFpgaLoad(bool present, std::string& error) { return setFlag(kFlagFile, present, error); }
+
+bool setFlagFpgaSpi(bool present, std::string& error) { return setFlag(kFlagFpgaSpi, present, error); }
+
+bool prepareRoot(bool flagFpgaLoad, bool flagFpgaSpi, std::string& error)
 {
     if (!checkRoot(error))
         return false;
@@ -139,7 +153,7 @@ bool prepareRoot(bool flagFpgaLoad, std::string& error)
     }
     if (!makeKeypadFifo(error) || !installEmbeddedFiles(error))
         return false;
-    return setFlagFpgaLoad(flagFpgaLoad, error);
+    return setFlagFpgaLoad(flagFpgaLoad, error) && setFlagFpgaSpi(flagFpgaSpi, error);
 }
 
 } // namespace zorv::devsim

@@ -10,6 +10,7 @@
 
 #include "ipcheader.h"
 #include "qipc.h"
+#include "zorv_netinfo.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +34,9 @@ constexpr uint32_t kBoardReportTask = 0x0B1200;
 
 const char* const kUsage =
     "usage: zorv-devsim [--root DIR] COMMAND ...\n"
-    "  prepare [--flag-fpgaload]        make DIR a fresh device root\n"
+    "  prepare [--flag-fpgaload] [--flag-fpgaspi]  make DIR a fresh device root\n"
     "  flag-fpgaload [--remove]         create (remove) /etc/init.d/flag_fpgaload\n"
+    "  flag-fpgaspi [--remove]          create (remove) /etc/init.d/flag_fpgaspi, which the panel waits for\n"
     "  signal INPUT WIDTH HEIGHT PERIOD_US [--state N] [--interlaced] [--no-report] [--wait MS]\n"
     "  signal INPUT off [--no-report] [--wait MS]\n"
     "  signal INPUT genlock CYCLE NUM PHASE [--stable N] [--en N] [--no-report] [--wait MS]\n"
@@ -42,11 +44,14 @@ const char* const kUsage =
     "                                   or what genlock measures with INPUT as its reference\n"
     "  board-report ID [NAME=VALUE ...] [--task ID] [--wait MS]\n"
     "                                   send the input-board status report of board input ID to the daemon\n"
-    "  serve [--role panel|plinthd|all] [--wait MS] [--quiet]\n"
-    "                                   hold the panel stand-in and plinthd tasks, log what reaches them\n"
+    "  serve [--role panel|plinthd|all | --no-panel] [--wait MS] [--quiet]\n"
+    "                                   hold the panel stand-in and plinthd tasks, log what reaches them;\n"
+    "                                   --no-panel: plinthd alone, the panel program is the panel\n"
     "  key press|release CODE [--speed N]  one key record into the keypad /dev/keypad0\n"
     "  key hold CODE MS [--speed N]     the key pressed, held MS milliseconds, released\n"
-    "  key knob +N|-N [--speed N]       N steps of the knob, + turned right, - turned left\n";
+    "  key knob +N|-N [--speed N]       N steps of the knob, + turned right, - turned left\n"
+    "  link usb|eth1|priority 0|1       plug (1) or pull (0) the PC's USB or Ethernet cable; the preferred\n"
+    "                                   link of the PC connection (1 Ethernet, 0 USB)\n";
 
 int usage(const std::string& why)
 {
@@ -141,19 +146,19 @@ bool waitOption(const Args& args, uint32_t fallbackMs, std::chrono::milliseconds
 int cmdPrepare(const Args& args)
 {
     std::string error;
-    if (!onlyOptions(args, {"--flag-fpgaload"}, error) || !args.words.empty())
+    if (!onlyOptions(args, {"--flag-fpgaload", "--flag-fpgaspi"}, error) || !args.words.empty())
         return usage(error);
-    if (!prepareRoot(args.has("--flag-fpgaload"), error))
+    if (!prepareRoot(args.has("--flag-fpgaload"), args.has("--flag-fpgaspi"), error))
         return failed(error);
     return kExitOk;
 }
 
-int cmdFlag(const Args& args)
+int cmdFlag(const Args& args, bool (*set)(bool, std::string&))
 {
     std::string error;
     if (!onlyOptions(args, {"--remove"}, error) || !args.words.empty())
         return usage(error);
-    if (!setFlagFpgaLoad(!args.has("--remove"), error))
+    if (!set(!args.has("--remove"), error))
         return failed(error);
     return kExitOk;
 }
@@ -283,10 +288,13 @@ int cmdBoardReport(const Args& args)
 int cmdServe(const Args& args)
 {
     std::string error;
-    if (!onlyOptions(args, {"--role", "--wait", "--quiet"}, error) || !args.words.empty())
+    if (!onlyOptions(args, {"--role", "--wait", "--quiet", "--no-panel"}, error) || !args.words.empty())
         return usage(error);
+    if (args.has("--no-panel") && args.has("--role"))
+        return usage("--no-panel and --role exclude each other");
     std::vector<const PartyRole*> roles;
-    const std::string which = args.value("--role", "all");
+    // The panel program holds the panel's task itself.
+    const std::string which = args.has("--no-panel") ? "plinthd" : args.value("--role", "all");
     if (which == "all") {
         for (const PartyRole& r : partyRoles())
             roles.push_back(&r);
@@ -351,6 +359,31 @@ int cmdKey(const Args& args)
     return r;
 }
 
+// link usb|eth1|priority 0|1: the link state the panel's PC-connection watch polls.
+int cmdLink(const Args& args)
+{
+    std::string error;
+    if (!onlyOptions(args, {}, error))
+        return usage(error);
+    uint32_t value = 0;
+    if (args.words.size() != 2 || !parseNumber(args.words[1], 1, value))
+        return usage("link takes usb, eth1 or priority and 0 or 1");
+    const std::string& which = args.words[0];
+    const int v = static_cast<int>(value);
+    int result = -1;
+    if (which == "usb")
+        result = zorv_netinfo_set_link_state(v, get_eth1_status());
+    else if (which == "eth1")
+        result = zorv_netinfo_set_link_state(get_usb_otg_status(), v);
+    else if (which == "priority")
+        result = set_pc_connect_priority(v);
+    else
+        return usage("link takes usb, eth1 or priority, not " + which);
+    if (result != 0)
+        return failed("cannot store the link state under the root");
+    return kExitOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -379,7 +412,9 @@ int main(int argc, char** argv)
     if (command == "prepare")
         return cmdPrepare(args);
     if (command == "flag-fpgaload")
-        return cmdFlag(args);
+        return cmdFlag(args, &setFlagFpgaLoad);
+    if (command == "flag-fpgaspi")
+        return cmdFlag(args, &setFlagFpgaSpi);
     if (command == "signal")
         return cmdSignal(args);
     if (command == "board-report")
@@ -388,5 +423,7 @@ int main(int argc, char** argv)
         return cmdServe(args);
     if (command == "key")
         return cmdKey(args);
+    if (command == "link")
+        return cmdLink(args);
     return usage("unknown command " + command);
 }

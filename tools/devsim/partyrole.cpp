@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <sched.h>
 #include <sys/time.h>
 #include <thread>
 #include <unistd.h>
@@ -48,13 +49,37 @@ std::string timestamp()
     return text;
 }
 
+// The time stamp of a log line, appended: the date and time are formatted once a second, the milliseconds each time.
+void appendTimestamp(std::string& line)
+{
+    thread_local time_t second = -1;
+    thread_local char text[64] = {};
+    timeval tv {};
+    ::gettimeofday(&tv, nullptr);
+    if (tv.tv_sec != second) {
+        std::tm tm {};
+        second = tv.tv_sec;
+        ::localtime_r(&second, &tm);
+        std::snprintf(text, sizeof text, "[%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                      tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    }
+    char millis[16];
+    std::snprintf(millis, sizeof millis, ".%03d] ", static_cast<int>(tv.tv_usec / 1000));
+    line += text;
+    line += millis;
+}
+
 // Called on the role's wait thread for every message; the library takes the message back afterwards.
 int onMessage(__qsess_st*, void* context, void* message, unsigned int length)
 {
     auto* r = static_cast<RunningRole*>(context);
-    const std::string line =
-        timestamp() + r->role->name + " " + tools::describeMessage(static_cast<const uint8_t*>(message), length)
-        + "\n";
+    thread_local std::string line; // built in place: a panel copy of every request passes here
+    line.clear();
+    appendTimestamp(line);
+    line += r->role->name;
+    line += ' ';
+    tools::appendMessage(line, static_cast<const uint8_t*>(message), length);
+    line += '\n';
     // One write per line: lines of several processes on one file never mix.
     if (r->logFd >= 0 && ::write(r->logFd, line.data(), line.size()) < 0) {
         // a full disk loses the line, nothing else
@@ -140,6 +165,11 @@ std::string roleReadyPath(const PartyRole& role) { return devicePath("/run/devsi
 int serveRoles(const std::vector<const PartyRole*>& roles, std::chrono::milliseconds wait, bool echo,
                std::string& error)
 {
+    // The stand-ins log what they receive and answer nothing: woken by a message they wait for the processor
+    // instead of taking it from the daemon or the relay, so that they weigh on the timings they share a processor
+    // with by their work only. Every thread started from here is such a batch task too.
+    const sched_param batch {};
+    ::sched_setscheduler(0, SCHED_BATCH, &batch);
     // The stop signals are taken by sigwait below; every thread started from here inherits the mask.
     sigset_t stop;
     sigemptyset(&stop);

@@ -8,6 +8,8 @@ MsgThread::~MsgThread()
 {
     setStop(true);
     wait();
+    // QThread::wait may see the end of run() without a lock the thread sanitizer follows; this one it does.
+    std::lock_guard<std::mutex> lock(m_mutex);
 }
 
 bool MsgThread::stop() const
@@ -93,4 +95,6 @@ void MsgThread::run()
     }
     lock.unlock();
     emit doInfo(true);
+    // The last of run() under the lock the destructor takes.
+    lock.lock();
 }

@@ -383,7 +383,7 @@ void ParaProcess::ReportSteps::colourSpace(const BodyCall& call, int k)
     const auto slot = static_cast<unsigned char>(k);
     if (!Proto3rdReceiveParse::inputSourceCode.contains(slot))
         return;
-    const unsigned char code = Proto3rdReceiveParse::inputSourceCode.value(slot).sourceCode;
+    const unsigned char code = Proto3rdReceiveParse::inputSourceCode.value(slot).SourceCode;
     for (const Page& page : kPages) {
         for (int i = 0; i < page.count; ++i) {
             if (page.codes[i] == code) {

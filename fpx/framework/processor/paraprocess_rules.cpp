@@ -152,7 +152,7 @@ unsigned char ParaProcess::FindKeyByValue(unsigned char code)
 {
     const QMap<unsigned char, inputSource>& reported = Proto3rdReceiveParse::inputSourceCode;
     for (auto it = reported.cbegin(); it != reported.cend(); ++it) {
-        if (it->sourceCode == code)
+        if (it->SourceCode == code)
             return it.key();
     }
     return 255;

@@ -221,6 +221,13 @@ public:
             delete m_package;
         m_package = package;
     }
+    // Gives the package up to the caller.
+    PackageBase* releasePackage()
+    {
+        PackageBase* p = m_package;
+        m_package = nullptr;
+        return p;
+    }
     int wndHandle() const { return m_wndHandle; }
     void setWndHandle(int handle) { m_wndHandle = handle; }
 

@@ -5,9 +5,16 @@
 // daemon link. While the knob turns, image-quality, window-position and crop writes are coalesced: the first step
 // goes out at once, later steps on the same item are held and replace each other, and the third-protocol object's
 // send timer sends the newest.
+//
+// Handler results: 0 done (frames handed on, the package held back, or nothing to send), 1 no handler, 2 value
+// refused and nothing sent, 3 a frame refused by the link (or a value text the handler finds invalid). The bodies:
+// proto3rdsend.cpp (the table, the dispatch, the send helpers and the coalescing), proto3rdsend_qualitylayers.cpp
+// (input image quality and the window layers), proto3rdsend_pending.cpp (handlers not built yet).
 
 #include "zorvobject.h"
 
+#include <QByteArray>
+#include <QMap>
 #include <QMutex>
 
 namespace ZORV {
@@ -22,6 +29,25 @@ class PackageRequestWriteData;
 class PackageRequestReadData3rd;
 
 namespace ZORV {
+
+// Input cards of the per-input handlers.
+enum EnInputSourceCardNo : uint8_t {
+    CARD_HDMI1 = 0,
+    CARD_HDMI2 = 1,
+    CARD_DVI1 = 2,
+    CARD_DVI2 = 3,
+    CARD_SDI = 4,
+    CARD_OPT11 = 5,
+    CARD_OPT12 = 6,
+    CARD_MOSAIC = 7,
+};
+
+// Windows (layers) of the output screen.
+enum EnWindowIndex : uint8_t {
+    WINDOW_MAIN = 0,
+    WINDOW_PIP1 = 1,
+    WINDOW_PIP2 = 2,
+};
 
 // One row of the handler table: the item and the handler that turns its new value into frames.
 struct Function_cmd {
@@ -39,6 +65,8 @@ public:
     static constexpr int kNoHandler = 1;
     static constexpr int kRefused = 2;
     static constexpr int kSendFailed = 3;
+    // The send timer's interval once the sender has held a write back.
+    static constexpr int kHoldIntervalMs = 100;
 
     static Proto3rdSend* getInstance();
     static void deleteInstance();
@@ -48,19 +76,191 @@ public:
     // Runs the handler of `index` with `value`: its result, or 1 when the item has none.
     int HandleMenuValueChanged(ENUM_MenuIndex index, const QString& value);
 
-    // Serialises the package and queues its frame on the daemon link: 0, or 3 when the link refuses it.
+    // Serialises the package and queues its frame on the daemon link: 0, or 3 when the link refuses it. The caller
+    // keeps the package (the link copies the bytes).
     static int SendMsgFromCommunication(PackageRequestWriteData* package);
     static int SendRequstMsgFromCommunication(PackageRequestReadData3rd* package);
+
+    // Read requests that nothing sends: the three link states and the cabinet value; 0, or 2 when the link
+    // refuses one (the rest are then not sent).
+    static int GetNetLinkState(const QString& unused);
+    static int GetCabinetValue(const QString& unused);
+
+    // Input image quality: the value of one input card's item; coalesced while the knob turns.
+    static int BrightnessValueChanged(unsigned char card, const QString& value);
+    static int ContrastValueChanged(unsigned char card, const QString& value);
+    static int SaturationValueChanged(unsigned char card, const QString& value);
+    static int HueValueChanged(unsigned char card, const QString& value);
+    static int ColorRangeChanged(EnInputSourceCardNo card, const QString& value);
+    // Window layers: shown or hidden, position and size (coalesced), priority and transparency.
+    static int ScreenStatusValueChanged(EnWindowIndex window, const QString& value);
+    static int WindowValueChanged(EnWindowIndex window, const QString& value);
+    static int PriorityValueChanged(EnWindowIndex window, const QString& value);
+    static int LayerTransparentChange(EnWindowIndex window, const QString& value);
+
+    // The handlers of the table's rows, in the table's order.
+    static int AcceptLightNessChanged(const QString& value);
+    static int SolidifyScanner(const QString& value);
+    static int BoxRowSValueChanged(const QString& value);
+    static int BoxColumnsValueChanged(const QString& value);
+    static int ContainerCapacityValueChanged(const QString& value);
+    static int ScreenLineValueChanged(const QString& value);
+    static int AdvancedTurnOnSwitchValueChanged(const QString& value);
+    static int AdvancedTurnOnNetPortValueChanged(const QString& value);
+    static int AdvancedTurnOnApply(const QString& value);
+    static int ScannerMapping(const QString& value);
+    static int LoadBoxCFGFile(const QString& value);
+    static int EDIDApplyHTML1Submit(const QString& value);
+    static int EDIDApplyHTML2Submit(const QString& value);
+    static int EDIDApplyDVI1Submit(const QString& value);
+    static int EDIDApplyDVI2Submit(const QString& value);
+    static int BrightnessHDMI1ValueChanged(const QString& value);
+    static int BrightnessHDMI2ValueChanged(const QString& value);
+    static int BrightnessDVI1ValueChanged(const QString& value);
+    static int BrightnessDVI2ValueChanged(const QString& value);
+    static int BrightnessSDIValueChanged(const QString& value);
+    static int ContrastValueHDMI1Changed(const QString& value);
+    static int ContrastValueHDMI2Changed(const QString& value);
+    static int ContrastValueDVI1Changed(const QString& value);
+    static int ContrastValueDVI2Changed(const QString& value);
+    static int ContrastValueSDIChanged(const QString& value);
+    static int SaturationValueHDMI1Changed(const QString& value);
+    static int SaturationValueHDMI2Changed(const QString& value);
+    static int SaturationValueDVI1Changed(const QString& value);
+    static int SaturationValueDVI2Changed(const QString& value);
+    static int SaturationValueSDIChanged(const QString& value);
+    static int HueValueHDMI1Changed(const QString& value);
+    static int HueValueHDMI2Changed(const QString& value);
+    static int HueValueDVI1Changed(const QString& value);
+    static int HueValueDVI2Changed(const QString& value);
+    static int HueValueSDIChanged(const QString& value);
+    static int InQualityHDMI1Reset(const QString& value);
+    static int InQualityHDMI2Reset(const QString& value);
+    static int InQualityDVI1Reset(const QString& value);
+    static int InQualityDVI2Reset(const QString& value);
+    static int InQualitySDIReset(const QString& value);
+    static int ColorRangeHDMI1Changed(const QString& value);
+    static int ColorRangeHDMI2Changed(const QString& value);
+    static int ColorRangeDVI1Changed(const QString& value);
+    static int ColorRangeDVI2Changed(const QString& value);
+    static int InputMosaicParaChanged(const QString& value);
+    static int OSD_SwitchChanged(const QString& value);
+    static int OSD_ChoiceChanged(const QString& value);
+    static int OSD_HorStartChanged(const QString& value);
+    static int OSD_VerStartChanged(const QString& value);
+    static int OSD_PriorityChanged(const QString& value);
+    static int ScreenStatusValueMAINChanged(const QString& value);
+    static int ScreenStatusValuePIP1Changed(const QString& value);
+    static int ScreenStatusValuePIP2Changed(const QString& value);
+    static int InputSourceMAINChanged(const QString& value);
+    static int InputSourcePIP1Changed(const QString& value);
+    static int InputSourcePIP2Changed(const QString& value);
+    static int WindowValueMAINChanged(const QString& value);
+    static int WindowValuePIP1Changed(const QString& value);
+    static int WindowValuePIP2Changed(const QString& value);
+    static int PriorityMAINChanged(const QString& value);
+    static int PriorityPIP1Changed(const QString& value);
+    static int PriorityPIP2Changed(const QString& value);
+    static int LayerTransparentMAINChanged(const QString& value);
+    static int LayerTransparentPIP1Changed(const QString& value);
+    static int LayerTransparentPIP2Changed(const QString& value);
+    static int ScreenMAINInterceptionSwitchChanged(const QString& value);
+    static int ScreenPIP1InterceptionSwitchChanged(const QString& value);
+    static int ScreenPIP2InterceptionSwitchChanged(const QString& value);
+    static int InterceptionMAINHorWidthValueChanged(const QString& value);
+    static int InterceptionPIP1HorWidthValueChanged(const QString& value);
+    static int InterceptionPIP2HorWidthValueChanged(const QString& value);
+    static int InterceptionMAINVerHeightValueChanged(const QString& value);
+    static int InterceptionPIP1VerHeightValueChanged(const QString& value);
+    static int InterceptionPIP2VerHeightValueChanged(const QString& value);
+    static int InterceptionMAINHorStartPosValueChanged(const QString& value);
+    static int InterceptionPIP1HorStartPosValueChanged(const QString& value);
+    static int InterceptionPIP2HorStartPosValueChanged(const QString& value);
+    static int InterceptionMAINVerStartPosValueChanged(const QString& value);
+    static int InterceptionPIP1VerStartPosValueChanged(const QString& value);
+    static int InterceptionPIP2VerStartPosValueChanged(const QString& value);
+    static int OutRefreshRateChanged(const QString& value);
+    static int SceneSaveItem(const QString& value);
+    static int SceneLoadItem(const QString& value);
+    static int SceneDeleteItem(const QString& value);
+    static int SceneCopyItem(const QString& value);
+    static int MosaicSwitchChanged(const QString& value);
+    static int MosaicScreenChanged(const QString& value);
+    static int MosaicResetClick(const QString& value); // nothing to send
+    static int ScannerGammaChanged(const QString& value);
+    static int ColorTempRChanged(const QString& value);
+    static int ColorTempGChanged(const QString& value);
+    static int ColorTempBChanged(const QString& value);
+    static int SwitchEffectValueChanged(const QString& value);
+    static int SwitchTimeValueChanged(const QString& value);
+    static int ScreenNormalValueChanged(const QString& value);
+    static int ScreenFreezeValueChanged(const QString& value);
+    static int ScreenFTBValueChanged(const QString& value);
+    static int ScreenFTBTimeValueChanged(const QString& value);
+    static int TestPure(const QString& value);
+    static int TestGradient(const QString& value);
+    static int TestGrad(const QString& value);
+    static int TestBrightnesss(const QString& value);
+    static int TestSpace(const QString& value);
+    static int TestSpeed(const QString& value);
+    static int HotBackupChanged(const QString& value);
+    static int HdcpSwitchChanged(const QString& value);
+    static int LowLatencyChange(const QString& value);
+    static int HdmiOutputMode(const QString& value);
+    static int HdmiOutputResChange(const QString& value);
+    static int SynchronizationStatusValueChanged(const QString& value);
+    static int SynchronizationSourceChoiceValueChanged(const QString& value);
+    static int InputSourceHotBackupSwitch(const QString& value);
+    static int InputSourceHotBackupHDMI(const QString& value);
+    static int InputSourceHotBackupDVI(const QString& value);
+    static int InputSourceHotBackupMOSAIC(const QString& value);
+    static int _3DStatusChanged(const QString& value);
+    static int _3DSourceFormatChanged(const QString& value);
+    static int _3DEyePriorChanged(const QString& value);
+    static int _3DRightEyeStartChanged(const QString& value);
+    static int _3DSignalDelayTimeChanged(const QString& value);
+    static int _3DStartThirdEmitChanged(const QString& value);
+    static int AudioSettingSelect(const QString& value);
+    static int AudioSettingVolume(const QString& value);
+    static int AudioSettingInputsourceHDMI1(const QString& value);
+    static int AudioSettingInputsourceHDMI2(const QString& value);
+    static int AudioSettingInputsourceDVI1(const QString& value);
+    static int AudioSettingInputsourceDVI2(const QString& value);
+    static int AudioSettingInputsourceSDI(const QString& value);
+    static int AudioSettingInputsourceOPT11(const QString& value);
+    static int AudioSettingInputsourceOPT12(const QString& value);
+    static int AudioSettingInputsourceMOSAIC(const QString& value);
+    static int Opt2ModeChange(const QString& value);
+    static int SelfTest(const QString& value);
+    static int FactoryResetPitchOnSaveIp(const QString& value);
+    static int FactoryResetPitchOnSaveDate(const QString& value);
+    static int FactoryResetPitchOn(const QString& value);
+    static int CommunicationModeValueChanged(const QString& value);
+    static int NetworkModelChanged(const QString& value);
+    static int NetWorkApply(const QString& value);
+    static int ResetNetClick(const QString& value);
+    static int PhotoElectricityChange(const QString& value);
+    static int SendcardMode(const QString& value);
+    static int SendcardModeToSender(const QString& value);
+    static int MAINWindowChangedtoSend(const QString& value);
 
     static Proto3rdSend* m_pInstance;
     static QMutex m_lock;
     static CommunicationClientInterface* m_pCommunication;
     static Proto3rd* m_pInter;
     static ParaProcess* m_pParaProcess;
+    static const Function_cmd m_arrHander[];
+    static QMap<ENUM_MenuIndex, const Function_cmd*> m_mapMenuIndexAndHander;
     static ENUM_MenuIndex mSendIndexCur;
     static ENUM_MenuIndex mSendIndexLast;
     static bool mSendFlg;                       // a held-back package waits for the send timer
     static PackageRequestWriteData* mSendDate; // the held-back package, owned
+
+    // Sends `package` at once, or while a knob step repeats the item last coalesced, holds it for the send
+    // timer; takes the package over. 0, or 3 when the link refused an immediate send.
+    static int SendCoalesced(PackageRequestWriteData* package);
+    // Sends `package` at once and deletes it: 0, or 3 with "SendMsg Faild!".
+    static int SendNow(PackageRequestWriteData* package);
 
 private:
     Proto3rdSend();

@@ -1,47 +1,147 @@
+// Handlers of the table whose work the panel does not do yet: each logs, sends nothing and answers 1, as an item
+// without a handler does.
+
 #include "proto3rdsend.h"
 
 #include "pending.h"
 
 namespace ZORV {
 
-Proto3rdSend* Proto3rdSend::m_pInstance = nullptr;
-QMutex Proto3rdSend::m_lock;
-CommunicationClientInterface* Proto3rdSend::m_pCommunication = nullptr;
-Proto3rd* Proto3rdSend::m_pInter = nullptr;
-ParaProcess* Proto3rdSend::m_pParaProcess = nullptr;
-ENUM_MenuIndex Proto3rdSend::mSendIndexCur = static_cast<ENUM_MenuIndex>(0);
-ENUM_MenuIndex Proto3rdSend::mSendIndexLast = static_cast<ENUM_MenuIndex>(0);
-bool Proto3rdSend::mSendFlg = false;
-PackageRequestWriteData* Proto3rdSend::mSendDate = nullptr;
+#define FPX_PENDING_HANDLER(name)                                                                                 \
+    int Proto3rdSend::name(const QString&)                                                                        \
+    {                                                                                                             \
+        FPX_NOT_BUILT("Proto3rdSend::" #name);                                                                    \
+        return kNoHandler;                                                                                        \
+    }
 
-Proto3rdSend::Proto3rdSend() : ZorvObject(static_cast<ENUM_ObjectIndex>(3002), nullptr) {}
+FPX_PENDING_HANDLER(AcceptLightNessChanged)
+FPX_PENDING_HANDLER(SolidifyScanner)
+FPX_PENDING_HANDLER(BoxRowSValueChanged)
+FPX_PENDING_HANDLER(BoxColumnsValueChanged)
+FPX_PENDING_HANDLER(ContainerCapacityValueChanged)
+FPX_PENDING_HANDLER(ScreenLineValueChanged)
+FPX_PENDING_HANDLER(AdvancedTurnOnSwitchValueChanged)
+FPX_PENDING_HANDLER(AdvancedTurnOnNetPortValueChanged)
+FPX_PENDING_HANDLER(AdvancedTurnOnApply)
+FPX_PENDING_HANDLER(ScannerMapping)
+FPX_PENDING_HANDLER(LoadBoxCFGFile)
+FPX_PENDING_HANDLER(EDIDApplyHTML1Submit)
+FPX_PENDING_HANDLER(EDIDApplyHTML2Submit)
+FPX_PENDING_HANDLER(EDIDApplyDVI1Submit)
+FPX_PENDING_HANDLER(EDIDApplyDVI2Submit)
+FPX_PENDING_HANDLER(BrightnessHDMI1ValueChanged)
+FPX_PENDING_HANDLER(BrightnessHDMI2ValueChanged)
+FPX_PENDING_HANDLER(BrightnessDVI1ValueChanged)
+FPX_PENDING_HANDLER(BrightnessDVI2ValueChanged)
+FPX_PENDING_HANDLER(BrightnessSDIValueChanged)
+FPX_PENDING_HANDLER(ContrastValueHDMI1Changed)
+FPX_PENDING_HANDLER(ContrastValueHDMI2Changed)
+FPX_PENDING_HANDLER(ContrastValueDVI1Changed)
+FPX_PENDING_HANDLER(ContrastValueDVI2Changed)
+FPX_PENDING_HANDLER(ContrastValueSDIChanged)
+FPX_PENDING_HANDLER(SaturationValueHDMI1Changed)
+FPX_PENDING_HANDLER(SaturationValueHDMI2Changed)
+FPX_PENDING_HANDLER(SaturationValueDVI1Changed)
+FPX_PENDING_HANDLER(SaturationValueDVI2Changed)
+FPX_PENDING_HANDLER(SaturationValueSDIChanged)
+FPX_PENDING_HANDLER(HueValueHDMI1Changed)
+FPX_PENDING_HANDLER(HueValueHDMI2Changed)
+FPX_PENDING_HANDLER(HueValueDVI1Changed)
+FPX_PENDING_HANDLER(HueValueDVI2Changed)
+FPX_PENDING_HANDLER(HueValueSDIChanged)
+FPX_PENDING_HANDLER(InQualityHDMI1Reset)
+FPX_PENDING_HANDLER(InQualityHDMI2Reset)
+FPX_PENDING_HANDLER(InQualityDVI1Reset)
+FPX_PENDING_HANDLER(InQualityDVI2Reset)
+FPX_PENDING_HANDLER(InQualitySDIReset)
+FPX_PENDING_HANDLER(InputMosaicParaChanged)
+FPX_PENDING_HANDLER(OSD_SwitchChanged)
+FPX_PENDING_HANDLER(OSD_ChoiceChanged)
+FPX_PENDING_HANDLER(OSD_HorStartChanged)
+FPX_PENDING_HANDLER(OSD_VerStartChanged)
+FPX_PENDING_HANDLER(OSD_PriorityChanged)
+FPX_PENDING_HANDLER(InputSourceMAINChanged)
+FPX_PENDING_HANDLER(InputSourcePIP1Changed)
+FPX_PENDING_HANDLER(InputSourcePIP2Changed)
+FPX_PENDING_HANDLER(ScreenMAINInterceptionSwitchChanged)
+FPX_PENDING_HANDLER(ScreenPIP1InterceptionSwitchChanged)
+FPX_PENDING_HANDLER(ScreenPIP2InterceptionSwitchChanged)
+FPX_PENDING_HANDLER(InterceptionMAINHorWidthValueChanged)
+FPX_PENDING_HANDLER(InterceptionPIP1HorWidthValueChanged)
+FPX_PENDING_HANDLER(InterceptionPIP2HorWidthValueChanged)
+FPX_PENDING_HANDLER(InterceptionMAINVerHeightValueChanged)
+FPX_PENDING_HANDLER(InterceptionPIP1VerHeightValueChanged)
+FPX_PENDING_HANDLER(InterceptionPIP2VerHeightValueChanged)
+FPX_PENDING_HANDLER(InterceptionMAINHorStartPosValueChanged)
+FPX_PENDING_HANDLER(InterceptionPIP1HorStartPosValueChanged)
+FPX_PENDING_HANDLER(InterceptionPIP2HorStartPosValueChanged)
+FPX_PENDING_HANDLER(InterceptionMAINVerStartPosValueChanged)
+FPX_PENDING_HANDLER(InterceptionPIP1VerStartPosValueChanged)
+FPX_PENDING_HANDLER(InterceptionPIP2VerStartPosValueChanged)
+FPX_PENDING_HANDLER(OutRefreshRateChanged)
+FPX_PENDING_HANDLER(SceneSaveItem)
+FPX_PENDING_HANDLER(SceneLoadItem)
+FPX_PENDING_HANDLER(SceneDeleteItem)
+FPX_PENDING_HANDLER(SceneCopyItem)
+FPX_PENDING_HANDLER(MosaicSwitchChanged)
+FPX_PENDING_HANDLER(MosaicScreenChanged)
+FPX_PENDING_HANDLER(ScannerGammaChanged)
+FPX_PENDING_HANDLER(ColorTempRChanged)
+FPX_PENDING_HANDLER(ColorTempGChanged)
+FPX_PENDING_HANDLER(ColorTempBChanged)
+FPX_PENDING_HANDLER(SwitchEffectValueChanged)
+FPX_PENDING_HANDLER(SwitchTimeValueChanged)
+FPX_PENDING_HANDLER(ScreenNormalValueChanged)
+FPX_PENDING_HANDLER(ScreenFreezeValueChanged)
+FPX_PENDING_HANDLER(ScreenFTBValueChanged)
+FPX_PENDING_HANDLER(ScreenFTBTimeValueChanged)
+FPX_PENDING_HANDLER(TestPure)
+FPX_PENDING_HANDLER(TestGradient)
+FPX_PENDING_HANDLER(TestGrad)
+FPX_PENDING_HANDLER(TestBrightnesss)
+FPX_PENDING_HANDLER(TestSpace)
+FPX_PENDING_HANDLER(TestSpeed)
+FPX_PENDING_HANDLER(HotBackupChanged)
+FPX_PENDING_HANDLER(HdcpSwitchChanged)
+FPX_PENDING_HANDLER(LowLatencyChange)
+FPX_PENDING_HANDLER(HdmiOutputMode)
+FPX_PENDING_HANDLER(HdmiOutputResChange)
+FPX_PENDING_HANDLER(SynchronizationStatusValueChanged)
+FPX_PENDING_HANDLER(SynchronizationSourceChoiceValueChanged)
+FPX_PENDING_HANDLER(InputSourceHotBackupSwitch)
+FPX_PENDING_HANDLER(InputSourceHotBackupHDMI)
+FPX_PENDING_HANDLER(InputSourceHotBackupDVI)
+FPX_PENDING_HANDLER(InputSourceHotBackupMOSAIC)
+FPX_PENDING_HANDLER(_3DStatusChanged)
+FPX_PENDING_HANDLER(_3DSourceFormatChanged)
+FPX_PENDING_HANDLER(_3DEyePriorChanged)
+FPX_PENDING_HANDLER(_3DRightEyeStartChanged)
+FPX_PENDING_HANDLER(_3DSignalDelayTimeChanged)
+FPX_PENDING_HANDLER(_3DStartThirdEmitChanged)
+FPX_PENDING_HANDLER(AudioSettingSelect)
+FPX_PENDING_HANDLER(AudioSettingVolume)
+FPX_PENDING_HANDLER(AudioSettingInputsourceHDMI1)
+FPX_PENDING_HANDLER(AudioSettingInputsourceHDMI2)
+FPX_PENDING_HANDLER(AudioSettingInputsourceDVI1)
+FPX_PENDING_HANDLER(AudioSettingInputsourceDVI2)
+FPX_PENDING_HANDLER(AudioSettingInputsourceSDI)
+FPX_PENDING_HANDLER(AudioSettingInputsourceOPT11)
+FPX_PENDING_HANDLER(AudioSettingInputsourceOPT12)
+FPX_PENDING_HANDLER(AudioSettingInputsourceMOSAIC)
+FPX_PENDING_HANDLER(Opt2ModeChange)
+FPX_PENDING_HANDLER(SelfTest)
+FPX_PENDING_HANDLER(FactoryResetPitchOnSaveIp)
+FPX_PENDING_HANDLER(FactoryResetPitchOnSaveDate)
+FPX_PENDING_HANDLER(FactoryResetPitchOn)
+FPX_PENDING_HANDLER(CommunicationModeValueChanged)
+FPX_PENDING_HANDLER(NetworkModelChanged)
+FPX_PENDING_HANDLER(NetWorkApply)
+FPX_PENDING_HANDLER(ResetNetClick)
+FPX_PENDING_HANDLER(PhotoElectricityChange)
+FPX_PENDING_HANDLER(SendcardMode)
+FPX_PENDING_HANDLER(SendcardModeToSender)
+FPX_PENDING_HANDLER(MAINWindowChangedtoSend)
 
-Proto3rdSend* Proto3rdSend::getInstance()
-{
-    FPX_NOT_BUILT("Proto3rdSend::getInstance");
-    return nullptr;
-}
-
-void Proto3rdSend::deleteInstance() { FPX_NOT_BUILT("Proto3rdSend::deleteInstance"); }
-
-bool Proto3rdSend::BuildHandshake(const ZorvObject*, QMap<QString, QString>) { return true; }
-
-int Proto3rdSend::HandleMenuValueChanged(ENUM_MenuIndex, const QString&)
-{
-    FPX_NOT_BUILT("Proto3rdSend::HandleMenuValueChanged");
-    return kNoHandler;
-}
-
-int Proto3rdSend::SendMsgFromCommunication(PackageRequestWriteData*)
-{
-    FPX_NOT_BUILT("Proto3rdSend::SendMsgFromCommunication");
-    return kSendFailed;
-}
-
-int Proto3rdSend::SendRequstMsgFromCommunication(PackageRequestReadData3rd*)
-{
-    FPX_NOT_BUILT("Proto3rdSend::SendRequstMsgFromCommunication");
-    return kSendFailed;
-}
+#undef FPX_PENDING_HANDLER
 
 } // namespace ZORV

@@ -203,11 +203,11 @@ public slots:
     void slot_SetWinodwState(int index, int state);
     void slot_SetSynModeState(int state);
     void slot_SetSynModeState(signed char stable, QString state);
-    void slot_ReturnToMainSoft(bool mode);
+    void slot_ReturnToMainSoft(bool mode) override;
     void slot_update(unsigned char mode, unsigned short cnt) override;
     void slot_softDeviceBackup(unsigned char type) override;
     void slot_softDeviceRestore(unsigned char type) override;
-    void slot_soft_calibrate(unsigned char type);
+    void slot_soft_calibrate(unsigned char type) override;
     void slot_FactoryRest();
     void slot_CreateDialog();
     void slot_popup_window(unsigned int index);

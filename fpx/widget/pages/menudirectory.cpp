@@ -72,7 +72,7 @@ unsigned char MenuDirectory::m_currentLayer = MenuDirectory::kNoLayer;
 Factory* MenuDirectory::m_factory = nullptr;
 DevCheckWin* MenuDirectory::m_win = nullptr;
 bool MenuDirectory::bSetScreenBrightness = false;
-bool MenuDirectory::RotateFlg = false;
+bool& MenuDirectory::RotateFlg = g_bRotateFlg;
 
 MenuDirectory::MenuDirectory(ENUM_ObjectIndex index)
     : ZorvUiObject(index), m_tableWidget(nullptr), m_titleLabel(nullptr)

@@ -109,7 +109,7 @@ public:
     static DevCheckWin* m_win;            // the self-check window
     static Factory* m_factory;            // the production-test screen, made on the home windows' first event
     static bool bSetScreenBrightness;     // the screen brightness was changed and not yet saved to the cards
-    static bool RotateFlg;                // a knob step is being handed to an adjust row
+    static bool& RotateFlg;               // a knob step is being handed to an adjust row (g_bRotateFlg)
 
 public slots:
     void slot_devchk_end();

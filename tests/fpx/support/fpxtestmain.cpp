@@ -7,6 +7,7 @@
 #include "startupsequence.h"
 
 #include <QApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,12 @@ extern "C" const char* __lsan_default_suppressions()
 }
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+// Qt 5.15 is not built with the thread sanitizer: a QThread's own wait condition, destroyed with the thread object
+// after the detached thread signalled it, is ordered by a lock inside Qt that the sanitizer cannot follow.
+extern "C" const char* __tsan_default_suppressions() { return "race:QWaitCondition::~QWaitCondition\n"; }
+#endif
+
 // What a test program needs done before any thread starts (a mount namespace of its own, so that it can fill a
 // small file system): a program defines it, the others leave it out.
 extern "C" void zorvFpxTestBeforeThreads() __attribute__((weak));
@@ -33,6 +40,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+#if defined(__SANITIZE_THREAD__)
+    // Qt keeps the events posted to a thread in one list under a lock of its own, which the thread sanitizer cannot
+    // follow; grown once here, the list never moves its storage while the GUI thread and a worker both post.
+    for (int i = 0; i < 4096; ++i)
+        QCoreApplication::postEvent(&app, new QEvent(QEvent::None));
+    QCoreApplication::sendPostedEvents(&app, QEvent::None);
+#endif
     initResources();
     zorv::fpxtest::useHostClock();
     // The program's first start-up step: pages swapped in at run time come from the menu builder, unless a test

@@ -4,8 +4,12 @@
 #include "vntctrace.h"
 #include "waitfor.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 using namespace ZORV_VNTC;
 using namespace zorv::test;
@@ -177,5 +181,106 @@ TEST(ChangeKeys, EveryKeyNeedsItsPayloadLength)
     for (int key = 0; key < TotalKeyNum; ++key)
         EXPECT_EQ(wire[key], ChangeKeyRecordLength(key)) << "key " << key;
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// A queued setting replaced by a later one of the same key and record.
+
+// One block as a register block would queue it: the key and the payload, padded with zeros to the key's record.
+MCUProcessDataBlock* change(int32_t key, std::vector<uint8_t> data, int length = -1)
+{
+    auto* b = new MCUProcessDataBlock();
+    b->m_key = key;
+    data.resize(static_cast<size_t>(length >= 0 ? length : ChangeKeyRecordLength(key)), 0);
+    b->setData(data.data(), static_cast<int>(data.size()));
+    return b;
+}
+
+// What the worker ran, one word each: key and the tag byte of the payload, or the steps of a count block.
+std::string describe(const MCUProcessDataBlock& b, size_t tagAt)
+{
+    if (b.m_work) {
+        std::string steps = "count";
+        for (int at = 0; at + 5 <= b.getDataLen(); at += 5)
+            steps += std::string(b.getData()[at] != 0 ? "+" : "-") + std::to_string(b.getData()[at + 1]);
+        return steps;
+    }
+    const size_t at = std::min(tagAt, static_cast<size_t>(b.getDataLen()) - 1); // a shorter record: its last byte
+    return std::to_string(b.m_key) + ":" + std::to_string(b.getData()[at]);
+}
+
+struct SupersedeCase {
+    const char* name;
+    std::vector<std::tuple<int32_t, std::vector<uint8_t>, int>> queued; // key, payload, length (-1: the record's)
+    size_t tagAt;                                                        // the byte that tells the changes apart
+    std::vector<std::string> handled;
+};
+
+void PrintTo(const SupersedeCase& c, std::ostream* os) { *os << c.name; }
+
+class Supersede : public ChangeWorker, public ::testing::WithParamInterface<SupersedeCase> {};
+
+TEST_P(Supersede, ALaterSettingReplacesTheQueuedOne)
+{
+    const SupersedeCase& c = GetParam();
+    std::vector<std::string> handled;
+    McuIProcessThread* worker = McuIProcessThread::instance();
+    worker->SetDispatchForTest([&](MCUProcessDataBlock* b) { handled.push_back(describe(*b, c.tagAt)); });
+    for (const auto& q : c.queued)
+        worker->addMessageToList(change(std::get<0>(q), std::get<1>(q), std::get<2>(q)));
+    worker->ProcessPending();
+    EXPECT_EQ(c.handled, handled);
+    EXPECT_EQ(0u, worker->QueuedBytes());
+}
+
+// Window positions carry the window number first and a tag at byte 1; whole windows their number at byte 1, the
+// switch at byte 0 and a tag at byte 5; output timings the output at byte 0, the mode at byte 1, a tag at byte 2.
+INSTANTIATE_TEST_SUITE_P(
+    Queue, Supersede,
+    ::testing::Values(
+        SupersedeCase {"SameWindowPosition",
+                       {{WindowPosParaKey, {0, 1}, -1}, {WindowPosParaKey, {0, 2}, -1}, {WindowPosParaKey, {0, 3}, -1}},
+                       1,
+                       {"27:3"}},
+        SupersedeCase {"AnotherWindowsPositionKeepsItsPlace",
+                       {{WindowPosParaKey, {0, 1}, -1}, {WindowPosParaKey, {1, 9}, -1}, {WindowPosParaKey, {0, 2}, -1}},
+                       1,
+                       {"27:9", "27:2"}},
+        SupersedeCase {"ABarrierKeepsWhatCameBeforeIt",
+                       {{WindowPosParaKey, {0, 1}, -1}, {SceneParaKey, {0, 1}, -1}, {WindowPosParaKey, {0, 2}, -1}},
+                       1,
+                       {"27:1", "2:1", "27:2"}},
+        SupersedeCase {"AChangeOfAnotherRecordBetweenDoesNot",
+                       {{WindowPosParaKey, {0, 1}, -1}, {InputAudioKey, {0, 7}, -1}, {WindowPosParaKey, {0, 2}, -1}},
+                       1,
+                       {"7:7", "27:2"}},
+        SupersedeCase {"AShortMessageReplacesNothing",
+                       {{WindowPosParaKey, {0, 1}, -1}, {WindowPosParaKey, {0, 2}, 5}},
+                       1,
+                       {"27:1", "27:2"}},
+        SupersedeCase {"PreviewTimingAcrossTheProgrammes",
+                       {{OutResParaKey, {1, 0, 1}, -1}, {OutResParaKey, {0, 1, 9}, -1}, {OutResParaKey, {2, 0, 2}, -1}},
+                       2,
+                       {"12:9", "12:2"}},
+        SupersedeCase {"AnotherChangeModeKeepsItsPlace",
+                       {{OutResParaKey, {0, 1, 1}, -1}, {OutResParaKey, {0, 0, 2}, -1}},
+                       2,
+                       {"12:1", "12:2"}},
+        SupersedeCase {"AWholeWindowLeavesItsCountBehind",
+                       {{WindowAllParaKey, {1, 0, 0, 0, 0, 1}, -1}, {WindowAllParaKey, {1, 0, 0, 0, 0, 2}, -1}},
+                       5,
+                       {"count+1", "32:2"}},
+        SupersedeCase {"CountsOfARunShareOneBlockInOrder",
+                       {{WindowAllParaKey, {1, 0, 0, 0, 0, 1}, -1},
+                        {WindowAllParaKey, {0, 0, 0, 0, 0, 2}, -1},
+                        {WindowAllParaKey, {0, 0, 0, 0, 0, 3}, -1},
+                        {WindowSwitchParaKey, {1, 1}, -1},
+                        {WindowAllParaKey, {1, 0, 0, 0, 0, 4}, -1}},
+                       5,
+                       {"count+1-2", "25:1", "32:4"}},
+        SupersedeCase {"AWholeWindowOfNoWindowReplacesNothing",
+                       {{WindowAllParaKey, {1, 3, 0, 0, 0, 1}, -1}, {WindowAllParaKey, {1, 3, 0, 0, 0, 2}, -1}},
+                       5,
+                       {"32:1", "32:2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

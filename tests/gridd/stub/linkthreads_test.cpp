@@ -1,12 +1,16 @@
-// The link's threads as the daemon runs them, with the relay as a process: the wait thread queues, the receive
-// thread takes, answers and sleeps.
+// The link's wait thread as the daemon runs it, with the relay as a process: it answers each request as the IPC
+// library hands it over, and while a write waits for room in the change queue it reads nothing more.
 
 #include "data_common.h"
 #include "griddharness.h"
 #include "mcukrxthread.h"
+#include "modellock.h"
+#include "mcuprocessthread.h"
 #include "registermap.h"
 #include "relaytest.h"
+#include "tprocess_ctl.h"
 
+#include <atomic>
 #include <chrono>
 
 using namespace ZORV_VNTC;
@@ -20,40 +24,82 @@ protected:
     {
         GriddHarness::SetUp();
         setPowerUpState(kPowerUpReady);
+        ASSERT_TRUE(m_relay.start(ZORV_RELAY_PATH, {"--root", m_root.path()}));
+        ASSERT_TRUE(m_relay.waitForSocket(m_root.at("/run/qipc.sock"), SOCK_SEQPACKET, std::chrono::seconds(20)));
+        McuKRXThread::SetSendHookForTest(nullptr); // answers go out through the IPC library
+        ASSERT_EQ(0, m_link->Init());
+        ASSERT_EQ(0, m_pc.start(kPcTask));
+        ASSERT_TRUE(waitFor([&] { return m_pc.client().isConnected(zorv::kTaskGridd) == 0; },
+                            std::chrono::seconds(20)));
     }
     void TearDown() override
     {
         m_link->StopAndJoin(); // also when a check failed half-way
+        m_release = true;
+        McuIProcessThread::instance()->StopAndJoin();
+        McuIProcessThread::instance()->ProcessPending(); // through the test's dispatch, when it set one
+        McuIProcessThread::instance()->SetDispatchForTest(nullptr);
+        m_pc.stop();
+        m_relay.stop();
         GriddHarness::TearDown();
     }
+
+    void send(const Bytes& frame)
+    {
+        ASSERT_EQ(0, m_pc.send(zorv::kTaskRelayFpx, ipcMessage(zorv::kTaskGridd, frame, zorv::kLabelThirdProto, 1)));
+    }
+    // The serial number of the next answer, -1 when none came in `timeout`.
+    int answered(std::chrono::milliseconds timeout)
+    {
+        Bytes m;
+        if (!m_pc.receive(m, timeout) || m.size() < 28u + 20u || m[28] != 0xAA)
+            return -1;
+        return m[28 + 3];
+    }
+
+    ChildProcess m_relay;
+    Party m_pc;
+    std::atomic<bool> m_release {false};
 };
 
-// The link's own threads with the relay: the receive thread sleeps while nothing arrives and wakes for each
-// message the wait thread queues; a stop wakes both.
-TEST_F(LinkThreads, TheThreadsAnswerWhatArrivesAfterTheReceiverFellAsleep)
+TEST_F(LinkThreads, EachRequestIsAnsweredAsItArrivesAndAStopEndsTheThread)
 {
-    ChildProcess relay;
-    ASSERT_TRUE(relay.start(ZORV_RELAY_PATH, {"--root", m_root.path()}));
-    ASSERT_TRUE(relay.waitForSocket(m_root.at("/run/qipc.sock"), SOCK_SEQPACKET, std::chrono::seconds(20)));
-    McuKRXThread::SetSendHookForTest(nullptr); // answers go out through the IPC library
-    ASSERT_EQ(0, m_link->Init());
-    Party pc;
-    ASSERT_EQ(0, pc.start(kPcTask));
-    ASSERT_TRUE(waitFor([&] { return pc.client().isConnected(zorv::kTaskGridd) == 0; }, std::chrono::seconds(20)));
     for (uint8_t serial = 1; serial <= 3; ++serial) {
-        ASSERT_TRUE(waitFor([&] { return m_link->ReceiverAsleepForTest(); }, std::chrono::seconds(20)));
-        const Bytes read = readFrame(serial, zorv::reg::kInputMosaicReport, 48);
-        ASSERT_EQ(0, pc.send(zorv::kTaskRelayFpx, ipcMessage(zorv::kTaskGridd, read, zorv::kLabelThirdProto, 1)));
-        Bytes m;
-        ASSERT_TRUE(pc.receive(m, std::chrono::seconds(20))) << "read " << int(serial) << " not answered";
-        ASSERT_GE(m.size(), 28u + 20u);
-        EXPECT_EQ(0xAA, m[28]);
-        EXPECT_EQ(serial, m[28 + 3]);
+        send(readFrame(serial, zorv::reg::kInputMosaicReport, 48));
+        EXPECT_EQ(serial, answered(std::chrono::seconds(20))) << "read " << int(serial);
     }
-    m_link->StopAndJoin();
-    EXPECT_FALSE(m_link->ReceiverAsleepForTest());
-    pc.stop();
-    relay.stop();
+    m_link->StopAndJoin(); // returns once the thread has left the IPC library and ended
+    EXPECT_TRUE(waitFor([&] { return m_pc.client().isConnected(zorv::kTaskGridd) == -1; }, std::chrono::seconds(20)));
+}
+
+// A full change queue holds the link back: the write is answered once the worker has made room, and the read behind
+// it after the write, in the order they came.
+TEST_F(LinkThreads, AWriteWaitsForRoomInTheChangeQueueAndHoldsBackWhatFollows)
+{
+    McuIProcessThread* worker = McuIProcessThread::instance();
+    // The worker holds on to its change without the model lock, so that register accesses go on meanwhile.
+    worker->SetDispatchForTest([this](MCUProcessDataBlock*) {
+        ModelReleased released;
+        waitFor([this] { return m_release.load(); }, std::chrono::seconds(60));
+    });
+    ASSERT_EQ(0, worker->Init());
+    // Fill the queue past its bound with changes of the daemon's own (they never wait).
+    const Bytes payload(1024, 0x11);
+    while (worker->QueuedBytes() < McuIProcessThread::kQueueByteLimit) {
+        auto* b = new MCUProcessDataBlock();
+        b->m_key = InputSourceKey;
+        ASSERT_TRUE(b->setData(payload.data(), static_cast<int>(payload.size())));
+        worker->addMessageToList(b);
+    }
+    const Bytes mosaic(48, 0);
+    send(requestFrame(1, 1, zorv::reg::kInputMosaicReport, mosaic));
+    send(readFrame(2, zorv::reg::kInputMosaicReport, 48));
+    EXPECT_EQ(-1, answered(std::chrono::milliseconds(500))) << "answered while the queue was full";
+
+    m_release = true;
+    EXPECT_EQ(1, answered(std::chrono::seconds(30)));
+    EXPECT_EQ(2, answered(std::chrono::seconds(30)));
+    EXPECT_TRUE(worker->WaitIdle(30000));
 }
 
 } // namespace

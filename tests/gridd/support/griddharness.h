@@ -70,7 +70,7 @@ protected:
     // Power-up state the link and the report thread check.
     void setPowerUpState(uint8_t state);
 
-    // A message arriving from the relay, handled as the receive thread does.
+    // A message arriving from the relay, handled as the wait thread does.
     void deliver(const Bytes& message);
     // Delivers one request frame from `sender` and returns the answer the link sent first; clears what was sent.
     Answer request(const Bytes& frame, uint32_t sender = kPcTask);

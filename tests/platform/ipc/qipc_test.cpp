@@ -15,6 +15,7 @@
 #include <pthread.h>
 #include <regex>
 #include <sys/wait.h>
+#include <thread>
 
 namespace zorv::test {
 namespace {
@@ -438,6 +439,100 @@ TEST_F(Ipc, ASlowReaderNeitherBlocksTheSenderNorLosesCountOfWhatItMissed)
     const unsigned long lost = std::stoul(match[1].str());
     EXPECT_GT(lost, 0u);
     EXPECT_EQ(kFlood, received + lost) << "every message is either delivered or counted";
+}
+
+// A receiver that reads slowly while one sender floods it: another sender's message waits behind a turn of the
+// flooder's, not behind its whole surplus, and the flooder is held back, not cut short: all it sent arrives, in
+// order, and none of its sends fails.
+TEST_F(Ipc, AFloodFromOneSenderNeitherStarvesAnotherNorLosesItsSurplus)
+{
+    constexpr uint32_t kFlood = 2000;
+    constexpr uint32_t kQuietSeq = 0xC0FFEE;
+    RawSocket slow(socketPath());
+    ASSERT_TRUE(slow.ok());
+    ASSERT_TRUE(slow.send({0x01, 0x00, 0x00, 0x00, 0x00, 0x42, 0x0A, 0x00})); // register 0x0A4200
+    Party flooder, quiet;
+    ASSERT_EQ(0, flooder.start(kGridd));
+    ASSERT_EQ(0, quiet.start(kFpx));
+    ASSERT_TRUE(eventually([&] { return flooder.client().isConnected(kPlinthd) == 0; }));
+    ASSERT_EQ(0, quiet.client().isConnected(kPlinthd));
+
+    std::atomic<uint32_t> sent {0};
+    std::atomic<int> failures {0};
+    std::thread flood([&] {
+        for (uint32_t s = 0; s < kFlood; ++s, ++sent)
+            failures += flooder.send(zorv::kTaskRelayGridd, ipcMessage(kPlinthd, seqPayload(s))) != 0;
+    });
+    // Past what the slow reader's socket and the flooder's lane hold (the flooder's own socket takes the rest): the
+    // flooder is held back by now.
+    const uint32_t beforeQuiet = 200;
+    ASSERT_TRUE(eventually([&] { return sent.load() >= beforeQuiet; }));
+    ASSERT_EQ(0, quiet.send(zorv::kTaskRelayGridd, ipcMessage(kPlinthd, seqPayload(kQuietSeq))));
+
+    uint32_t received = 0, next = 0, outOfOrder = 0;
+    long quietAt = -1;
+    while (received < kFlood + 1) {
+        std::vector<uint8_t> p = slow.receive(5000ms);
+        if (p.empty())
+            break;
+        if (p[0] != 4)
+            continue; // presence notices
+        ++received;
+        const uint32_t from = le32(p.data() + 4);
+        const uint32_t seq = le32(p.data() + 8 + 28);
+        if (from == kFpx) {
+            EXPECT_EQ(kQuietSeq, seq);
+            quietAt = static_cast<long>(received);
+        } else if (seq != next++) {
+            ++outOfOrder;
+        }
+        std::this_thread::sleep_for(500us); // the pace of a slow reader, not a wait for a state
+    }
+    flood.join();
+    EXPECT_EQ(0, failures.load());
+    EXPECT_EQ(kFlood + 1, received);
+    EXPECT_EQ(0u, outOfOrder);
+    ASSERT_GT(quietAt, 0) << "the quiet sender's message never arrived";
+    // It waited behind what sat in the reader's socket when it came, not behind the flood that followed.
+    EXPECT_LT(quietAt, static_cast<long>(beforeQuiet)) << "arrived as message " << quietAt;
+    EXPECT_EQ(std::string::npos, relayLog().find("queue full"));
+}
+
+// A reader that takes a message now and then, shared by senders that flood it: a sender waits for its turn, but
+// never so long that its send times out (1 s); what cannot wait is dropped and counted.
+TEST_F(Ipc, SendersHeldBackByASlowReaderHaveNoSendFail)
+{
+    constexpr int kSenders = 8;
+    constexpr auto kFloodFor = 3s;
+    RawSocket slow(socketPath());
+    ASSERT_TRUE(slow.ok());
+    ASSERT_TRUE(slow.send({0x01, 0x00, 0x00, 0x00, 0x00, 0x42, 0x0A, 0x00})); // register 0x0A4200
+    std::vector<std::unique_ptr<Party>> senders;
+    for (int i = 0; i < kSenders; ++i) {
+        senders.push_back(std::make_unique<Party>());
+        ASSERT_EQ(0, senders.back()->start(0x00B10000u + static_cast<uint32_t>(i)));
+        ASSERT_TRUE(eventually([&] { return senders.back()->client().isConnected(kPlinthd) == 0; }));
+    }
+    std::atomic<bool> stop {false};
+    std::atomic<int> failures {0};
+    std::vector<std::thread> floods;
+    for (auto& sender : senders)
+        floods.emplace_back([&, p = sender.get()] {
+            for (uint32_t s = 0; !stop; ++s)
+                failures += p->send(zorv::kTaskRelayGridd, ipcMessage(kPlinthd, seqPayload(s))) != 0;
+        });
+    // One message every 150 ms: never idle long enough to be given up on, far too slow for the senders.
+    const auto until = std::chrono::steady_clock::now() + kFloodFor;
+    while (std::chrono::steady_clock::now() < until) {
+        slow.receive(100ms);
+        std::this_thread::sleep_for(150ms); // the pace of the reader, not a wait for a state
+    }
+    stop = true;
+    for (std::thread& t : floods)
+        t.join();
+    EXPECT_EQ(0, failures.load());
+    EXPECT_NE(std::string::npos, relayLog().find("held back"));
+    EXPECT_NE(std::string::npos, relayLog().find("task 0x000A4200: queue full"));
 }
 
 // ---- idle cost ----

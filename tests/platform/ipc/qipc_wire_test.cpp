@@ -1,6 +1,7 @@
 // The relay's packets byte for byte, its life as a process, and the board slot.
 
 #include "qipc.h"
+#include "relay.h"
 #include "relaytest.h"
 
 #include <algorithm>
@@ -145,7 +146,9 @@ TEST_F(RelayWire, WhatFollowsAnEmptyPacketIsRoutedAlsoWhenItsSenderHasGone)
 
 // A task that reads nothing while others come and go: the presence notices it cannot take share its queue's bound
 // with deliveries and are dropped and counted when it is full; once it reads again (or before the answer to a
-// question it asked), it hears what changed meanwhile, and nothing of tasks that came and went unseen.
+// question it asked), it hears what changed meanwhile, and nothing of tasks that came and went unseen. Its senders
+// (enough of them to fill its queue, a lane each) are held back until the relay gives up on it, then their
+// deliveries are dropped and counted.
 struct SlowReaderCase {
     const char* name;
     bool asksFirst; // it asks about a task before it reads again
@@ -159,6 +162,7 @@ TEST_P(SlowReader, PresenceNoticesShareTheQueueBoundAndWhatItMissedFollows)
     constexpr uint32_t kPassing = 0x00B00000; // the first of the tasks that come and go
     constexpr uint32_t kPassingCount = 50;
     constexpr uint32_t kFlood = 5000;
+    constexpr uint32_t kSenders = 2 * zorv::relay::Relay::kQueueLimit / zorv::relay::Relay::kLaneLimit;
 
     RawSocket slow(socketPath()), sender(socketPath());
     auto leaves = std::make_unique<RawSocket>(socketPath());
@@ -167,10 +171,20 @@ TEST_P(SlowReader, PresenceNoticesShareTheQueueBoundAndWhatItMissedFollows)
     ASSERT_EQ((std::set<Bytes> {packet(0x05, kSlow, {0x01, 0x00, 0x00, 0x00})}), notices);
     ASSERT_EQ(kRegistered, registerRaw(sender, packet(0x01, kSender)));
     ASSERT_EQ(kRegistered, registerRaw(*leaves, packet(0x01, kLeaves)));
+    std::vector<std::unique_ptr<RawSocket>> senders;
+    for (uint32_t i = 0; i < kSenders; ++i) {
+        senders.push_back(std::make_unique<RawSocket>(socketPath()));
+        ASSERT_EQ(kRegistered, registerRaw(*senders.back(), packet(0x01, kSender + 1 + i)));
+    }
+
+    std::set<uint32_t> connected {kSlow, kSender, kComesLater};
+    for (uint32_t i = 0; i < kSenders; ++i)
+        connected.insert(kSender + 1 + i);
 
     for (uint32_t s = 0; s < kFlood; ++s)
-        ASSERT_TRUE(sender.send(packet(0x02, kSlow, ipcMessage(kSlow, seqPayload(s)))));
-    ASSERT_EQ(0, query(sender, kSlow)); // after every send before it
+        ASSERT_TRUE(senders[s % kSenders]->send(packet(0x02, kSlow, ipcMessage(kSlow, seqPayload(s)))));
+    for (auto& each : senders)
+        ASSERT_EQ(0, query(*each, kSlow)); // after every send before it
     ASSERT_NE(std::string::npos, relayLog().find("task 0x000A4200: queue full")) << "the flood fills the queue";
 
     for (uint32_t i = 0; i < kPassingCount; ++i) {
@@ -195,7 +209,7 @@ TEST_P(SlowReader, PresenceNoticesShareTheQueueBoundAndWhatItMissedFollows)
         } else if (p[0] == 0x03) {
             ++answers;
             EXPECT_EQ(packet(0x03, 0), p);
-            EXPECT_EQ((std::set<uint32_t> {kSlow, kSender, kComesLater}), view) << "what it missed comes first";
+            EXPECT_EQ(connected, view) << "what it missed comes first";
         } else {
             ASSERT_EQ(12u, p.size());
             ASSERT_EQ(0x05, p[0]);
@@ -209,7 +223,7 @@ TEST_P(SlowReader, PresenceNoticesShareTheQueueBoundAndWhatItMissedFollows)
     }
     EXPECT_EQ(GetParam().asksFirst ? 1u : 0u, answers);
     EXPECT_EQ(0u, passingNotices) << "nothing of tasks that came and went while its queue was full";
-    EXPECT_EQ((std::set<uint32_t> {kSlow, kSender, kComesLater}), view);
+    EXPECT_EQ(connected, view);
 
     // 50 passing tasks and the one that came later registered unseen, and one it knew left.
     std::smatch match;

@@ -1,0 +1,373 @@
+// What the panel program costs and how fast the daemon's reports reach it, with the whole device as real processes
+// in a temporary root: the relay, zorv-devsim serve --no-panel (plinthd), gridd and fpx as the panel (its first
+// start answered through the keypad). Measured: the idle panel's processor share and wake-ups with its link up,
+// over 10 s, thread by thread; a PC write of window 0's record to the panel's store (the panel's own log line of the
+// stored value, timed by the monotonic clock it shares with this program), median and 99th percentile.
+
+#include "ipcheader.h"
+#include "qipc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <ftw.h>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr unsigned int kPcTask = 0x0B1900; // this program as PC configuration software
+constexpr uint32_t kWindow0 = 0x13020010;
+constexpr uint16_t kWindowLength = 48;
+constexpr auto kIdleWindow = 10s;
+constexpr int kWrites = 200;
+
+unsigned int slotTask(unsigned int code) { return qcard_bit_self() << 24 | code; }
+
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& output)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> all;
+    for (char** e = environ; *e != nullptr; ++e)
+        all.emplace_back(*e);
+    all.insert(all.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (const std::string& e : all)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    const std::string out = output.empty() ? "/dev/null" : output;
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    const int r = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    return r == 0 ? pid : -1;
+}
+
+void stopChild(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+int runToEnd(const std::vector<std::string>& args)
+{
+    pid_t pid = spawn(args, {}, "");
+    int status = 0;
+    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+template <typename F>
+bool waitUntil(F condition, Clock::duration timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!condition()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+// Run time (schedstat, ns) and context switches of each thread of a process: each switch a wake-up or a preemption.
+struct ThreadUse {
+    std::string name;
+    unsigned long long ns = 0;
+    unsigned long long switches = 0;
+};
+
+std::map<pid_t, ThreadUse> useOf(pid_t pid)
+{
+    std::map<pid_t, ThreadUse> out;
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr)
+        return out;
+    while (dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        const std::string base = dir + "/" + e->d_name;
+        ThreadUse u;
+        u.name = fileText(base + "/comm");
+        if (!u.name.empty() && u.name.back() == '\n')
+            u.name.pop_back();
+        std::sscanf(fileText(base + "/schedstat").c_str(), "%llu", &u.ns);
+        const std::string status = fileText(base + "/status");
+        for (const char* key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
+            const size_t at = status.find(key);
+            if (at != std::string::npos)
+                u.switches += std::strtoull(status.c_str() + at + std::strlen(key), nullptr, 10);
+        }
+        out[static_cast<pid_t>(std::atoi(e->d_name))] = u;
+    }
+    ::closedir(d);
+    return out;
+}
+
+int queueMessage(__qsess_st*, void* context, void* message, unsigned int length)
+{
+    return qipc_enq(&message, context, message, length) >= 0 ? 0 : 3;
+}
+
+struct World {
+    std::string root;
+    pid_t relay = -1;
+    pid_t devsim = -1;
+    pid_t gridd = -1;
+    pid_t fpx = -1;
+    std::thread waiter;
+    bool ready = false;
+    uint8_t serial = 0;
+};
+
+World g_world;
+
+std::string devsim() { return ZORV_DEVSIM_PATH; }
+
+// A frame to the daemon through the relay task, as PC software sends it.
+std::vector<uint8_t> request(uint8_t serial, uint8_t code, uint32_t reg, uint16_t length,
+                             const std::vector<uint8_t>& data = {})
+{
+    std::vector<uint8_t> f = {0x55, 0xAA, 0x00, serial, 0, 0, 0, 0, 0, 0, code, 0};
+    for (unsigned shift = 0; shift < 32; shift += 8)
+        f.push_back(static_cast<uint8_t>(reg >> shift));
+    f.push_back(static_cast<uint8_t>(length));
+    f.push_back(static_cast<uint8_t>(length >> 8));
+    f.insert(f.end(), data.begin(), data.end());
+    unsigned sum = 0x5555;
+    for (size_t i = 2; i < f.size(); ++i)
+        sum += f[i];
+    f.push_back(static_cast<uint8_t>(sum));
+    f.push_back(static_cast<uint8_t>(sum >> 8));
+    std::vector<uint8_t> m(zorv::kIpcHeaderSize);
+    ipcHeaderInfo h {};
+    h.uiid = slotTask(zorv::kTaskGridd);
+    h.labelCount = 1;
+    h.size = static_cast<uint32_t>(m.size() + f.size());
+    h.smallLabel = 1;
+    h.largeLabel = zorv::kLabelThirdProto;
+    h.payloadLength = static_cast<uint32_t>(f.size());
+    zorv::encodeIpcHeader(h, m.data());
+    m.insert(m.end(), f.begin(), f.end());
+    return m;
+}
+
+// Sends one request and waits for its answer; the answer's data, or false.
+bool ask(uint8_t code, uint32_t reg, uint16_t length, const std::vector<uint8_t>& data, std::vector<uint8_t>& answer)
+{
+    const uint8_t serial = ++g_world.serial == 0 ? ++g_world.serial : g_world.serial;
+    const std::vector<uint8_t> m = request(serial, code, reg, length, data);
+    if (qipc_send(slotTask(zorv::kTaskRelayFpx), m.data(), static_cast<unsigned int>(m.size())) != 0)
+        return false;
+    const auto deadline = Clock::now() + 3s;
+    while (Clock::now() < deadline) {
+        void* handle = nullptr;
+        if (qipc_deq(&handle) != 0)
+            continue;
+        auto* bytes = static_cast<uint8_t*>(qipc_que_attach(handle));
+        bool mine = false;
+        if (bytes != nullptr) {
+            const uint32_t n = zorv::decodeIpcHeader(bytes).payloadLength;
+            const uint8_t* f = bytes + zorv::kIpcHeaderSize;
+            mine = n >= 20 && f[0] == 0xAA && f[1] == 0x55 && f[3] == serial && f[2] == 0;
+            if (mine)
+                answer.assign(f + 18, f + n - 2);
+        }
+        qipc_que_detach(handle, bytes);
+        if (mine)
+            return true;
+    }
+    return false;
+}
+
+bool daemonAnswers()
+{
+    std::vector<uint8_t> a;
+    return ask(0, 0x13060000, 48, {}, a);
+}
+
+bool setUp()
+{
+    char pattern[] = "/tmp/zorv-panel-bench-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        return false;
+    g_world.root = pattern;
+    ::setenv("ZORV_ROOT", pattern, 1);
+    if (runToEnd({devsim(), "--root", g_world.root, "prepare", "--flag-fpgaload", "--flag-fpgaspi"}) != 0)
+        return false;
+    g_world.relay = spawn({ZORV_RELAY_PATH, "--root", g_world.root}, {}, "");
+    if (!waitUntil([] { return ::access((g_world.root + "/run/qipc.sock").c_str(), F_OK) == 0; }, 10s))
+        return false;
+    g_world.devsim = spawn({devsim(), "--root", g_world.root, "serve", "--no-panel", "--quiet"}, {}, "");
+    if (!waitUntil([] { return ::access((g_world.root + "/run/devsim-plinthd.ready").c_str(), F_OK) == 0; }, 10s))
+        return false;
+    g_world.gridd = spawn({GRIDD_PATH}, {}, "");
+    // The panel's log lines carry the monotonic clock in milliseconds.
+    g_world.fpx = spawn({FPX_PATH}, {"QT_QPA_PLATFORM=offscreen", "QT_MESSAGE_PATTERN=%{time boot} %{message}"},
+                        g_world.root + "/fpx.out");
+    if (qipc_init(slotTask(kPcTask), 0) != 0)
+        return false;
+    g_world.waiter = std::thread([] {
+        while (qipc_loop_wait(nullptr, queueMessage) != 0) {
+        }
+    });
+    // A new device: the panel asks for its language first; OK chooses English, and its link starts after that.
+    waitUntil([] { return fileText(g_world.root + "/fpx.out").find("QIPC Init") != std::string::npos
+                          || ::access((g_world.root + "/etc/init.d/flag_fpxspi").c_str(), F_OK) == 0; },
+              20s);
+    std::this_thread::sleep_for(1s);
+    runToEnd({devsim(), "--root", g_world.root, "key", "press", "34"});
+    runToEnd({devsim(), "--root", g_world.root, "key", "release", "34"});
+    g_world.ready = waitUntil([] { return daemonAnswers(); }, 60s);
+    return g_world.ready;
+}
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+
+void tearDown()
+{
+    stopChild(g_world.fpx);
+    stopChild(g_world.gridd);
+    zorv_qipc_shutdown();
+    if (g_world.waiter.joinable())
+        g_world.waiter.join();
+    stopChild(g_world.devsim);
+    stopChild(g_world.relay);
+    if (!g_world.root.empty())
+        ::nftw(g_world.root.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// Nothing reaches the panel for ten seconds, its link up: what its threads cost at rest.
+void IdlePanelWithLink(benchmark::State& state)
+{
+    if (!g_world.ready) {
+        state.SkipWithError("device not up");
+        return;
+    }
+    std::this_thread::sleep_for(2s);
+    for (auto _ : state) {
+        const auto before = useOf(g_world.fpx);
+        const auto begin = Clock::now();
+        std::this_thread::sleep_for(kIdleWindow);
+        const double wall = std::chrono::duration<double>(Clock::now() - begin).count();
+        const auto after = useOf(g_world.fpx);
+        unsigned long long ns = 0, switches = 0;
+        for (const auto& [tid, a] : after) {
+            const auto b = before.find(tid);
+            const unsigned long long ns0 = b != before.end() ? b->second.ns : 0;
+            const unsigned long long sw0 = b != before.end() ? b->second.switches : 0;
+            ns += a.ns - ns0;
+            switches += a.switches - sw0;
+            std::fprintf(stderr, "  fpx thread %-16s %8.1f wake-ups/s %7.3f %% CPU\n", a.name.c_str(),
+                         static_cast<double>(a.switches - sw0) / wall,
+                         100.0 * static_cast<double>(a.ns - ns0) * 1e-9 / wall);
+        }
+        state.counters["fpx_cpu_pct"] = 100.0 * static_cast<double>(ns) * 1e-9 / wall;
+        state.counters["fpx_wakeups_per_s"] = static_cast<double>(switches) / wall;
+    }
+}
+BENCHMARK(IdlePanelWithLink)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The monotonic time in ms of the panel's log line containing `text`, searched from `from` on; -1 when none yet.
+double lineTime(const std::string& log, const std::string& text, size_t& from)
+{
+    const size_t at = log.find(text, from);
+    if (at == std::string::npos)
+        return -1;
+    const size_t start = log.rfind('\n', at);
+    const size_t b = start == std::string::npos ? 0 : start + 1;
+    from = at;
+    return std::strtod(log.c_str() + b, nullptr) * 1e3;
+}
+
+// PC software writes window 0's whole record with a new start x; the daemon applies it and reports the window;
+// the panel stores the value. From the write's send to the panel's store of it.
+void PcWriteToPanelStore(benchmark::State& state)
+{
+    std::vector<uint8_t> record;
+    if (!g_world.ready || !ask(0, kWindow0, kWindowLength, {}, record) || record.size() != kWindowLength) {
+        state.SkipWithError("device not up");
+        return;
+    }
+    const std::string log = g_world.root + "/fpx.out";
+    std::vector<double> samples;
+    size_t from = fileText(log).size();
+    for (auto _ : state) {
+        for (int i = 0; i < kWrites; ++i) {
+            const uint32_t x = 1000 + static_cast<uint32_t>(i % 2 == 0 ? i : i + 500);
+            for (int b = 0; b < 4; ++b)
+                record[5 + b] = static_cast<uint8_t>(x >> (8 * b));
+            const double sent = std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+            std::vector<uint8_t> answer;
+            if (!ask(1, kWindow0, kWindowLength, record, answer)) {
+                state.SkipWithError("a write was not answered");
+                return;
+            }
+            const std::string text = "ReportMsgToParaProcess 2105 \"" + std::to_string(x) + "\"";
+            double stored = -1;
+            waitUntil(
+                [&] {
+                    stored = lineTime(fileText(log), text, from);
+                    return stored >= 0;
+                },
+                5s);
+            if (stored < 0) {
+                state.SkipWithError("a window report did not reach the panel's store");
+                return;
+            }
+            samples.push_back(stored - sent);
+        }
+    }
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_ms"] = samples[samples.size() / 2];
+    state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    state.counters["max_ms"] = samples.back();
+}
+BENCHMARK(PcWriteToPanelStore)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (!setUp())
+        std::fprintf(stderr, "panel_bench: the device did not come up (see %s/fpx.out)\n", g_world.root.c_str());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    tearDown();
+    return 0;
+}
