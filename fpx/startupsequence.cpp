@@ -9,6 +9,7 @@
 #include "pagebuilder.h"
 #include "paraprocess.h"
 #include "pending.h"
+#include "proto4rd.h"
 #include "transport.h"
 
 #include <QCoreApplication>
@@ -107,10 +108,17 @@ bool StartupSequence::objects()
         qDebug() << "transport init fail!";
         return false;
     }
-    if (link == nullptr)
+    if (link == nullptr) {
         FPX_NOT_BUILT("start-up: the HTTP client and the REST protocol");
-    else
+    } else {
         link->CreateRestObjects();
+        // The REST protocol's first call, before it is started: an item it does not handle, so it only logs.
+        if (auto* rest = dynamic_cast<Proto4rd*>(link->Object(ENUM_PROTOCOINTERFER_4RD))) {
+            qDebug() << "create bitdeep#";
+            rest->HandleMenuValueChanged(static_cast<ENUM_MenuIndex>(0), QStringLiteral("123456"));
+            qDebug() << "end bitdeep#";
+        }
+    }
 
     const auto linkObject = [link](ENUM_ObjectIndex index) { return link->Object(index); };
     if (link != nullptr) {

@@ -12,7 +12,7 @@ ZORV_PACKAGES=(
   libtinyxml-dev edid-decode
   qtbase5-dev qttools5-dev-tools python3 python3-numpy
   libxml2-utils xcvt
-  nlohmann-json3-dev libcpp-httplib-dev
+  nlohmann-json3-dev libcpp-httplib-dev libqt5websockets5-dev
   fonts-liberation fonts-wqy-microhei
 )
 
@@ -23,12 +23,13 @@ ZORV_PACKAGES_FUZZ=(clang libclang-rt-14-dev)
 ZORV_PACKAGES_BENCH=(libmodbus-dev)
 
 # The cross build for the device's 32-bit ARM and its tests under qemu-arm, with Debian's armhf libraries. Qt Network
-# comes with qtbase5-dev:armhf; nlohmann-json is headers of every architecture (the host package serves both);
-# zorv-httpapi is a program of the build machine and is not cross-built.
+# comes with qtbase5-dev:armhf, Qt WebSockets (the REST client's WebSocket tunnel) with a package of its own;
+# nlohmann-json is headers of every architecture (the host package serves both); zorv-httpapi is a program of the
+# build machine and is not cross-built.
 ZORV_PACKAGES_ARM=(
   g++-arm-linux-gnueabihf qemu-user
   libc6:armhf libstdc++6:armhf libgtest-dev:armhf libgmock-dev:armhf libtinyxml-dev:armhf
-  qtbase5-dev:armhf
+  qtbase5-dev:armhf libqt5websockets5-dev:armhf
 )
 
 # Prints the given packages that are not installed, one a line; nothing when all are.

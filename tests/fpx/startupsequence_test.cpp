@@ -214,6 +214,13 @@ TEST_F(Startup, ALaterStartRunsEveryStepInTheOrderOfTheProgram)
     EXPECT_TRUE(ZORV::StartupSequence(parts).Run());
     EXPECT_EQ(kBeforeFirstStart + kAfterFirstStart, journal());
     EXPECT_TRUE(log.contains("init OK!"));
+    // The REST protocol is called once before it is started, with an item it does not handle.
+    const QStringList lines = log.lines();
+    const int created = lines.indexOf(QStringLiteral("create bitdeep#"));
+    ASSERT_GE(created, 0);
+    ASSERT_LT(created + 2, lines.size());
+    EXPECT_EQ(QStringLiteral("Protocol4rd no handle!"), lines[created + 1]);
+    EXPECT_EQ(QStringLiteral("end bitdeep#"), lines[created + 2]);
     // Everything under its index, the link's objects included.
     const std::pair<int, ZORV::ZorvObject*> expected[] = {
         {3000, &proto3rd}, {3005, &proto4rd}, {3006, &flashArea}, {3007, &daemonLink}, {3008, &http},

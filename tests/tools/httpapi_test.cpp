@@ -67,6 +67,7 @@ struct AnswerCase {
     const char* fileMethod; // the method whose answer file is written; nullptr: none
     int status;
     const char* body;
+    const char* path = nullptr; // nullptr: a resource without a standing answer
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
@@ -76,7 +77,7 @@ class HttpApiAnswerTest : public HttpApiTest, public ::testing::WithParamInterfa
 TEST_P(HttpApiAnswerTest, AnswersFromItsFilesElseAsAServiceWould)
 {
     const AnswerCase& c = GetParam();
-    const std::string path = "/api/v1/device/cabinets/cfgfile";
+    const std::string path = c.path ? c.path : "/api/v1/device/screens/1/gamma";
     if (c.fileMethod) {
         ASSERT_TRUE(standIn.setAnswer(c.fileMethod, path, R"({"code":0,"data":["a.rcfgx","b.rcfgx"]})"));
     }
@@ -96,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase {"GetBesideAnotherMethodsFile", "GET", "PUT", 404,
                                   R"({"code":404,"message":"no such resource"})"},
                       AnswerCase {"PutFromItsFile", "PUT", "PUT", 200, R"({"code":0,"data":["a.rcfgx","b.rcfgx"]})"},
-                      AnswerCase {"PutWithoutAFile", "PUT", nullptr, 200, R"({"code":0})"}),
+                      AnswerCase {"PutWithoutAFile", "PUT", nullptr, 200, R"({"code":0})"},
+                      AnswerCase {"CabinetFilesWithoutAFileAreNone", "GET", nullptr, 200, R"({"code":0,"data":[]})",
+                                  "/api/v1/device/cabinets/cfgfile"},
+                      AnswerCase {"CabinetFilesFromTheirFile", "GET", "GET", 200,
+                                  R"({"code":0,"data":["a.rcfgx","b.rcfgx"]})", "/api/v1/device/cabinets/cfgfile"}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
 TEST_F(HttpApiTest, APathThatLeavesItsFolderIsRefused)

@@ -78,6 +78,13 @@ std::string answerFile(const std::string& dir, const std::string& method, const 
     return dir + path + "/" + method + ".json";
 }
 
+const char* defaultAnswer(const std::string& method, const std::string& path)
+{
+    if (method == "GET" && path == "/api/v1/device/cabinets/cfgfile")
+        return R"({"code":0,"data":[]})";
+    return nullptr;
+}
+
 std::string recordLine(const std::string& time, const std::string& method, const std::string& target,
                        const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body)
 {

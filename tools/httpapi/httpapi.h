@@ -37,6 +37,10 @@ std::optional<Fault> findFault(const std::vector<FaultRule>& rules, const std::s
 // not a plain absolute path (empty segments, "." or "..", a zero byte): a request must not reach outside `dir`.
 std::string answerFile(const std::string& dir, const std::string& method, const std::string& path);
 
+// What a request is answered without an answer file, where the service always has something to say: the list of
+// cabinet configuration files (GET /api/v1/device/cabinets/cfgfile) is empty. Null for any other request.
+const char* defaultAnswer(const std::string& method, const std::string& path);
+
 // One request as one line of the log: method, the request target as received, its path and query, the headers
 // (name and value pairs), the body (bytes that are not UTF-8 shown as U+FFFD) and its length in bytes.
 std::string recordLine(const std::string& time, const std::string& method, const std::string& target,

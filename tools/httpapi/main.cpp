@@ -173,6 +173,9 @@ private:
             response.status = fault.status;
             response.set_content("{\"code\":" + std::to_string(fault.status) + ",\"message\":\"simulated error\"}",
                                  "application/json");
+        } else if (const char* standing = defaultAnswer(request.method, request.path)) {
+            response.status = 200;
+            response.set_content(standing, "application/json");
         } else if (request.method == "GET") {
             response.status = 404;
             response.set_content(R"({"code":404,"message":"no such resource"})", "application/json");

@@ -20,7 +20,13 @@ namespace Action {
 using QueryMap = QMap<QString, QString>;
 using PlaceHolderMap = QMap<QString, QString>;
 
-// The request processing: one request package and ticket per call. The forms with callbacks commit the ticket.
+// The request processing: one request package and ticket per call. The package's path is the catalogue's URL of
+// `urlKey` (empty when the catalogue lacks it), its method `method`; the body is the JSON of the values (one object,
+// or an array of a list), stored unless empty. The values' "file" and "text" (std::string) and "idList"
+// (std::vector<unsigned long long>) are also the multipart items; the text entries of their placeholder map join
+// (and override) `placeholders`. The forms with callbacks commit the ticket: once the answer is in, on the GUI
+// thread, exactly one of the two callbacks runs, the success callback with a copy of the values and the tunnel
+// name. A text value that is not valid UTF-8 throws nlohmann's type error, and nothing is made.
 ResourceManager::PTicket process(std::string const& urlKey, std::string const& tunnelName, std::string const& method,
                                  Parameters const& p, std::function<void(Parameters, std::string)> onDone,
                                  std::function<void()> onFail, QueryMap const& parameters,
@@ -48,6 +54,9 @@ ResourceManager::PTicket process(std::string const& urlKey, std::string const& t
                                  QueryMap const& parameters, PlaceHolderMap const& placeholders);
 ResourceManager::PTicket process(std::string const& urlKey, std::string const& tunnelName, std::string const& method,
                                  char const* data, unsigned int size, Parameters const& p);
+
+// Whether a request over `tunnelName` is to be committed: every one is.
+bool judgeIsCommit(std::string const& tunnelName);
 
 // GET. The id becomes the placeholder "id" (decimal); the placeholders of `p` are added, each a std::string
 // (another type throws std::bad_cast and nothing is prepared).

@@ -1,6 +1,7 @@
-// The request entry points (GET, PUT, POST), the adapter and the action framework. The request processing they
-// end in is not built yet: this program defines it itself, recording what each entry point hands it and
-// answering with a ticket, so the wrappers, ids and follow-up steps are seen on their own.
+// The request entry points (GET, PUT, POST), the adapter and the action framework, on their own: this program
+// defines the request processing they end in itself (in place of the library's), recording what each entry point
+// hands it and answering with a ticket, so the wrappers, ids and follow-up steps are seen apart from the request
+// they become. What the real processing makes of the same forms at the service: processing_test.cpp.
 
 #include "action.h"
 #include "actionmanager.h"

@@ -1,0 +1,7 @@
+#include "communicationclientinterface.h"
+
+namespace ZORV {
+
+CommunicationClientInterface::CommunicationClientInterface(ENUM_ObjectIndex index) : ZorvGeneralObject(index) {}
+
+} // namespace ZORV
