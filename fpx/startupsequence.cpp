@@ -8,7 +8,6 @@
 #include "menuanalysis.h"
 #include "pagebuilder.h"
 #include "paraprocess.h"
-#include "pending.h"
 #include "proto4rd.h"
 #include "transport.h"
 
@@ -98,7 +97,7 @@ bool StartupSequence::objects()
     StartupLink* link = m_parts.link;
     qDebug() << "create ENUM_PROTOCOINTERFER_3RD!";
     if (link == nullptr) {
-        FPX_NOT_BUILT("start-up: the third protocol, the daemon link and the flash-area protocol");
+        qDebug() << "start-up without a link: the third protocol, the daemon link and the flash-area protocol left out";
     } else if (!link->CreateLinkObjects()) {
         qDebug() << "ProtocolInterface init fail!";
         return false;
@@ -109,7 +108,7 @@ bool StartupSequence::objects()
         return false;
     }
     if (link == nullptr) {
-        FPX_NOT_BUILT("start-up: the HTTP client and the REST protocol");
+        qDebug() << "start-up without a link: the HTTP client and the REST protocol left out";
     } else {
         link->CreateRestObjects();
         // The REST protocol's first call, before it is started: an item it does not handle, so it only logs.
@@ -138,7 +137,7 @@ bool StartupSequence::objects()
 
     startupMark("<- main 55555555 ,line:", __LINE__);
     if (link == nullptr) {
-        FPX_NOT_BUILT("start-up: the flash-area protocol's initialisation");
+        qDebug() << "start-up without a link: the flash-area protocol's initialisation left out";
     } else if (!link->InitFlashArea()) {
         qDebug() << "protoMemory20M init fail!";
         return false;
@@ -351,7 +350,7 @@ bool StartupSequence::startLink()
     StartupLink* link = m_parts.link;
     startupMark("<- main 15 15 15 ,line:", __LINE__);
     if (link == nullptr)
-        FPX_NOT_BUILT("start-up: the daemon link, the third protocol and the REST protocol");
+        qDebug() << "start-up without a link: the daemon link, the third protocol and the REST protocol left out";
     else
         link->OpenEndpoint();
     startupMark("<- main 16 16 16 ,line:", __LINE__);

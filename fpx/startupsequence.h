@@ -95,7 +95,7 @@ public:
 // is owned: the program's parts live until the process ends, a harness's until its case ends.
 struct StartupParts {
     PageBuilder* pages = nullptr;       // handed to the processor for the pages it builds at run time
-    StartupLink* link = nullptr;        // null: the link is not built yet
+    StartupLink* link = nullptr;        // null: a panel without its link (tests)
     MenuAnalysis* store = nullptr;      // object 4
     ParaProcess* processor = nullptr;   // object 3011
     transport* front = nullptr;         // object 3009, through which everything is registered

@@ -386,12 +386,13 @@ TEST_F(Startup, NothingIsRegisteredWhenTheThirdProtocolCannotBeMade)
         EXPECT_EQ(nullptr, registered(index)) << index;
 }
 
-TEST_F(Startup, WithoutTheLinkItsStepsAreNotBuiltYetAndThePanelStillStarts)
+TEST_F(Startup, WithoutTheLinkItsStepsAreLeftOutAndThePanelStillStarts)
 {
     parts.link = nullptr;
     LogCapture log;
     EXPECT_TRUE(ZORV::StartupSequence(parts).Run());
-    EXPECT_TRUE(log.contains("start-up: the daemon link, the third protocol and the REST protocol not built yet"));
+    EXPECT_TRUE(
+        log.contains("start-up without a link: the daemon link, the third protocol and the REST protocol left out"));
     EXPECT_TRUE(home.isVisible());
     EXPECT_TRUE(log.contains("init OK!"));
     for (int index : {3000, 3005, 3006, 3007, 3008})
