@@ -4,7 +4,8 @@
 ZORV_TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ZORV_JOBS=${ZORV_JOBS:-$(nproc)}
 
-# Packages the build and the tests need on the host.
+# Packages the build and the tests need on the host. The fonts stand in for the device's Arial (Liberation Sans has
+# its metrics) and 宋体 (a CJK font), so that the panel's pictures show its texts as the device does.
 ZORV_PACKAGES=(
   cmake ninja-build g++ make pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -12,6 +13,7 @@ ZORV_PACKAGES=(
   qtbase5-dev qttools5-dev-tools python3
   libxml2-utils xcvt
   nlohmann-json3-dev libcpp-httplib-dev
+  fonts-liberation fonts-wqy-microhei
 )
 
 # The fuzz targets: clang with its libFuzzer runtime.

@@ -332,46 +332,6 @@
         <translation>Display Control</translation>
     </message>
     <message>
-        <source>Preset1</source>
-        <translation>Preset 1</translation>
-    </message>
-    <message>
-        <source>Preset2</source>
-        <translation>Preset 2</translation>
-    </message>
-    <message>
-        <source>Preset3</source>
-        <translation>Preset 3</translation>
-    </message>
-    <message>
-        <source>Preset4</source>
-        <translation>Preset 4</translation>
-    </message>
-    <message>
-        <source>Preset5</source>
-        <translation>Preset 5</translation>
-    </message>
-    <message>
-        <source>Preset6</source>
-        <translation>Preset 6</translation>
-    </message>
-    <message>
-        <source>Preset7</source>
-        <translation>Preset 7</translation>
-    </message>
-    <message>
-        <source>Preset8</source>
-        <translation>Preset 8</translation>
-    </message>
-    <message>
-        <source>Preset9</source>
-        <translation>Preset 9</translation>
-    </message>
-    <message>
-        <source>Preset10</source>
-        <translation>Preset 10</translation>
-    </message>
-    <message>
         <source>PresetSaveSucceed</source>
         <translation>Preset saved</translation>
     </message>
@@ -722,6 +682,318 @@
     <message>
         <source>SDI</source>
         <translation>SDI</translation>
+    </message>
+    <message>
+        <source>TotalHPixels</source>
+        <translation>Total H Pixels</translation>
+    </message>
+    <message>
+        <source>TotalVPixels</source>
+        <translation>Total V Pixels</translation>
+    </message>
+    <message>
+        <source>LoadAreaWidth</source>
+        <translation>Load Area Width</translation>
+    </message>
+    <message>
+        <source>LoadAreaHeight</source>
+        <translation>Load Area Height</translation>
+    </message>
+    <message>
+        <source>LoadAreaInitialX</source>
+        <translation>Load Area Initial X</translation>
+    </message>
+    <message>
+        <source>LoadAreaInitialY</source>
+        <translation>Load Area Initial Y</translation>
+    </message>
+    <message>
+        <source>MainLayerTransition</source>
+        <translation>Main Layer Transition</translation>
+    </message>
+    <message>
+        <source>TransitionDuration</source>
+        <translation>Transition Duration</translation>
+    </message>
+    <message>
+        <source>FTBDuration</source>
+        <translation>FTB Duration</translation>
+    </message>
+    <message>
+        <source>DeviceBackup</source>
+        <translation>Device Backup</translation>
+    </message>
+    <message>
+        <source>SetasPrimary</source>
+        <translation>Set as Primary</translation>
+    </message>
+    <message>
+        <source>SetasBackup</source>
+        <translation>Set as Backup</translation>
+    </message>
+    <message>
+        <source>OPT2Mode</source>
+        <translation>OPT2 Mode</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>ReturntoHome</source>
+        <translation>Return to Home</translation>
+    </message>
+    <message>
+        <source>CommunicationMode</source>
+        <translation>Communication Mode</translation>
+    </message>
+    <message>
+        <source>LANPreferred</source>
+        <translation>LAN Preferred</translation>
+    </message>
+    <message>
+        <source>USBPreferred</source>
+        <translation>USB Preferred</translation>
+    </message>
+    <message>
+        <source>CabinetRow</source>
+        <translation>Cabinet Rows</translation>
+    </message>
+    <message>
+        <source>CabinetCol</source>
+        <translation>Cabinet Columns</translation>
+    </message>
+    <message>
+        <source>PortOneCab</source>
+        <translation>Port 1 Cabinets</translation>
+    </message>
+    <message>
+        <source>FlowWay</source>
+        <translation>Data Flow</translation>
+    </message>
+    <message>
+        <source>OutputFrameRate</source>
+        <translation>Output Frame Rate</translation>
+    </message>
+    <message>
+        <source>InputSource</source>
+        <translation>Input Source</translation>
+    </message>
+    <message>
+        <source>ScalingMode</source>
+        <translation>Scaling Mode</translation>
+    </message>
+    <message>
+        <source>HorWidth</source>
+        <translation>H Width</translation>
+    </message>
+    <message>
+        <source>VerHeight</source>
+        <translation>V Height</translation>
+    </message>
+    <message>
+        <source>InitialX</source>
+        <translation>Initial X</translation>
+    </message>
+    <message>
+        <source>InitialY</source>
+        <translation>Initial Y</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priority</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>PureColor</source>
+        <translation>Pure Color</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>Gradient</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>Spacing</source>
+        <translation>Spacing</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>VelkorPattern</source>
+        <translation>Velkor Pattern</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Genlock</source>
+        <translation>Genlock</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>Video Output</source>
+        <translation>Video Output</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>FrameRate</source>
+        <translation>Frame Rate</translation>
+    </message>
+    <message>
+        <source>AudioOutput</source>
+        <translation>Audio Output</translation>
+    </message>
+    <message>
+        <source>AudioOutputOFF</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>AudioOutputMainLay</source>
+        <translation>Main Layer</translation>
+    </message>
+    <message>
+        <source>AudioOutputPIP1</source>
+        <translation>PIP1</translation>
+    </message>
+    <message>
+        <source>AudioOutputPIP2</source>
+        <translation>PIP2</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Format3D</source>
+        <translation>3D Format</translation>
+    </message>
+    <message>
+        <source>SidebySide</source>
+        <translation>Side by Side</translation>
+    </message>
+    <message>
+        <source>TopandBottom</source>
+        <translation>Top and Bottom</translation>
+    </message>
+    <message>
+        <source>FrameSequential</source>
+        <translation>Frame Sequential</translation>
+    </message>
+    <message>
+        <source>EyePriority</source>
+        <translation>Eye Priority</translation>
+    </message>
+    <message>
+        <source>LeftEye</source>
+        <translation>Left Eye</translation>
+    </message>
+    <message>
+        <source>RightEye</source>
+        <translation>Right Eye</translation>
+    </message>
+    <message>
+        <source>EDIDStandard</source>
+        <translation>EDID Standard</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>EthernetPort</source>
+        <translation>Ethernet Port</translation>
+    </message>
+    <message>
+        <source>HorOffset</source>
+        <translation>H Offset</translation>
+    </message>
+    <message>
+        <source>VerOffset</source>
+        <translation>V Offset</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>ColorTemp</source>
+        <translation>Color Temperature</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Cool</source>
+        <translation>Cool</translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation>Warm</translation>
+    </message>
+    <message>
+        <source>RightEyeStart</source>
+        <translation>Right Eye Start</translation>
+    </message>
+    <message>
+        <source>SignalDelayTime</source>
+        <translation>Signal Delay</translation>
+    </message>
+    <message>
+        <source>ThirdPartyEmitter</source>
+        <translation>Third-Party Emitter</translation>
+    </message>
+    <message>
+        <source>Accompanied</source>
+        <translation>Accompanied</translation>
+    </message>
+    <message>
+        <source>Audio In</source>
+        <translation>Audio In</translation>
+    </message>
+    <message>
+        <source>DontHave</source>
+        <translation>None</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "dialog_devcheckwin.h"
 
+#include "backgroundpicture.h"
 #include "devchecktools.h"
 #include "keypadevent.h"
 #include "paraprocess.h"
@@ -10,10 +11,8 @@
 #include <QDebug>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <QPalette>
 #include <QScrollBar>
 #include <QSpacerItem>
 
@@ -116,21 +115,7 @@ DevCheckWin::DevCheckWin(QWidget* parent) : QWidget(parent), ui(new Ui::DevCheck
 
 DevCheckWin::~DevCheckWin() { delete ui; }
 
-bool DevCheckWin::SetBackGroundImg(QString path, QWidget* widget)
-{
-    if (widget == nullptr)
-        return false;
-    const QImage image(path);
-    if (image.isNull()) {
-        qDebug() << "image load faild! imagePath:" << path;
-        return false;
-    }
-    QPalette palette;
-    palette.setBrush(widget->backgroundRole(), QBrush(image));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-    return true;
-}
+bool DevCheckWin::SetBackGroundImg(QString path, QWidget* widget) { return ZORV::setBackgroundPicture(path, widget); }
 
 void DevCheckWin::refreshToolItems(int i, ZORV::ListItemInfo& item)
 {

@@ -1,5 +1,6 @@
 #include "dialog_factory.h"
 
+#include "backgroundpicture.h"
 #include "dialog_devcheckwin.h"
 #include "dialog_msgbox.h"
 #include "keyevent.h"
@@ -15,10 +16,8 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QMetaType>
-#include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -185,21 +184,7 @@ en_item_state Factory::cellState(int row, int col) const
     return static_cast<en_item_state>(m_itemState[row * kColumns + col]);
 }
 
-bool Factory::SetBackGroundImg(QString path, QWidget* widget)
-{
-    if (widget == nullptr)
-        return false;
-    const QImage image(path);
-    if (image.isNull()) {
-        qDebug() << "image load faild! imagePath:" << path;
-        return false;
-    }
-    QPalette palette;
-    palette.setBrush(widget->backgroundRole(), QBrush(image));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-    return true;
-}
+bool Factory::SetBackGroundImg(QString path, QWidget* widget) { return ZORV::setBackgroundPicture(path, widget); }
 
 bool Factory::AddMenuItem(unsigned char row)
 {

@@ -1,13 +1,12 @@
 #include "dialog_lock.h"
 
+#include "backgroundpicture.h"
 #include "paraprocess.h"
 #include "transport.h"
 #include "ui_dialog_lock.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QImage>
-#include <QPalette>
 
 #include <memory>
 #include <new>
@@ -57,18 +56,4 @@ bool Lock::SetLockState(bool locked)
     return true;
 }
 
-bool Lock::SetBackGroundImg(QString path, QWidget* widget)
-{
-    if (widget == nullptr)
-        return false;
-    const QImage image(path);
-    if (image.isNull()) {
-        qDebug() << "image load faild! imagePath:" << path;
-        return false;
-    }
-    QPalette palette;
-    palette.setBrush(widget->backgroundRole(), QBrush(image));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-    return true;
-}
+bool Lock::SetBackGroundImg(QString path, QWidget* widget) { return ZORV::setBackgroundPicture(path, widget); }

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "backgroundpicture.h"
 #include "dialog_lock.h"
 #include "keyevent.h"
 #include "mainwindow2.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QImage>
-#include <QPalette>
 #include <QPixmap>
 #include <QStyle>
 #include <QTimer>
@@ -111,21 +111,7 @@ bool MainWindow::SetQLabelIcon(QString path, QLabel* label)
     return true;
 }
 
-bool MainWindow::SetBackGroundImg(QString path, QWidget* widget)
-{
-    if (widget == nullptr)
-        return false;
-    const QImage picture(path);
-    if (picture.isNull()) {
-        qDebug() << "image load faild! imagePath:" << path;
-        return false;
-    }
-    QPalette palette;
-    palette.setBrush(QPalette::All, widget->backgroundRole(), QBrush(picture));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-    return true;
-}
+bool MainWindow::SetBackGroundImg(QString path, QWidget* widget) { return ZORV::setBackgroundPicture(path, widget); }
 
 bool MainWindow::SetMainWindowBackGroundImg()
 {
@@ -321,11 +307,8 @@ void MainWindow::ChangeDevName(QString text) { ui->labDeviceName->setText(text);
 
 bool MainWindow::SetDevNameState(ENUM_CommonState state)
 {
-    if (state != COMMON_STATE_ON && state != COMMON_STATE_OFF) {
-        qDebug() << "State is invalid:" << state;
-        return false;
-    }
-    ui->labDeviceName->setVisible(state == COMMON_STATE_ON);
+    // Only "off" hides the name: a state of no known meaning shows it.
+    ui->labDeviceName->setVisible(state != COMMON_STATE_OFF);
     return true;
 }
 

@@ -124,7 +124,7 @@ public:
     bool SetBrightNess(QString text) override;
     bool SetSynMode(QString text) override;
     void ChangeDevName(QString text);
-    bool SetDevNameState(ZORV::ENUM_CommonState state);
+    bool SetDevNameState(ZORV::ENUM_CommonState state); // only state 1 hides the name
     void SetDevNameState(int state) override;
     bool SetIp(QString ip) override;
     bool SetDeviceRename(QString name) override;
@@ -241,6 +241,16 @@ private:
     void returnFromPage(QWidget* active);
     void saveBrightnessToCards();
     void lockFromKey(KeypadEvent* e);
+    // The key table of the home windows and the handlers it names beside the public ones.
+    struct HomeKey;
+    static const HomeKey* homeKey(unsigned char code);
+    void homeLockKey(KeypadEvent* e);
+    void homeSelfTestKey(KeypadEvent* e);
+    void homeBackKey(KeypadEvent* e);
+    void homeNextPageKey(KeypadEvent* e);
+    void homeMainMenuKey(KeypadEvent* e);
+    void homeHiddenMenuKey(KeypadEvent* e);
+    void openMenuFromHome(ZORV::MenuDirectory* menu);
     static void keyClickOff(unsigned char led);
 
     Ui_MainWindow* ui;

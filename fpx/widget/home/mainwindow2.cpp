@@ -80,11 +80,8 @@ bool MainWindow2::SetDeviceRename(QString name)
 
 bool MainWindow2::SetDevNameState(ENUM_CommonState state)
 {
-    if (state != COMMON_STATE_ON && state != COMMON_STATE_OFF) {
-        qDebug() << "State is invalid:" << state;
-        return false;
-    }
-    ui->labDeviceName->setVisible(state == COMMON_STATE_ON);
+    // Only "off" hides the name: a state of no known meaning shows it.
+    ui->labDeviceName->setVisible(state != COMMON_STATE_OFF);
     return true;
 }
 
@@ -109,17 +106,10 @@ void MainWindow2::SetPortName(QString name)
 
 bool MainWindow2::SetOPTLinkState(ENUM_Optical_Port_Index port, ENUM_Optical_Port_State state)
 {
-    if (port != OPTICAL_PORT_OPT1 && port != OPTICAL_PORT_OPT2) {
-        qDebug() << "Index is invalid:" << port;
-        return false;
-    }
-    if (state != OPTICAL_PORT_NO_LINK && state != OPTICAL_PORT_LINK) {
-        qDebug() << "State is invalid:" << state;
-        return false;
-    }
+    // Every port but OPT1 is OPT2, and every state but "no link" is linked.
     QLabel* arrow = port == OPTICAL_PORT_OPT1 ? ui->labOPT1 : ui->labOPT2;
     QLabel* name = port == OPTICAL_PORT_OPT1 ? ui->label_3 : ui->label_4;
-    const bool link = state == OPTICAL_PORT_LINK;
+    const bool link = state != OPTICAL_PORT_NO_LINK;
     SetQLabelIcon(image(link ? QStringLiteral("OPT1_Link.png") : QStringLiteral("OPT1_Unlink.png")), arrow);
     name->setStyleSheet(link ? QStringLiteral("color: #2d91aa;") : QStringLiteral("color: #1c4a55;"));
     return true;

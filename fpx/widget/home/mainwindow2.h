@@ -44,11 +44,13 @@ public:
     bool SetMainWindowBackGroundImg();
     bool SetIp(QString ip) override;
     bool SetDeviceRename(QString name) override;
-    // A value outside its enumeration writes a debug line, changes nothing and gives false.
+    // Only state 1 hides the device name; every other state shows it.
     bool SetDevNameState(ZORV::ENUM_CommonState state);
+    // A value outside its enumeration writes a debug line, changes nothing and gives false.
     bool SetOptMode(ZORV::ENUM_MainWindowOPTWorkMode mode);
     void SetPortName(QString name) override;
-    // Redraws at every call: the port name may have changed the OPT1 arrow since.
+    // Redraws at every call: the port name may have changed the OPT1 arrow since. Every port but 0 is OPT2,
+    // every state but 0 linked.
     bool SetOPTLinkState(ZORV::ENUM_Optical_Port_Index port, ZORV::ENUM_Optical_Port_State state);
     bool SetNetState(ZORV::ENUM_MainWindowNetIndex port, ZORV::ENUM_MainWindowNetState state);
     bool SetLightState(ZORV::ENUM_MainWindowLightIndex port, ZORV::ENUM_MainWindowNetState state);

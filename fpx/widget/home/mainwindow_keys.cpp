@@ -120,6 +120,73 @@ unsigned char MainWindow::GetSourceNum(unsigned char key)
     }
 }
 
+namespace {
+
+// Where a home key works, by the working mode (item 1052: 0 video controller, 1 fibre converter, 2 sending card).
+enum class KeyModes { All, Video, NotFibre };
+
+// The home windows as a key finds them: the shown one is the active one.
+struct HomeScene {
+    MainWindow2* page2;
+    MainWindowFiber* fibre;
+    MainWindow* home;
+    bool page2Active;
+    bool fibreActive;
+};
+
+HomeScene homeScene()
+{
+    HomeScene s;
+    s.page2 = dynamic_cast<MainWindow2*>(object(ENUM_MAINWINDOW2));
+    s.fibre = dynamic_cast<MainWindowFiber*>(object(ENUM_MAINWINDOW_FIBER));
+    s.home = dynamic_cast<MainWindow*>(object(ENUM_MAINWINDOW));
+    QWidget* active = QApplication::activeWindow();
+    s.page2Active = s.page2 != nullptr && active == s.page2;
+    s.fibreActive = !s.page2Active && s.fibre != nullptr && active == s.fibre;
+    return s;
+}
+
+} // namespace
+
+// The home keys: a key code range, the modes it works in and its handler for each kind of event (null: ignored).
+struct MainWindow::HomeKey {
+    unsigned char first;
+    unsigned char last;
+    KeyModes modes;
+    void (MainWindow::*release)(KeypadEvent*);
+    void (MainWindow::*longPress)(KeypadEvent*);
+    void (MainWindow::*press)(KeypadEvent*);
+};
+
+const MainWindow::HomeKey* MainWindow::homeKey(unsigned char code)
+{
+    using M = MainWindow;
+    static const HomeKey kHomeKeys[] = {
+        {KEY_LAYER_MAIN, KEY_LAYER_PIP2, KeyModes::Video, &M::keypadLayerEvent, &M::keypadLayerLongEvent, nullptr},
+        {KEY_SCALE, KEY_SCALE, KeyModes::Video, &M::keypadScaleEvent, nullptr, nullptr},
+        {KEY_INPUT_HDMI1, KEY_INPUT_OPT1_2, KeyModes::NotFibre, &M::keypadSourceEvent, &M::keypadSourceLongEvent,
+         nullptr},
+        {KEY_INPUT_MOSAIC, KEY_INPUT_MOSAIC, KeyModes::NotFibre, &M::keypadSourceEvent, &M::keypadSourceLongEvent,
+         nullptr},
+        {KEY_FN, KEY_FN, KeyModes::NotFibre, &M::keypadFnEvent, nullptr, nullptr},
+        {KEY_FREEZE, KEY_FREEZE, KeyModes::NotFibre, &M::keypadFreezeEvent, nullptr, nullptr},
+        {KEY_TEST_PATTERN, KEY_TEST_PATTERN, KeyModes::NotFibre, &M::keypadTestEvent, nullptr, nullptr},
+        {KEY_PRESET, KEY_PRESET, KeyModes::Video, &M::keypadPresetEvent, nullptr, nullptr},
+        {KEY_LOCK, KEY_LOCK, KeyModes::All, nullptr, &M::homeLockKey, nullptr},
+        {KEY_SELF_TEST, KEY_SELF_TEST, KeyModes::All, nullptr, &M::homeSelfTestKey, nullptr},
+        {KEY_KNOB_LEFT, KEY_KNOB_LEFT, KeyModes::All, &M::homeBackKey, &M::homeBackKey, &M::homeBackKey},
+        {KEY_KNOB_RIGHT, KEY_KNOB_RIGHT, KeyModes::All, &M::homeNextPageKey, &M::homeNextPageKey,
+         &M::homeNextPageKey},
+        {KEY_OK, KEY_OK, KeyModes::All, &M::homeMainMenuKey, &M::homeHiddenMenuKey, nullptr},
+        {KEY_ESC, KEY_ESC, KeyModes::All, &M::homeBackKey, &M::keypadEscLongEvent, &M::homeBackKey},
+    };
+    for (const HomeKey& k : kHomeKeys) {
+        if (code >= k.first && code <= k.last)
+            return &k;
+    }
+    return nullptr;
+}
+
 bool MainWindow::event(QEvent* e)
 {
     if (page(pages::kMainMenu) == nullptr) {
@@ -132,17 +199,10 @@ bool MainWindow::event(QEvent* e)
         EARLY_RETURN();
         return false;
     }
-    auto* page2 = dynamic_cast<MainWindow2*>(object(ENUM_MAINWINDOW2));
-    if (e == nullptr || page2 == nullptr) {
+    if (e == nullptr || dynamic_cast<MainWindow2*>(object(ENUM_MAINWINDOW2)) == nullptr) {
         EARLY_RETURN();
         return false;
     }
-    auto* fibre = dynamic_cast<MainWindowFiber*>(object(ENUM_MAINWINDOW_FIBER));
-    auto* home = dynamic_cast<MainWindow*>(object(ENUM_MAINWINDOW));
-    QWidget* active = QApplication::activeWindow();
-    const bool page2Active = active == page2;
-    const bool fibreActive = !page2Active && fibre != nullptr && active == fibre;
-
     if (e->type() != KeypadEvent::kEventType)
         return QWidget::event(e);
     if (!m_deviceStartComplate) {
@@ -156,10 +216,11 @@ bool MainWindow::event(QEvent* e)
 
     if (m_bLockFlag && key->key() != KEY_LOCK) {
         // The lock is shown again, on a window that has built the form it needs: the second page has none.
+        const HomeScene s = homeScene();
         auto* thisFibre = dynamic_cast<MainWindowFiber*>(this);
-        MainWindow* video = dynamic_cast<MainWindow2*>(this) != nullptr ? home : this;
-        if (fibreActive || thisFibre != nullptr)
-            (fibreActive ? fibre : thisFibre)->SetLockState(MAINWINDOW_LOCK);
+        MainWindow* video = dynamic_cast<MainWindow2*>(this) != nullptr ? s.home : this;
+        if (s.fibreActive || thisFibre != nullptr)
+            (s.fibreActive ? s.fibre : thisFibre)->SetLockState(MAINWINDOW_LOCK);
         else if (video != nullptr)
             video->SetLockState(MAINWINDOW_LOCK, true);
         return QWidget::event(e);
@@ -170,93 +231,84 @@ bool MainWindow::event(QEvent* e)
     }
     const QString mode = item(items::kWorkingMode);
     qDebug() << "MainWindow: key:" << key->key();
-    const bool video = mode == QLatin1String("0");
-    const bool notFibre = mode != QLatin1String("1");
-    const KEY_TYPE type = key->type();
-    const unsigned char code = key->key();
-
-    if (code >= KEY_LAYER_MAIN && code <= KEY_LAYER_PIP2) {
-        if (video && type == KEY_RELEASE)
-            keypadLayerEvent(key);
-        else if (video && type == KEY_LONG_PRESS)
-            keypadLayerLongEvent(key);
-    } else if (code == KEY_SCALE) {
-        if (video && type == KEY_RELEASE)
-            keypadScaleEvent(key);
-    } else if (GetSourceNum(code) != 255) {
-        if (notFibre && type == KEY_RELEASE)
-            keypadSourceEvent(key);
-        else if (notFibre && type == KEY_LONG_PRESS)
-            keypadSourceLongEvent(key);
-    } else if (code == KEY_FN || code == KEY_FREEZE || code == KEY_TEST_PATTERN) {
-        if (notFibre && type == KEY_RELEASE) {
-            if (code == KEY_FN)
-                keypadFnEvent(key);
-            else if (code == KEY_FREEZE)
-                keypadFreezeEvent(key);
-            else
-                keypadTestEvent(key);
-        }
-    } else if (code == KEY_PRESET) {
-        if (video && type == KEY_RELEASE)
-            keypadPresetEvent(key);
-    } else if (code == KEY_LOCK) {
-        if (type == KEY_LONG_PRESS) {
-            if (page2Active) {
-                page2->hide();
-                if (home != nullptr) {
-                    home->show();
-                    home->keypadLockEvent(key);
-                }
-            } else {
-                lockFromKey(key);
-            }
-        }
-    } else if (code == KEY_SELF_TEST) {
-        if (type == KEY_LONG_PRESS) {
-            QWidget* shown = page2Active ? static_cast<QWidget*>(page2) : fibreActive ? fibre : home;
-            if (shown != nullptr)
-                shown->hide();
-            if (ParaProcess* process = paraProcess()) {
-                MenuDirectory::m_factory->show();
-                Factory::m_cur_step = FACTORY_STEP_SELF_TEST;
-                process->SetParaToXml(QString(), items::kSelfTest, ENUM_MODE_DEVICE_REPORT);
-            }
-        }
-    } else if (code == KEY_KNOB_LEFT) {
-        qDebug() << "mainwindow left";
-        if (page2Active) {
-            page2->hide();
-            if (home != nullptr)
-                home->show();
-        }
-    } else if (code == KEY_KNOB_RIGHT) {
-        qDebug() << "mainwindow right";
-        if (!page2Active && !fibreActive) {
-            if (home != nullptr)
-                home->hide();
-            page2->show();
-        }
-    } else if (code == KEY_OK) {
-        MenuDirectory* menu = type == KEY_RELEASE ? m_pMainMenu : type == KEY_LONG_PRESS ? m_pUserHideMenu : nullptr;
-        if (menu != nullptr) {
-            menu->m_pparerentdirectory = this;
-            hide();
-            qDebug() << "m_pMainMenu" << m_pMainMenu;
-            qDebug() << "m_pUserHideMenu" << m_pUserHideMenu;
-            qDebug() << "m_pProductHideMenu" << m_pProductHideMenu;
-            menu->show();
-        }
-    } else if (code == KEY_ESC) {
-        if (type == KEY_LONG_PRESS) {
-            keypadEscLongEvent(key);
-        } else if (page2Active) {
-            page2->hide();
-            if (home != nullptr)
-                home->show();
-        }
+    const HomeKey* k = homeKey(key->key());
+    const bool works = k != nullptr && (k->modes == KeyModes::All ||
+                                        (k->modes == KeyModes::Video && mode == QLatin1String("0")) ||
+                                        (k->modes == KeyModes::NotFibre && mode != QLatin1String("1")));
+    if (works) {
+        const KEY_TYPE type = key->type();
+        void (MainWindow::*handler)(KeypadEvent*) =
+            type == KEY_RELEASE ? k->release : type == KEY_LONG_PRESS ? k->longPress : k->press;
+        if (handler != nullptr)
+            (this->*handler)(key);
     }
     return QWidget::event(e);
+}
+
+void MainWindow::homeLockKey(KeypadEvent* e)
+{
+    const HomeScene s = homeScene();
+    if (!s.page2Active) {
+        lockFromKey(e);
+        return;
+    }
+    s.page2->hide();
+    if (s.home != nullptr) {
+        s.home->show();
+        s.home->keypadLockEvent(e);
+    }
+}
+
+void MainWindow::homeSelfTestKey(KeypadEvent*)
+{
+    const HomeScene s = homeScene();
+    QWidget* shown = s.page2Active ? static_cast<QWidget*>(s.page2) : s.fibreActive ? s.fibre : s.home;
+    if (shown != nullptr)
+        shown->hide();
+    if (ParaProcess* process = paraProcess()) {
+        MenuDirectory::m_factory->show();
+        Factory::m_cur_step = FACTORY_STEP_SELF_TEST;
+        process->SetParaToXml(QString(), items::kSelfTest, ENUM_MODE_DEVICE_REPORT);
+    }
+}
+
+void MainWindow::homeBackKey(KeypadEvent* e)
+{
+    if (e->key() == KEY_KNOB_LEFT)
+        qDebug() << "mainwindow left";
+    const HomeScene s = homeScene();
+    if (s.page2Active) {
+        s.page2->hide();
+        if (s.home != nullptr)
+            s.home->show();
+    }
+}
+
+void MainWindow::homeNextPageKey(KeypadEvent*)
+{
+    qDebug() << "mainwindow right";
+    const HomeScene s = homeScene();
+    if (s.page2Active || s.fibreActive || s.page2 == nullptr)
+        return;
+    if (s.home != nullptr)
+        s.home->hide();
+    s.page2->show();
+}
+
+void MainWindow::homeMainMenuKey(KeypadEvent*) { openMenuFromHome(m_pMainMenu); }
+
+void MainWindow::homeHiddenMenuKey(KeypadEvent*) { openMenuFromHome(m_pUserHideMenu); }
+
+void MainWindow::openMenuFromHome(MenuDirectory* menu)
+{
+    if (menu == nullptr)
+        return;
+    menu->m_pparerentdirectory = this;
+    hide();
+    qDebug() << "m_pMainMenu" << m_pMainMenu;
+    qDebug() << "m_pUserHideMenu" << m_pUserHideMenu;
+    qDebug() << "m_pProductHideMenu" << m_pProductHideMenu;
+    menu->show();
 }
 
 void MainWindow::lockFromKey(KeypadEvent* e)

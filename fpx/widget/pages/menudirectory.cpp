@@ -3,6 +3,7 @@
 
 #include "menudirectory.h"
 
+#include "backgroundpicture.h"
 #include "cabinetindex.h"
 #include "dialog_devcheckwin.h"
 #include "dialog_factory.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QPalette>
 #include <QScrollBar>
@@ -140,6 +140,11 @@ void MenuDirectory::initialize()
     t->setGridStyle(Qt::NoPen);
     t->horizontalHeader()->setStretchLastSection(true);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The selected row is coloured by the page's style sheet alone: where that clears the colour (the about
+    // pages), the platform's highlight colour would show instead.
+    QPalette palette = t->palette();
+    palette.setColor(QPalette::Highlight, Qt::transparent);
+    t->setPalette(palette);
     t->verticalScrollBar()->setStyleSheet(resourceText(kScrollBarStyle));
 
     languageLook(16);
@@ -190,21 +195,7 @@ bool MenuDirectory::BuildMenuDirectory(ENUM_ConfigIndex)
     return true;
 }
 
-bool MenuDirectory::SetBackGroundImg(QString path, QWidget* target)
-{
-    if (target == nullptr)
-        return false;
-    const QImage picture(path);
-    if (picture.isNull()) {
-        qDebug() << "image load faild! imagePath:" << path;
-        return false;
-    }
-    QPalette palette;
-    palette.setBrush(QPalette::All, target->backgroundRole(), QBrush(picture));
-    target->setPalette(palette);
-    target->setAutoFillBackground(true);
-    return true;
-}
+bool MenuDirectory::SetBackGroundImg(QString path, QWidget* target) { return ZORV::setBackgroundPicture(path, target); }
 
 void MenuDirectory::SetTableStyleSheet() {}
 

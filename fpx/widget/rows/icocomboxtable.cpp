@@ -95,7 +95,7 @@ void icocomboxtable::CreatEntry()
         }
         m_table->setCellWidget(k / c, k % c, cell);
     }
-    m_table->setCurrentCell(currentRow, currentColumn);
+    m_table->setCurrentCell(currentRow, currentColumn, QItemSelectionModel::ClearAndSelect);
 }
 
 bool icocomboxtable::BuildHandshake(const ZorvObject*, QMap<QString, QString>) { return true; }
@@ -112,7 +112,8 @@ void icocomboxtable::move(bool down)
         return;
     const int p = m_table->currentRow() * m + m_table->currentColumn();
     const int target = wrapped(down ? p + 1 : p - 1, n);
-    m_table->setCurrentCell(target / m, target % m);
+    // Through the selection model, as every option pop-up: highlight and choice stay together.
+    m_table->setCurrentCell(target / m, target % m, QItemSelectionModel::ClearAndSelect);
     strCurValue = QString::number(target);
 }
 
@@ -124,7 +125,7 @@ void icocomboxtable::SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MODE_
     const int m = m_table->columnCount();
     const int choice = strCurValue.toInt();
     if (m > 0 && choice >= 0)
-        m_table->setCurrentCell(choice / m, choice % m);
+        m_table->setCurrentCell(choice / m, choice % m, QItemSelectionModel::ClearAndSelect);
 }
 
 } // namespace ZORV

@@ -3,12 +3,14 @@
 #include "paraprocess.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QWidget>
 
 #include <algorithm>
 #include <iterator>
@@ -114,6 +116,49 @@ int innerFocusUp(int focus, unsigned char& speed, bool edge, int parts, bool& li
     return 0;
 }
 
+bool focusPart(const QList<QWidget*>& parts, unsigned int part)
+{
+    qDebug() << "setfocus:" << part;
+    for (QWidget* w : parts)
+        w->clearFocus();
+    if (part >= 1 && part <= static_cast<unsigned int>(parts.size())) {
+        parts.at(static_cast<int>(part) - 1)->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void refreshFrameRates(ENUM_MenuIndex item)
+{
+    if (!isFrameRateItem(item))
+        return;
+    if (ParaProcess* p = processor())
+        p->CalParaLimit(QString(), item);
+}
+
+void setListValue(QString& current, const QString& value, const QMap<QString, QString>& options, ENUM_MenuIndex item,
+                  ENUM_MODE_SET_XML mode, const std::function<void()>& showInPopup)
+{
+    ENUM_MODE_SET_XML writeMode = mode;
+    if (!value.isEmpty()) {
+        current = value;
+        if (!options.contains(value)) {
+            current = QStringLiteral("0");
+            writeMode = ENUM_MODE_USER_EDIT;
+        }
+    }
+    showInPopup();
+    ParaProcess* p = processor();
+    if (value.isEmpty() || p == nullptr)
+        return;
+    const QString limited = p->CalParaLimit(current, item);
+    if (limited != current)
+        writeMode = ENUM_MODE_USER_EDIT;
+    current = limited;
+    if (writeMode != ENUM_MODE_DEVICE_REPORT)
+        p->SetParaToXml(current, item, writeMode);
+}
+
 } // namespace ZORV::rowsupport
 
 namespace ZORV::rowsupport {
@@ -168,36 +213,67 @@ bool clampToBounds(QString& value, const QString& min, const QString& max)
     return clamped;
 }
 
+QLabel* makeIconLabel(QWidget* row, const QString& path)
+{
+    auto* icon = new QLabel(row);
+    icon->setFixedSize(24, 24);
+    icon->setPixmap(QPixmap(path));
+    return icon;
+}
+
+QPushButton* makeArrowButton(QWidget* row, const QString& path)
+{
+    auto* arrow = new QPushButton(QString(), row);
+    arrow->setIcon(QIcon(path));
+    arrow->setFixedSize(8, 16);
+    arrow->setStyleSheet(kNoFocusOutlineStyle);
+    return arrow;
+}
+
+QHBoxLayout* layOutRowStart(QWidget* row, QLabel* icon, bool withIcon, QLabel* text)
+{
+    auto* layout = new QHBoxLayout(row);
+    // Every gap of the row is one of its own spacings: the style's spacing between two widgets would move the
+    // text 6 pixels to the right of 8 + 24 + 4.
+    layout->setSpacing(0);
+    layout->addSpacing(8);
+    if (withIcon) {
+        layout->addWidget(icon);
+        layout->addSpacing(4);
+    }
+    layout->addWidget(text);
+    layout->setContentsMargins(0, 0, 8, 0);
+    return layout;
+}
+
+void addRightPush(QHBoxLayout* layout)
+{
+    layout->addItem(new QSpacerItem(320, 36, QSizePolicy::Maximum, QSizePolicy::Maximum));
+}
+
+void addValueAndArrow(QHBoxLayout* layout, QWidget* value, int gap, QWidget* arrow)
+{
+    addRightPush(layout);
+    layout->addWidget(value);
+    layout->addSpacing(gap);
+    layout->addWidget(arrow);
+}
+
 AdjustRowParts buildAdjustRow(QWidget* row, const QString& icon, const QString& tag, const QString& iconEx,
                               const QString& shownValue, bool enabled)
 {
     AdjustRowParts parts {};
-    parts.icon = new QLabel(row);
-    parts.icon->setFixedSize(24, 24);
-    parts.icon->setPixmap(QPixmap(icon));
+    parts.icon = makeIconLabel(row, icon);
     parts.text = new QLabel(translated(tag), row);
     // The number is shown as it stands: it is no text key.
     parts.value = new QLabel(shownValue, row);
-    parts.button = new QPushButton(QString(), row);
-    parts.button->setIcon(QIcon(iconEx));
-    parts.button->setFixedSize(8, 16);
+    parts.button = makeArrowButton(row, iconEx);
 
-    parts.layout = new QHBoxLayout(row);
-    parts.layout->addSpacing(8);
-    if (!icon.isEmpty()) {
-        parts.layout->addWidget(parts.icon);
-        parts.layout->addSpacing(4);
-    }
-    parts.layout->addWidget(parts.text);
-    parts.layout->addItem(new QSpacerItem(320, 36, QSizePolicy::Maximum, QSizePolicy::Maximum));
-    parts.layout->addWidget(parts.value);
-    parts.layout->addSpacing(4);
-    parts.layout->addWidget(parts.button);
-    parts.layout->setContentsMargins(0, 0, 8, 0);
+    parts.layout = layOutRowStart(row, parts.icon, !icon.isEmpty(), parts.text);
+    addValueAndArrow(parts.layout, parts.value, 4, parts.button);
 
     row->setStyleSheet(kDisabledRowStyle);
     row->setEnabled(enabled);
-    parts.button->setStyleSheet(kNoFocusOutlineStyle);
     return parts;
 }
 

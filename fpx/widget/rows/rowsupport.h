@@ -7,8 +7,12 @@
 #include "menuconfig.h"
 #include "menuconfig_names.h"
 
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 class QHBoxLayout;
 class QLabel;
@@ -78,6 +82,23 @@ bool clampToBounds(QString& value, const QString& min, const QString& max);
 extern const char* const kEditingValueStyle;
 extern const char* const kPlainValueStyle;
 
+// The left icon of a row: a 24 x 24 label showing the picture at `path`.
+QLabel* makeIconLabel(QWidget* row, const QString& path);
+
+// The right-hand arrow of a row: an 8 x 16 button showing the picture at `path`, without a focus frame.
+QPushButton* makeArrowButton(QWidget* row, const QString& path);
+
+// The layout of a row up to its text: 8 pixels, then `icon` and 4 pixels when `withIcon` (the icon label is
+// created either way), then `text`; contents margins 0, 0, 8, 0, and no spacing but the row's own (the text
+// starts at 36 after an icon). The caller adds what follows the text.
+QHBoxLayout* layOutRowStart(QWidget* row, QLabel* icon, bool withIcon, QLabel* text);
+
+// The 320 x 36 spacer (size policy Maximum both ways) that pushes what follows it to the right edge of a row.
+void addRightPush(QHBoxLayout* layout);
+
+// The right end of a row with a value: the spacer above, `value`, `gap` pixels and the arrow.
+void addValueAndArrow(QHBoxLayout* layout, QWidget* value, int gap, QWidget* arrow);
+
 // The widgets of an adjust row, built on `row`: icon (placed only when there is one), text, a spacer that pushes
 // the value to the right, the value with its unit, and the right-hand arrow.
 struct AdjustRowParts {
@@ -97,6 +118,45 @@ AdjustRowParts buildAdjustRow(QWidget* row, const QString& icon, const QString& 
 // the edge stopped it.
 int innerFocusDown(int focus, unsigned char& speed, bool edge, int parts, bool& limited);
 int innerFocusUp(int focus, unsigned char& speed, bool edge, int parts, bool& limited);
+
+// Gives part `part` (1 to the number of parts) the keyboard focus, after clearing every part's focus; false for
+// any other part, which leaves none focused.
+bool focusPart(const QList<QWidget*>& parts, unsigned int part);
+
+// A new option pop-up of `item`, shown over `page` where every pop-up sits.
+template <class Popup>
+Popup* openPopup(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* page)
+{
+    auto* popup = new Popup(item, object);
+    popup->setParent(page);
+    popup->show();
+    popup->setGeometry(kPopupLeft, kPopupTop, kPopupWidth, kPopupHeight);
+    return popup;
+}
+
+// Before a frame-rate item's pop-up opens, the processor recomputes from the current resolution which rates are
+// enabled and refreshes the row, so that the pop-up disables what the resolution cannot carry. Other items: nothing.
+void refreshFrameRates(ENUM_MenuIndex item);
+
+// The knob while a row's option pop-up is open moves the pop-up's highlight.
+template <class Popup>
+void movePopup(Popup* popup, ENUM_MenuIndex item, bool down)
+{
+    if (popup == nullptr)
+        return;
+    if (down)
+        popup->DownEntry(item);
+    else
+        popup->UpEntry(item);
+    popup->show();
+}
+
+// A value set on a list row from outside it (the store, a device report, a page): a value that is none of
+// `options` becomes "0"; `showInPopup` passes the set on to the open pop-up; then the value is brought within
+// its limits and stored, in the user-edit mode when either changed it, and not at all when it came as a device
+// report that needed no change. An empty value only reaches the pop-up.
+void setListValue(QString& current, const QString& value, const QMap<QString, QString>& options, ENUM_MenuIndex item,
+                  ENUM_MODE_SET_XML mode, const std::function<void()>& showInPopup);
 
 } // namespace rowsupport
 

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -124,10 +125,9 @@ void stringcomboxtable::CreatEntry()
     m_tableView->horizontalHeader()->setDefaultSectionSize(190);
     m_tableView->verticalHeader()->setDefaultSectionSize(36);
     m_tableView->setFixedSize(kPopupWidth, kPopupHeight);
-    if (current.isValid())
-        m_tableView->setCurrentIndex(current);
-    else if (firstEnabled.isValid())
-        m_tableView->setCurrentIndex(firstEnabled);
+    const QModelIndex shown = current.isValid() ? current : firstEnabled;
+    if (shown.isValid())
+        m_tableView->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
 }
 
 bool stringcomboxtable::BuildHandshake(const ZorvObject*, QMap<QString, QString>) { return true; }
@@ -155,7 +155,10 @@ void stringcomboxtable::highlight(int position)
     const int m = m_model->columnCount();
     if (m == 0 || position < 0)
         return;
-    m_tableView->setCurrentIndex(m_model->index(position / m, position % m));
+    // Through the selection model: the view itself does not move its current index onto a disabled option, and
+    // the highlight would stay behind the choice.
+    m_tableView->selectionModel()->setCurrentIndex(m_model->index(position / m, position % m),
+                                                   QItemSelectionModel::ClearAndSelect);
 }
 
 void stringcomboxtable::SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MODE_SET_XML)

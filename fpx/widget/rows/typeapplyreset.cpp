@@ -14,14 +14,14 @@ using namespace rowsupport;
 
 namespace {
 
-constexpr int kButtons = 2;
 constexpr unsigned int kDefaultWidth = 128; // the width of every button of the built-in records
 constexpr unsigned int kRowWidth = 320;
 constexpr int kButtonHeight = 32;
 
 } // namespace
 
-typeapplyreset::typeapplyreset(ENUM_MenuIndex item, ENUM_ObjectIndex object) : ZorvUiObject(object)
+typeapplyreset::typeapplyreset(ENUM_MenuIndex item, ENUM_ObjectIndex object)
+    : MultiPartRow(object, "typeapplyreset")
 {
     m_menuIndex = item;
     CreateMenuXml(item);
@@ -53,6 +53,7 @@ void typeapplyreset::CreatEntry()
     m_secondButton = new QPushButton(this);
     m_secondButton->setFixedSize(width(1), kButtonHeight);
     m_secondButton->setText(translated(m_secondText));
+    m_parts = {m_firstButton, m_secondButton};
 
     m_layout = new QHBoxLayout(this);
     m_layout->setAlignment(Qt::AlignVCenter);
@@ -76,28 +77,9 @@ void typeapplyreset::setTypeStyleSheet()
                       "background-color:rgba(0,0,0,0); outline: none;}"
                       "QPushButton:focus{background-color:#3939ad; color: #54535c; border:none; outline: none;}");
     }
-    m_firstButton->clearFocus();
-    m_secondButton->clearFocus();
+    for (QWidget* part : m_parts)
+        part->clearFocus();
 }
-
-unsigned int typeapplyreset::setfocus(unsigned int part)
-{
-    qDebug() << "setfocus:" << part;
-    m_firstButton->clearFocus();
-    m_secondButton->clearFocus();
-    if (part == 1) {
-        m_firstButton->setFocus(Qt::OtherFocusReason);
-        return 1;
-    }
-    if (part == 2) {
-        m_secondButton->setFocus(Qt::OtherFocusReason);
-        return 1;
-    }
-    qDebug() << "typeapplyreset m_currentItem is invalid!" << part;
-    return 0;
-}
-
-bool typeapplyreset::BuildHandshake(const ZorvObject*, QMap<QString, QString>) { return true; }
 
 void typeapplyreset::EnterEntry(ENUM_MenuIndex item)
 {
@@ -112,34 +94,6 @@ void typeapplyreset::EnterEntry(ENUM_MenuIndex item)
     // The processor's action for the second item asks its own confirmation first.
     QString value;
     writeLimited(value, target);
-}
-
-void typeapplyreset::DownEntry(ENUM_MenuIndex, unsigned char& uKeySpeed, bool edge)
-{
-    qDebug() << "typeapplyreset::DownEntry" << m_currentItem << uKeySpeed;
-    bool limited = false;
-    m_currentItem = innerFocusDown(m_currentItem, uKeySpeed, edge, kButtons, limited);
-    if (limited) {
-        qDebug() << "Down is limit";
-        return;
-    }
-    // A turn that ended inside the row asked for a part; one that left it cleared them all.
-    if (setfocus(static_cast<unsigned int>(m_currentItem)) == 0 && uKeySpeed == 0)
-        qDebug() << "set focus faild!";
-}
-
-void typeapplyreset::UpEntry(ENUM_MenuIndex, unsigned char& uKeySpeed, bool edge)
-{
-    qDebug() << "typeapplyreset::UpEntry" << m_currentItem << uKeySpeed;
-    bool limited = false;
-    m_currentItem = innerFocusUp(m_currentItem, uKeySpeed, edge, kButtons, limited);
-    if (limited) {
-        qDebug() << "up is limit";
-        return;
-    }
-    // A turn that ended inside the row asked for a part; one that left it cleared them all.
-    if (setfocus(static_cast<unsigned int>(m_currentItem)) == 0 && uKeySpeed == 0)
-        qDebug() << "set focus faild!";
 }
 
 void typeapplyreset::SetParaEntry(ENUM_MenuIndex item, QString, ENUM_MODE_SET_XML)

@@ -3,10 +3,9 @@
 #include "rowsupport.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
+#include <QPixmap>
 
 namespace ZORV {
 
@@ -32,31 +31,19 @@ void typebutton::UpdataEntry(ENUM_MenuIndex item)
 
 void typebutton::CreatEntry()
 {
-    m_iconLabel = new QLabel(this);
-    m_iconLabel->setFixedSize(24, 24);
-    m_iconLabel->setPixmap(QPixmap(m_icon));
+    m_iconLabel = makeIconLabel(this, m_icon);
     m_textLabel = new QLabel(translated(m_tag), this);
     m_valueLabel = new QLabel(translated(m_value), this);
     m_valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_rightButton = new QPushButton(QString(), this);
-    m_rightButton->setIcon(QIcon(m_iconEx));
-    m_rightButton->setFixedSize(8, 16);
+    m_rightButton = makeArrowButton(this, m_iconEx);
 
-    m_layout = new QHBoxLayout(this);
-    m_layout->addSpacing(8);
-    if (!m_icon.isEmpty()) {
-        m_layout->addWidget(m_iconLabel);
-        m_layout->addSpacing(4);
-    }
-    m_layout->addWidget(m_textLabel);
+    m_layout = layOutRowStart(this, m_iconLabel, !m_icon.isEmpty(), m_textLabel);
     m_layout->addSpacing(4);
     m_layout->addWidget(m_valueLabel);
     m_layout->addWidget(m_rightButton);
-    m_layout->setContentsMargins(0, 0, 8, 0);
 
     setStyleSheet(kDisabledRowStyle);
     setEnabled(m_enabled);
-    m_rightButton->setStyleSheet(kNoFocusOutlineStyle);
 }
 
 bool typebutton::BuildHandshake(const ZorvObject*, QMap<QString, QString>) { return true; }

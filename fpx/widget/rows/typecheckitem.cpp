@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
-#include <QSpacerItem>
 
 namespace ZORV {
 
@@ -31,24 +30,15 @@ void typecheckitem::UpdataEntry(ENUM_MenuIndex item)
 
 void typecheckitem::CreatEntry()
 {
-    m_iconLabel = new QLabel(this);
-    m_iconLabel->setFixedSize(24, 24);
-    m_iconLabel->setPixmap(QPixmap(m_icon));
+    m_iconLabel = makeIconLabel(this, m_icon);
     m_textLabel = new QLabel(translated(m_tag), this);
     m_checkLabel = new QLabel(this);
     m_checkLabel->setPixmap(QPixmap(m_checkPicture));
     m_checkLabel->setVisible(m_chosen == SELECTED);
 
-    m_layout = new QHBoxLayout(this);
-    m_layout->addSpacing(8);
-    if (!m_icon.isEmpty()) {
-        m_layout->addWidget(m_iconLabel);
-        m_layout->addSpacing(4);
-    }
-    m_layout->addWidget(m_textLabel);
-    m_layout->addItem(new QSpacerItem(320, 36, QSizePolicy::Maximum, QSizePolicy::Maximum));
+    m_layout = layOutRowStart(this, m_iconLabel, !m_icon.isEmpty(), m_textLabel);
+    addRightPush(m_layout);
     m_layout->addWidget(m_checkLabel);
-    m_layout->setContentsMargins(0, 0, 8, 0);
 
     setStyleSheet(kDisabledRowStyle);
     setEnabled(m_enabled);

@@ -18,7 +18,7 @@ const QString kCustom = QStringLiteral(":/resource/image/imageControl/custom/cus
 
 } // namespace
 
-typefourpic::typefourpic(ENUM_MenuIndex item, ENUM_ObjectIndex object) : ZorvUiObject(object)
+typefourpic::typefourpic(ENUM_MenuIndex item, ENUM_ObjectIndex object) : MultiPartRow(object, "typefourpic")
 {
     m_menuIndex = item;
     CreateMenuXml(item);
@@ -58,7 +58,7 @@ void typefourpic::CreatEntry()
         m_slot[k]->setFixedSize(74, 46);
         m_picture[k] = new QLabel(m_slot[k]);
         m_picture[k]->setGeometry(17, 5, 48, 39);
-        m_slots.append(m_slot[k]);
+        m_parts.append(m_slot[k]);
         m_pictures.append(m_picture[k]);
         // Made once, for the row's whole life.
         m_offPictures.append(new QPixmap(kCustom.arg(k + 1).arg(QStringLiteral("off"))));
@@ -69,31 +69,16 @@ void typefourpic::CreatEntry()
     m_layout = new QHBoxLayout(this);
     m_layout->setAlignment(Qt::AlignVCenter);
     m_layout->addStretch();
-    for (QWidget* slot : m_slots)
+    for (QWidget* slot : m_parts)
         m_layout->addWidget(slot);
     m_layout->addStretch();
     m_layout->setSpacing(1);
     m_layout->setContentsMargins(0, 0, 0, 0);
 
     setStyleSheet("QWidget:focus{background-color:#3939ad; }QWidget{background-color:rgba(0,0,0,0); }");
-    for (QWidget* slot : m_slots)
+    for (QWidget* slot : m_parts)
         slot->clearFocus();
 }
-
-unsigned int typefourpic::setfocus(unsigned int part)
-{
-    qDebug() << "setfocus:" << part;
-    for (QWidget* slot : m_slots)
-        slot->clearFocus();
-    if (part >= 1 && part <= kPictures) {
-        m_slots.at(static_cast<int>(part) - 1)->setFocus(Qt::OtherFocusReason);
-        return 1;
-    }
-    qDebug() << "typefourpic m_currentItem is invalid!" << part;
-    return 0;
-}
-
-bool typefourpic::BuildHandshake(const ZorvObject*, QMap<QString, QString>) { return true; }
 
 void typefourpic::EnterEntry(ENUM_MenuIndex item)
 {
@@ -109,34 +94,6 @@ void typefourpic::EnterEntry(ENUM_MenuIndex item)
     writeLimited(value, item);
 }
 
-void typefourpic::DownEntry(ENUM_MenuIndex, unsigned char& uKeySpeed, bool edge)
-{
-    qDebug() << "typefourpic::DownEntry" << m_currentItem << uKeySpeed;
-    bool limited = false;
-    m_currentItem = innerFocusDown(m_currentItem, uKeySpeed, edge, kPictures, limited);
-    if (limited) {
-        qDebug() << "Down is limit";
-        return;
-    }
-    // A turn that ended inside the row asked for a part; one that left it cleared them all.
-    if (setfocus(static_cast<unsigned int>(m_currentItem)) == 0 && uKeySpeed == 0)
-        qDebug() << "set focus faild!";
-}
-
-void typefourpic::UpEntry(ENUM_MenuIndex, unsigned char& uKeySpeed, bool edge)
-{
-    qDebug() << "typefourpic::UpEntry" << m_currentItem << uKeySpeed;
-    bool limited = false;
-    m_currentItem = innerFocusUp(m_currentItem, uKeySpeed, edge, kPictures, limited);
-    if (limited) {
-        qDebug() << "up is limit";
-        return;
-    }
-    // A turn that ended inside the row asked for a part; one that left it cleared them all.
-    if (setfocus(static_cast<unsigned int>(m_currentItem)) == 0 && uKeySpeed == 0)
-        qDebug() << "set focus faild!";
-}
-
 void typefourpic::SetParaEntry(ENUM_MenuIndex item, QString, ENUM_MODE_SET_XML)
 {
     if (!resolveItem(item, m_menuIndex))
@@ -146,7 +103,7 @@ void typefourpic::SetParaEntry(ENUM_MenuIndex item, QString, ENUM_MODE_SET_XML)
     bool ok = false;
     const int choice = m_choice.toInt(&ok, 10);
     if (ok && choice >= 1 && choice <= kPictures) {
-        m_slots.at(choice - 1)->setFocus(Qt::OtherFocusReason);
+        m_parts.at(choice - 1)->setFocus(Qt::OtherFocusReason);
         qDebug() << m_choice << choice;
         m_currentItem = choice;
     }

@@ -1,16 +1,13 @@
 #include "typeicocombox.h"
 
 #include "icocomboxtable.h"
-#include "paraprocess.h"
 #include "rowsupport.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
-#include <QSpacerItem>
+#include <QPixmap>
 
 namespace ZORV {
 
@@ -51,30 +48,15 @@ void typeicocombox::UpdataEntry(ENUM_MenuIndex item)
 
 void typeicocombox::CreatEntry()
 {
-    m_iconLabel = new QLabel(this);
-    m_iconLabel->setFixedSize(24, 24);
-    m_iconLabel->setPixmap(QPixmap(m_icon));
+    m_iconLabel = makeIconLabel(this, m_icon);
     m_tagLabel = new QLabel(translated(m_tag), this);
     m_valueLabel = new QLabel(this);
     m_valueLabel->setFixedSize(36, 30);
     m_valueLabel->setPixmap(QPixmap(m_params.value(m_value)));
-    m_arrowButton = new QPushButton(QString(), this);
-    m_arrowButton->setIcon(QIcon(m_iconEx));
-    m_arrowButton->setFixedSize(8, 16);
-    m_arrowButton->setStyleSheet(kNoFocusOutlineStyle);
+    m_arrowButton = makeArrowButton(this, m_iconEx);
 
-    m_layout = new QHBoxLayout(this);
-    m_layout->addSpacing(8);
-    if (!m_icon.isEmpty()) {
-        m_layout->addWidget(m_iconLabel);
-        m_layout->addSpacing(4);
-    }
-    m_layout->addWidget(m_tagLabel);
-    m_layout->addItem(new QSpacerItem(320, 36, QSizePolicy::Maximum, QSizePolicy::Maximum));
-    m_layout->addWidget(m_valueLabel);
-    m_layout->addSpacing(0);
-    m_layout->addWidget(m_arrowButton);
-    m_layout->setContentsMargins(0, 0, 8, 0);
+    m_layout = layOutRowStart(this, m_iconLabel, !m_icon.isEmpty(), m_tagLabel);
+    addValueAndArrow(m_layout, m_valueLabel, 0, m_arrowButton);
 
     setStyleSheet(kDisabledRowStyle);
     setEnabled(m_enabled);
@@ -99,10 +81,7 @@ void typeicocombox::EnterEntry(ENUM_MenuIndex item, QWidget* page, unsigned char
     if (editing == 0) {
         if (m_popup != nullptr)
             return;
-        m_popup = new icocomboxtable(item, m_objectIndex);
-        m_popup->setParent(page);
-        m_popup->show();
-        m_popup->setGeometry(kPopupLeft, kPopupTop, kPopupWidth, kPopupHeight);
+        m_popup = openPopup<icocomboxtable>(item, m_objectIndex, page);
         if (isTestPattern(m_menuIndex)) {
             write(item);
             showPicture();
@@ -141,11 +120,7 @@ void typeicocombox::move(ENUM_MenuIndex item, bool down)
 {
     if (m_popup == nullptr)
         return;
-    if (down)
-        m_popup->DownEntry(item);
-    else
-        m_popup->UpEntry(item);
-    m_popup->show();
+    movePopup(m_popup.data(), item, down);
     if (followsHighlight(m_menuIndex)) {
         m_value = m_popup->strCurValue;
         write(item);
@@ -159,25 +134,10 @@ void typeicocombox::SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MODE_S
         return;
     UpdataEntry(item);
     setEnabled(m_enabled);
-    ENUM_MODE_SET_XML writeMode = mode;
-    if (!value.isEmpty()) {
-        m_value = value;
-        if (!m_params.contains(value)) {
-            m_value = QStringLiteral("0");
-            writeMode = ENUM_MODE_USER_EDIT;
-        }
-    }
-    if (m_popup != nullptr)
-        m_popup->SetParaEntry(item, value, mode);
-    ParaProcess* p = processor();
-    if (!value.isEmpty() && p != nullptr) {
-        const QString limited = p->CalParaLimit(m_value, item);
-        if (limited != m_value)
-            writeMode = ENUM_MODE_USER_EDIT;
-        m_value = limited;
-        if (writeMode != ENUM_MODE_DEVICE_REPORT)
-            p->SetParaToXml(m_value, item, writeMode);
-    }
+    setListValue(m_value, value, m_params, item, mode, [&] {
+        if (m_popup != nullptr)
+            m_popup->SetParaEntry(item, value, mode);
+    });
     qDebug().noquote() << "strCurValue" << m_value << "mapParams.value(strCurValue): " + m_params.value(m_value);
     m_tagLabel->setText(translated(m_tag));
     showPicture();

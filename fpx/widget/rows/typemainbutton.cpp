@@ -3,11 +3,8 @@
 #include "rowsupport.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
-#include <QSpacerItem>
 
 namespace ZORV {
 
@@ -33,29 +30,16 @@ void typemainbutton::UpdataEntry(ENUM_MenuIndex item)
 
 void typemainbutton::CreatEntry()
 {
-    m_iconLabel = new QLabel(this);
-    m_iconLabel->setFixedSize(24, 24);
-    m_iconLabel->setPixmap(QPixmap(m_icon));
+    m_iconLabel = makeIconLabel(this, m_icon);
     m_textLabel = new QLabel(translated(m_tag), this);
-    m_rightButton = new QPushButton(QString(), this);
-    m_rightButton->setIcon(QIcon(m_iconEx));
-    m_rightButton->setFixedSize(8, 16);
+    m_rightButton = makeArrowButton(this, m_iconEx);
 
-    m_layout = new QHBoxLayout(this);
-    m_layout->addSpacing(8);
-    if (!m_icon.isEmpty()) {
-        m_layout->addWidget(m_iconLabel);
-        m_layout->addSpacing(4);
-    }
-    m_layout->addWidget(m_textLabel);
-    // Pushes the arrow to the right edge of the row.
-    m_layout->addItem(new QSpacerItem(320, 36, QSizePolicy::Maximum, QSizePolicy::Maximum));
+    m_layout = layOutRowStart(this, m_iconLabel, !m_icon.isEmpty(), m_textLabel);
+    addRightPush(m_layout);
     m_layout->addWidget(m_rightButton);
-    m_layout->setContentsMargins(0, 0, 8, 0);
 
     setStyleSheet("*:disabled{color:#54535c;}");
     setEnabled(m_enabled);
-    m_rightButton->setStyleSheet(kNoFocusOutlineStyle);
 }
 
 bool typemainbutton::BuildHandshake(const ZorvObject*, QMap<QString, QString>) { return true; }

@@ -1,6 +1,5 @@
 #include "typemosaic.h"
 
-#include "paraprocess.h"
 #include "rowsupport.h"
 #include "stringcomboxtable.h"
 
@@ -115,10 +114,7 @@ void typemosaic::EnterEntry(ENUM_MenuIndex item, QWidget* page, unsigned char co
         if (m_popup != nullptr)
             return;
         // The pop-up reads the item itself, so it highlights the stored first source.
-        m_popup = new stringcomboxtable(item, m_objectIndex);
-        m_popup->setParent(page);
-        m_popup->show();
-        m_popup->setGeometry(kPopupLeft, kPopupTop, kPopupWidth, kPopupHeight);
+        m_popup = openPopup<stringcomboxtable>(item, m_objectIndex, page);
         return;
     }
     if (m_popup == nullptr)
@@ -175,21 +171,9 @@ void typemosaic::EscEntry(ENUM_MenuIndex)
     m_popup = nullptr;
 }
 
-void typemosaic::UpEntry(ENUM_MenuIndex item)
-{
-    if (m_popup == nullptr)
-        return;
-    m_popup->UpEntry(item);
-    m_popup->show();
-}
+void typemosaic::UpEntry(ENUM_MenuIndex item) { movePopup(m_popup.data(), item, false); }
 
-void typemosaic::DownEntry(ENUM_MenuIndex item)
-{
-    if (m_popup == nullptr)
-        return;
-    m_popup->DownEntry(item);
-    m_popup->show();
-}
+void typemosaic::DownEntry(ENUM_MenuIndex item) { movePopup(m_popup.data(), item, true); }
 
 void typemosaic::ChangeStyleEntry(ENUM_MenuIndex, unsigned char) {}
 
@@ -199,25 +183,10 @@ void typemosaic::SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MODE_SET_
         return;
     UpdataEntry(item);
     setEnabled(m_enabled);
-    ENUM_MODE_SET_XML writeMode = mode;
-    if (!value.isEmpty()) {
-        m_first = value;
-        if (!m_params.contains(value)) {
-            m_first = QStringLiteral("0");
-            writeMode = ENUM_MODE_USER_EDIT;
-        }
-    }
-    if (m_popup != nullptr)
-        m_popup->SetParaEntry(item, value, mode);
-    ParaProcess* p = processor();
-    if (!value.isEmpty() && p != nullptr) {
-        const QString limited = p->CalParaLimit(m_first, item);
-        if (limited != m_first)
-            writeMode = ENUM_MODE_USER_EDIT;
-        m_first = limited;
-        if (writeMode != ENUM_MODE_DEVICE_REPORT)
-            p->SetParaToXml(m_first, item, writeMode);
-    }
+    setListValue(m_first, value, m_params, item, mode, [&] {
+        if (m_popup != nullptr)
+            m_popup->SetParaEntry(item, value, mode);
+    });
     const QString firstName = m_params.value(m_first);
     sourceLable1->setText(translated(firstName));
     sourceLable2->setText(translated(m_secondName));

@@ -1,16 +1,12 @@
 #include "typestringcombox.h"
 
-#include "paraprocess.h"
 #include "rowsupport.h"
 #include "stringcomboxtable.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
-#include <QSpacerItem>
 
 namespace ZORV {
 
@@ -40,28 +36,13 @@ void typestringcombox::UpdataEntry(ENUM_MenuIndex item)
 
 void typestringcombox::CreatEntry()
 {
-    m_iconLabel = new QLabel(this);
-    m_iconLabel->setFixedSize(24, 24);
-    m_iconLabel->setPixmap(QPixmap(m_icon));
+    m_iconLabel = makeIconLabel(this, m_icon);
     m_tagLabel = new QLabel(translated(m_tag), this);
     m_valueLabel = new QLabel(translated(m_params.value(m_value)), this);
-    m_arrowButton = new QPushButton(QString(), this);
-    m_arrowButton->setIcon(QIcon(m_iconEx));
-    m_arrowButton->setFixedSize(8, 16);
-    m_arrowButton->setStyleSheet(kNoFocusOutlineStyle);
+    m_arrowButton = makeArrowButton(this, m_iconEx);
 
-    m_layout = new QHBoxLayout(this);
-    m_layout->addSpacing(8);
-    if (!m_icon.isEmpty()) {
-        m_layout->addWidget(m_iconLabel);
-        m_layout->addSpacing(4);
-    }
-    m_layout->addWidget(m_tagLabel);
-    m_layout->addItem(new QSpacerItem(320, 36, QSizePolicy::Maximum, QSizePolicy::Maximum));
-    m_layout->addWidget(m_valueLabel);
-    m_layout->addSpacing(4);
-    m_layout->addWidget(m_arrowButton);
-    m_layout->setContentsMargins(0, 0, 8, 0);
+    m_layout = layOutRowStart(this, m_iconLabel, !m_icon.isEmpty(), m_tagLabel);
+    addValueAndArrow(m_layout, m_valueLabel, 4, m_arrowButton);
 
     setStyleSheet(kDisabledRowStyle);
     setEnabled(m_enabled);
@@ -91,16 +72,8 @@ void typestringcombox::open(ENUM_MenuIndex item, QWidget* page)
 {
     if (m_popup != nullptr)
         return; // already open: a second pop-up would be lost
-    if (isFrameRateItem(item)) {
-        // The processor recomputes from the current resolution which rates are enabled and refreshes this row,
-        // so that the pop-up built next disables what the resolution cannot carry.
-        if (ParaProcess* p = processor())
-            p->CalParaLimit(QString(), item);
-    }
-    m_popup = new stringcomboxtable(item, m_objectIndex);
-    m_popup->setParent(page);
-    m_popup->show();
-    m_popup->setGeometry(kPopupLeft, kPopupTop, kPopupWidth, kPopupHeight);
+    refreshFrameRates(item);
+    m_popup = openPopup<stringcomboxtable>(item, m_objectIndex, page);
     qDebug().noquote() << "typestringcombox::EnterEntry: strCurValue=" + m_popup->strCurValue;
 }
 
@@ -139,21 +112,9 @@ void typestringcombox::UpdateALLUI(ENUM_MenuIndex item)
 
 void typestringcombox::EscEntry(ENUM_MenuIndex) { closePopup(); }
 
-void typestringcombox::UpEntry(ENUM_MenuIndex item)
-{
-    if (m_popup == nullptr)
-        return;
-    m_popup->UpEntry(item);
-    m_popup->show();
-}
+void typestringcombox::UpEntry(ENUM_MenuIndex item) { movePopup(m_popup.data(), item, false); }
 
-void typestringcombox::DownEntry(ENUM_MenuIndex item)
-{
-    if (m_popup == nullptr)
-        return;
-    m_popup->DownEntry(item);
-    m_popup->show();
-}
+void typestringcombox::DownEntry(ENUM_MenuIndex item) { movePopup(m_popup.data(), item, true); }
 
 void typestringcombox::SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MODE_SET_XML mode)
 {
@@ -161,25 +122,10 @@ void typestringcombox::SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MOD
         return;
     UpdataEntry(item);
     setEnabled(m_enabled);
-    ENUM_MODE_SET_XML writeMode = mode;
-    if (!value.isEmpty()) {
-        m_value = value;
-        if (!m_params.contains(value)) {
-            m_value = QStringLiteral("0");
-            writeMode = ENUM_MODE_USER_EDIT;
-        }
-    }
-    if (m_popup != nullptr)
-        m_popup->SetParaEntry(item, value, mode);
-    ParaProcess* p = processor();
-    if (!value.isEmpty() && p != nullptr) {
-        const QString limited = p->CalParaLimit(m_value, item);
-        if (limited != m_value)
-            writeMode = ENUM_MODE_USER_EDIT;
-        m_value = limited;
-        if (writeMode != ENUM_MODE_DEVICE_REPORT)
-            p->SetParaToXml(m_value, item, writeMode);
-    }
+    setListValue(m_value, value, m_params, item, mode, [&] {
+        if (m_popup != nullptr)
+            m_popup->SetParaEntry(item, value, mode);
+    });
     m_tagLabel->setText(translated(m_tag));
     showOption();
 }

@@ -57,6 +57,7 @@ void typetip::CreatEntry()
     m_textLabel->setWordWrap(true);
 
     m_layout = new QHBoxLayout(this);
+    m_layout->setSpacing(0); // the text follows the icon by the row's own 4 pixels, or none at all
     m_layout->addSpacing(8);
     m_layout->setContentsMargins(0, 0, 0, 0);
     if (!m_icon.isEmpty()) {

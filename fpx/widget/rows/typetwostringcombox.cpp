@@ -1,6 +1,5 @@
 #include "typetwostringcombox.h"
 
-#include "paraprocess.h"
 #include "rowsupport.h"
 #include "stringcomboxtable.h"
 
@@ -112,17 +111,8 @@ void typetwostringcombox::setTypeStyleSheet()
 
 unsigned int typetwostringcombox::setfocus(unsigned int part)
 {
-    qDebug() << "setfocus:" << part;
-    m_leftFrame->clearFocus();
-    m_rightFrame->clearFocus();
-    if (part == 1) {
-        m_leftFrame->setFocus(Qt::OtherFocusReason);
+    if (focusPart({m_leftFrame, m_rightFrame}, part))
         return 1;
-    }
-    if (part == 2) {
-        m_rightFrame->setFocus(Qt::OtherFocusReason);
-        return 1;
-    }
     qDebug() << "typetwostringcombox m_currentItem is invalid!" << part;
     return 0;
 }
@@ -136,14 +126,8 @@ void typetwostringcombox::EnterEntry(ENUM_MenuIndex item, QWidget* page, unsigne
     if (commit == 0) {
         if (m_popup != nullptr)
             return;
-        if (isFrameRateItem(item)) {
-            if (ParaProcess* p = processor())
-                p->CalParaLimit(QString(), item);
-        }
-        m_popup = new stringcomboxtable(item, m_objectIndex);
-        m_popup->setParent(page);
-        m_popup->show();
-        m_popup->setGeometry(kPopupLeft, kPopupTop, kPopupWidth, kPopupHeight);
+        refreshFrameRates(item);
+        m_popup = openPopup<stringcomboxtable>(item, m_objectIndex, page);
         return;
     }
     if (m_popup == nullptr)
@@ -175,21 +159,9 @@ void typetwostringcombox::setTwoArrow(bool available) { showArrow(available ? kA
 
 void typetwostringcombox::EscEntry(ENUM_MenuIndex) { closePopup(); }
 
-void typetwostringcombox::UpEntry(ENUM_MenuIndex item)
-{
-    if (m_popup == nullptr)
-        return;
-    m_popup->UpEntry(item);
-    m_popup->show();
-}
+void typetwostringcombox::UpEntry(ENUM_MenuIndex item) { movePopup(m_popup.data(), item, false); }
 
-void typetwostringcombox::DownEntry(ENUM_MenuIndex item)
-{
-    if (m_popup == nullptr)
-        return;
-    m_popup->DownEntry(item);
-    m_popup->show();
-}
+void typetwostringcombox::DownEntry(ENUM_MenuIndex item) { movePopup(m_popup.data(), item, true); }
 
 void typetwostringcombox::DownEntry(ENUM_MenuIndex, unsigned char& uKeySpeed, bool edge)
 {

@@ -171,9 +171,10 @@ const SetterCase kSetterCases[] = {
      [](Ui_MainWindow& u) { return backgroundOf(u.labConnectState); }, "mainWindow/RW7300-Net_unconnected.png"},
     {"DeviceNameHidden", [](MainWindow& w) { return w.SetDevNameState(COMMON_STATE_OFF); }, true,
      [](Ui_MainWindow& u) { return shownOrHidden(u.labDeviceName); }, "hidden"},
-    {"DeviceNameState2IsRefused",
-     [](MainWindow& w) { return w.SetDevNameState(COMMON_STATE_OFF) && !w.SetDevNameState(ENUM_CommonState(2)); },
-     true, [](Ui_MainWindow& u) { return shownOrHidden(u.labDeviceName); }, "hidden"},
+    // Only state 1 hides the name: any other state shows it.
+    {"DeviceNameState2Shows",
+     [](MainWindow& w) { return w.SetDevNameState(COMMON_STATE_OFF) && w.SetDevNameState(ENUM_CommonState(2)); },
+     true, [](Ui_MainWindow& u) { return shownOrHidden(u.labDeviceName); }, "shown"},
     {"Pip1WindowOff",
      [](MainWindow& w) { return w.SetWindowState(MAINWINDOW_WINDOW_PIP1, COMMON_STATE_OFF); }, true,
      [](Ui_MainWindow& u) {
@@ -441,10 +442,15 @@ const OpticalCase kOpticalCases[] = {
          return w.SetOPTLinkState(OPTICAL_PORT_OPT1, OPTICAL_PORT_NO_LINK);
      },
      true, "OPT1_Unlink.png", "OPT1_Unlink.png", "Port", "color: #1c4a55;"},
-    {"Port2IsRefused", [](MainWindow2& w) { return w.SetOPTLinkState(ENUM_Optical_Port_Index(2), OPTICAL_PORT_LINK); },
-     false, "OPT1_Link.png", "OPT1_Unlink.png", "PORT", "color: #2d91aa;"},
-    {"State2IsRefused", [](MainWindow2& w) { return w.SetOPTLinkState(OPTICAL_PORT_OPT1, ENUM_Optical_Port_State(2)); },
-     false, "OPT1_Link.png", "OPT1_Unlink.png", "PORT", "color: #2d91aa;"},
+    // Every port but 0 is OPT2, every state but 0 linked.
+    {"Port2IsOpt2", [](MainWindow2& w) { return w.SetOPTLinkState(ENUM_Optical_Port_Index(2), OPTICAL_PORT_LINK); },
+     true, "OPT1_Link.png", "OPT1_Link.png", "PORT", "color: #2d91aa;"},
+    {"State2IsLinked",
+     [](MainWindow2& w) {
+         w.SetOPTLinkState(OPTICAL_PORT_OPT1, OPTICAL_PORT_NO_LINK);
+         return w.SetOPTLinkState(OPTICAL_PORT_OPT1, ENUM_Optical_Port_State(2));
+     },
+     true, "OPT1_Link.png", "OPT1_Unlink.png", "PORT", "color: #2d91aa;"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageTwoOptical, ::testing::ValuesIn(kOpticalCases),
@@ -464,8 +470,9 @@ TEST_F(HomeWindows, PageTwoWorkModeAndDeviceLabel)
 
     EXPECT_TRUE(m_world->page2->SetDevNameState(COMMON_STATE_OFF));
     EXPECT_TRUE(ui2().labDeviceName->isHidden());
-    EXPECT_FALSE(m_world->page2->SetDevNameState(ENUM_CommonState(2)));
-    EXPECT_TRUE(ui2().labDeviceName->isHidden());
+    EXPECT_TRUE(m_world->page2->SetDevNameState(ENUM_CommonState(2)));
+    EXPECT_FALSE(ui2().labDeviceName->isHidden()) << "only state 1 hides the name";
+    EXPECT_TRUE(m_world->page2->SetDevNameState(COMMON_STATE_OFF));
     EXPECT_TRUE(m_world->page2->SetDevNameState(COMMON_STATE_ON));
     EXPECT_FALSE(ui2().labDeviceName->isHidden());
 }

@@ -89,6 +89,12 @@ TEST_P(StringPopupMoves, LandWhereTheOptionsSay)
         else
             continue;
         choices.append(popup.strCurValue);
+        const int columns = popup.model()->columnCount();
+        const QModelIndex at = popup.tableView()->currentIndex();
+        if (columns > 0) {
+            EXPECT_EQ(popup.strCurValue, QString::number(at.row() * columns + at.column()))
+                << "the highlight is on the choice after move " << choices.size();
+        }
     }
     EXPECT_EQ(c.choices, choices);
     EXPECT_EQ(c.last, listed(&popup));
@@ -106,9 +112,9 @@ const MoveCase kMoveCases[] = {
      "O0 O1 O2* O3(off) O4(off) O5(off)", "2", "D", {"0"}, "O0* O1 O2 O3(off) O4(off) O5(off)"},
     {"UpSearchFallsBackToTheFirst", 2102, [](ST_ItemInfo& r) { options(r, 6, {1, 2}, "3"); },
      "O0 O1(off) O2(off) O3* O4 O5", "3", "U", {"0"}, "O0* O1(off) O2(off) O3 O4 O5"},
-    // The choice falls back to a disabled first option, which cannot take the highlight (nor be committed).
+    // The choice falls back to a disabled first option, and the highlight goes with it.
     {"FallBackToADisabledFirstOption", 2102, [](ST_ItemInfo& r) { options(r, 4, {0, 1, 2, 3}, "1"); },
-     "O0(off) O1* O2(off) O3(off)", "1", "D U D", {"0", "0", "0"}, "O0(off) O1* O2(off) O3(off)"},
+     "O0(off) O1* O2(off) O3(off)", "1", "D U D", {"0", "0", "0"}, "O0(off)* O1 O2(off) O3(off)"},
     {"NoStatesNothingSkipped", 2102, [](ST_ItemInfo& r) { options(r, 4, {}, "0", 0, false); }, "O0* O1 O2 O3", "0",
      "D D U U U", {"1", "2", "1", "0", "3"}, "O0 O1 O2 O3*"},
     {"CurrentDisabledOptionIsShownEnabledAndThenSkipped", 2102, [](ST_ItemInfo& r) { options(r, 5, {2}, "2"); },

@@ -40,18 +40,13 @@ const char* const kMosaicStyle =
     "border-bottom:0px;border-right:0px;border-top:none; margin:0px; padding:0px;color:#b8b4cc;background-color:"
     "rgb(11,35,72);}";
 
-// Where a left icon and the text after it sit: the icon, when the layout holds it, and the text's left edge less
-// the layout's own spacing between two widgets.
+// Where a left icon and the text after it sit: the icon, when the layout holds it, and the text's left edge (8 +
+// 24 + 4 with an icon: the layout adds no spacing of its own).
 QString iconAndText(QWidget* row, QLabel* icon, QLabel* text)
 {
-    const int gap = row->layout()->spacing();
     if (row->layout()->indexOf(icon) < 0)
         return QString("icon none, text at %1").arg(text->x());
-    return QString("icon %1x%2 at %3, text at %4")
-        .arg(icon->width())
-        .arg(icon->height())
-        .arg(icon->x())
-        .arg(text->x() - gap);
+    return QString("icon %1x%2 at %3, text at %4").arg(icon->width()).arg(icon->height()).arg(icon->x()).arg(text->x());
 }
 
 QString shown(const QWidget* w) { return w->isVisibleTo(w->parentWidget()) ? "shown" : "hidden"; }
@@ -163,7 +158,7 @@ const LookCase kLookCases[] = {
              .arg(t->iconLabel()->pixmap()->toImage() == prompt.toImage() ? "prompt" : "other")
              .arg(t->iconLabel()->width())
              .arg(t->iconLabel()->height())
-             .arg(t->textLabel()->x() - t->layout()->spacing())
+             .arg(t->textLabel()->x())
              .arg(t->textLabel()->wordWrap());
      },
      "icon prompt 16x16, text at 24, wraps 1"},
