@@ -83,14 +83,6 @@ int moveWindow0(const PanelDevice& d, uint32_t x, uint32_t y, uint32_t w, uint32
     return bytesOf(record)[2];
 }
 
-// The input group of window 0 as the daemon's record holds it, or -1 when the record could not be read.
-int window0Group(const PanelDevice& d)
-{
-    const ToolRun r = d.read(0x13020010, 48);
-    const std::vector<uint8_t> record = bytesOf(fieldOf(r.output, "data"));
-    return r.status == 0 && record.size() == 48 ? record[2] : -1;
-}
-
 // PC software's heartbeat: its read of the change flags, which the daemon copies and reports to the panel.
 int heartbeat(const PanelDevice& d) { return d.read(0x13001004, 1).status; }
 
@@ -204,10 +196,11 @@ TEST(PanelReports, PcWritesReachThePanelsStoreInOrderAndNothingIsSentBack)
                          "00" + g + "0108000400400" "1c800").status);
     // The daemon reports a window's crop when the window takes a group: window 0 to another group and back. A
     // window's whole record written while an earlier one still waits in the daemon's change queue takes its place,
-    // and the two writes would be one that changes no group: the move back waits until the daemon holds the first.
-    const int other = (group + 1) % 8;
-    ASSERT_GE(moveWindow0(d, 10, 20, 640, 480, other), 0);
-    ASSERT_TRUE(waitFor([&] { return window0Group(d) == other; }, kPanelWait)) << window0Group(d);
+    // and the two writes would be one that changes no group: the move back waits for the crop report of the first.
+    const auto cropReports = [&d] { return d.panelLines("winNum: 0 ,"); };
+    const int cropsBefore = cropReports();
+    ASSERT_GE(moveWindow0(d, 10, 20, 640, 480, (group + 1) % 8), 0);
+    ASSERT_TRUE(waitFor([&] { return cropReports() > cropsBefore; }, kPanelWait));
     ASSERT_EQ(group, moveWindow0(d, 10, 20, 640, 480, group));
     // The output at 50 Hz: the daemon reports the output and the screen.
     ASSERT_EQ(0, d.write(0x13040007, "8813").status);
