@@ -194,8 +194,13 @@ TEST(PanelReports, PcWritesReachThePanelsStoreInOrderAndNothingIsSentBack)
     const std::string g = hexOf({static_cast<uint8_t>(group)});
     ASSERT_EQ(0, d.write(zorv::reg::windowCropReport(0, static_cast<uint32_t>(group)),
                          "00" + g + "0108000400400" "1c800").status);
-    // The daemon reports a window's crop when the window takes a group: window 0 to another group and back.
+    // The daemon reports a window's crop when the window takes a group: window 0 to another group and back. A
+    // window's whole record written while an earlier one still waits in the daemon's change queue takes its place,
+    // and the two writes would be one that changes no group: the move back waits for the crop report of the first.
+    const auto cropReports = [&d] { return d.panelLines("winNum: 0 ,"); };
+    const int cropsBefore = cropReports();
     ASSERT_GE(moveWindow0(d, 10, 20, 640, 480, (group + 1) % 8), 0);
+    ASSERT_TRUE(waitFor([&] { return cropReports() > cropsBefore; }, kPanelWait));
     ASSERT_EQ(group, moveWindow0(d, 10, 20, 640, 480, group));
     // The output at 50 Hz: the daemon reports the output and the screen.
     ASSERT_EQ(0, d.write(0x13040007, "8813").status);
