@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ class PanelKeys : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Under the emulator a dialog opens slower than the next key comes, and the key goes to the window before it.
+        const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
+        if (emulator != nullptr && *emulator != '\0')
+            GTEST_SKIP() << "the keys' timing is the host's";
         ASSERT_EQ(0, m_sim.devsim({"prepare"}).status);
         // The platform's flag that the panel waits for at start.
         ASSERT_TRUE(zorv::test::writeFile(m_sim.at("/etc/init.d/flag_fpgaspi"), ""));
