@@ -58,20 +58,8 @@ bool matches(const std::string& read, const std::string& expected)
 // The device with the panel's link road in this process, shared by every case: starting gridd takes seconds.
 class PanelRoad : public ::testing::TestWithParam<RoundTrip> {
 protected:
-    void SetUp() override
-    {
-#if defined(__SANITIZE_THREAD__)
-        // The link's receive thread hands each frame to this thread as a queued signal, ordered by the lock of Qt's
-        // posted events, which Qt (not built for the sanitizer) takes unseen: every case would report that hand-off.
-        GTEST_SKIP() << "the in-process link's hand-off through Qt's event queue is not visible to ThreadSanitizer";
-#endif
-    }
-
     static void SetUpTestSuite()
     {
-#if defined(__SANITIZE_THREAD__)
-        return;
-#endif
         s_device = new PanelDevice();
         ASSERT_TRUE(s_device->prepare());
         ASSERT_TRUE(s_device->startRelay());
