@@ -3,7 +3,9 @@
 // parameter store of its own. A change goes in where the processor's user-edit mode hands it on (the third
 // protocol's value-changed slot); gridd applies it, PC software reading the register through the relay sees what
 // the panel sent, and what the daemon reports afterwards reaches the panel's store in the device-report mode. The
-// source maps are filled from the daemon's start-up reports, as on the device.
+// source maps are filled from the daemon's start-up reports, as on the device. What the daemon does not apply
+// itself (other device types, registers it does not serve) is seen where it goes: in the copy the daemon makes of
+// every request for the other applications, which a sending-card application's task in this process receives.
 
 #include "panelsim.h"
 
@@ -263,7 +265,7 @@ TEST_P(PanelRoad, TheDaemonAppliesWhatThePanelSends)
         10000))
         << "seen " << shown;
     if (c.seen == Seen::Copied) {
-        // Nothing of it is kept: the register reads as it did.
+        // Nothing of it is kept: the register reads as zeros.
         const ToolRun r = s_device->read(c.reg, 1);
         EXPECT_EQ("0", fieldOf(r.output, "ack")) << r.output;
         EXPECT_EQ("00", fieldOf(r.output, "data")) << r.output;
@@ -275,6 +277,51 @@ TEST_P(PanelRoad, TheDaemonAppliesWhatThePanelSends)
         const QString stored = deviceReport(index, value);
         EXPECT_TRUE(zorv::fpxtest::waitFor([&] { return s_store->log.calls().contains(stored); }, 10000))
             << stored.toStdString();
+    }
+}
+
+// The daemon started again on the same device: at its power-up it reports the OSD record, the screen and the
+// network settings it holds (not the windows, image quality or audio, which the panel keeps in its own item file),
+// and the panel's store takes them in the device-report mode. The panel's changes of those families come back to it
+// this way; a panel's own change is not reported back to it while the daemon runs.
+class PanelRestart : public PanelRoad {};
+
+TEST_F(PanelRestart, ThePanelsChangesComeBackWhenTheDaemonPowersUpAgain)
+{
+    ASSERT_NE(nullptr, s_device);
+    const RoundTrip changes[] = {
+        {"Osd", 1010, "-20", {}, 0x13411000, 40,
+         "................................................................ecffffff........", {{1010, "-20"}}},
+        {"Network", 2378, "", {{2375, "10.1.2.3"}, {2376, "255.255.0.0"}, {2377, "10.1.0.1"}}, 0x13000006, 20,
+         "0a00010002000300ff00ff00000000000a010001",
+         {{2375, "10.1.2.3"}, {2376, "255.255.0.0"}, {2377, "10.1.0.1"}}},
+    };
+    for (const RoundTrip& c : changes) {
+        for (const auto& [index, value] : c.store)
+            s_store->values.insert(static_cast<ZORV::ENUM_MenuIndex>(index), QString::fromStdString(value));
+        const QString value = QString::fromStdString(c.value);
+        s_store->values.insert(static_cast<ZORV::ENUM_MenuIndex>(c.index), value);
+        s_proto->slot_ValueChanged(value, static_cast<ZORV::ENUM_MenuIndex>(c.index));
+        std::string shown;
+        ASSERT_TRUE(zorv::fpxtest::waitFor(
+            [&] {
+                shown = pcRead(c.reg, c.length);
+                return matches(shown, c.expected);
+            },
+            10000))
+            << c.family << " read " << shown;
+    }
+
+    s_store->log.clear();
+    s_device->stopDaemon();
+    ASSERT_TRUE(s_device->launchDaemon());
+    ASSERT_TRUE(zorv::fpxtest::waitFor([] { return s_device->daemonAnswers(); }, 60000));
+    for (const RoundTrip& c : changes) {
+        for (const auto& [index, value] : c.back) {
+            const QString stored = deviceReport(index, value);
+            EXPECT_TRUE(zorv::fpxtest::waitFor([&] { return s_store->log.calls().contains(stored); }, 10000))
+                << c.family << ": " << stored.toStdString();
+        }
     }
 }
 
@@ -324,6 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip {"LowLatency", 1055, "1", {}, 0x02000074, 0, "78", {}, Seen::Copied},
         RoundTrip {"SecondOpticalPort", 1057, "1", {}, 0x020001DA, 0, "04", {}, Seen::Copied},
         RoundTrip {"ReceivingCardBrightness", 1, "50", {}, 0x02000001, 1, "7f", {}, Seen::Copied},
+        // The 3D emitter's registers go with device type 4: answered without a register access, as type 1 is.
+        RoundTrip {"ThirdPartyEmitter", 3079, "1", {}, 0x02000001, 4, "01", {}, Seen::Copied},
         RoundTrip {"CabinetRows", 2000, "4", {}, 0x02810016, 0, "04", {}, Seen::Refused},
         RoundTrip {"CabinetFile", 2004, "3+name", {}, 0x0FF00103, 0, "01", {}, Seen::Refused},
         // The scene list: its count, then the valid slots (3 and the working scene).
