@@ -337,14 +337,27 @@ void StartToFirstPaint(benchmark::State& state)
         state.SkipWithError("device not up");
         return;
     }
+    // The first start is in the item file (item 1072 "1") before that panel goes, else the next start would be a
+    // first start again: the store writes a second after a change.
+    const auto firstStartStored = [] {
+        const std::string file = fileText(g_world.root + "/usr/zorv/etc/fpx/config/config.xml");
+        const size_t item = file.find("<Items Index=\"1072\"");
+        const size_t end = file.find("</Items>", item);
+        const size_t value = file.find("<Value>1</Value>", item);
+        return item != std::string::npos && value != std::string::npos && value < end;
+    };
+    if (!waitUntil(firstStartStored, 10s)) {
+        state.SkipWithError("the first start was not stored");
+        return;
+    }
+    const std::string log = g_world.root + "/fpx.out";
     const std::string stamp = g_world.root + "/first-paint.stamp";
     const std::string paint = std::string("ZORV_FIRST_PAINT_FILE=") + stamp;
     std::vector<double> panel, minimal;
     for (auto _ : state) {
         for (int i = 0; i < kStarts; ++i) {
             stopChild(g_world.fpx);
-            const double p = timedStart({FPX_PATH}, panelEnvironment({paint}), g_world.root + "/fpx.out", stamp,
-                                        g_world.fpx);
+            const double p = timedStart({FPX_PATH}, panelEnvironment({paint}), log, stamp, g_world.fpx);
             pid_t yardstick = -1;
             const double m = timedStart({MINIMAL_WINDOW_PATH}, {"QT_QPA_PLATFORM=offscreen", paint}, "", stamp,
                                         yardstick);
