@@ -176,8 +176,7 @@ class WholeDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
-        if (emulator != nullptr && *emulator != '\0')
+        if (underEmulator())
             GTEST_SKIP() << "under the emulator a dialog opens slower than the next key comes, and the key goes to "
                             "the window before it";
         // The watch's second is 100 ms: a PC's take-over ends 1.6 s after its last heartbeat.
