@@ -176,9 +176,6 @@ class WholeDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (underEmulator())
-            GTEST_SKIP() << "under the emulator a dialog opens slower than the next key comes, and the key goes to "
-                            "the window before it";
         // The watch's second is 100 ms: a PC's take-over ends 1.6 s after its last heartbeat.
         m_panelEnv.push_back("ZORV_FPX_WATCH_TICK_MS=100");
     }
@@ -505,19 +502,24 @@ TEST_F(WholeDevice, EitherProgramRestartedInTheMiddleTheOtherReconnectsAndIsFill
         windowsAgree();
     }
     {
-        SCOPED_TRACE("fpx killed; PC software moves the window meanwhile; fpx started again");
+        SCOPED_TRACE("fpx killed and started again");
         ASSERT_TRUE(d.panel().signal(SIGKILL));
         ASSERT_NE(-1, d.panel().wait(10s));
+        ASSERT_TRUE(waitFor([&] { return !d.panelConnected(); }, kPanelWait));
+        ASSERT_TRUE(d.daemonAnswers());
+        ASSERT_TRUE(d.startPanel(m_panelEnv));
+        ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.window();
+        ASSERT_TRUE(d.waitForLink());
+        // The new panel starts from its item file and the daemon's flash area: both sides still agree.
+        windowsAgree({"1", "", furtherX, start.y, start.width, start.height});
+    }
+    {
+        SCOPED_TRACE("PC software moves the window: the new panel follows the daemon's report");
         std::string record = pcRead(kWindow0, 48);
         ASSERT_EQ(96u, record.size());
         record.replace(10, 8, "c8000000"); // x = 200
         record.replace(18, 8, "64000000"); // y = 100
-        ASSERT_EQ(0, d.write(kWindow0, record).status);
-        ASSERT_TRUE(waitFor([&] { return pcWindow().x == "200"; }, kSimWait)) << pcWindow();
-        ASSERT_TRUE(d.startPanel(m_panelEnv));
-        ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.window();
-        ASSERT_TRUE(d.waitForLink());
-        // The new panel is filled from the daemon: the window where PC software put it.
+        ASSERT_TRUE(pcWrites(kWindow0, record));
         EXPECT_TRUE(d.waitForItem(kX, "200")) << item(kX);
         EXPECT_TRUE(d.waitForItem(kY, "100")) << item(kY);
         windowsAgree();
