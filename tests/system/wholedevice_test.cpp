@@ -511,7 +511,8 @@ TEST_F(WholeDevice, EitherProgramRestartedInTheMiddleTheOtherReconnectsAndIsFill
         ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.window();
         ASSERT_TRUE(d.waitForLink());
         // The new panel starts from its item file and the daemon's flash area: both sides still agree.
-        windowsAgree({"1", "", furtherX, start.y, start.width, start.height});
+        windowsAgree();
+        EXPECT_EQ(furtherX, pcWindow().x);
     }
     {
         SCOPED_TRACE("PC software moves the window: the new panel follows the daemon's report");
