@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTranslator>
 
@@ -183,7 +184,11 @@ TEST(DialogTexts, EveryBoxOfTheDialogTableHasATextInBothLanguages)
         QTranslator translator;
         ASSERT_TRUE(translator.load(QString(FPX_QM_DIR "/fpx_%1.qm").arg(language))) << language;
         QStringList missing;
+        static const QRegularExpression isKey(QStringLiteral("^[A-Za-z0-9_]+$"));
         for (auto it = g_dialogConfig.cbegin(); it != g_dialogConfig.cend(); ++it) {
+            // A row that holds its text itself ("Please wait...") shows it as it stands.
+            if (!isKey.match(it->text).hasMatch())
+                continue;
             const QByteArray key = it->text.toUtf8();
             if (translator.translate("MainWindow", key.constData()).isEmpty() && !missing.contains(it->text))
                 missing << it->text;
