@@ -31,8 +31,7 @@ protected:
     void SetUp() override
     {
         // Under the emulator a dialog opens slower than the next key comes, and the key goes to the window before it.
-        const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
-        if (emulator != nullptr && *emulator != '\0')
+        if (zorv::test::underEmulator())
             GTEST_SKIP() << "the keys' timing is the host's";
         ASSERT_EQ(0, m_sim.devsim({"prepare"}).status);
         // The platform's flag that the panel waits for at start.
