@@ -508,6 +508,7 @@ void Relay::releaseHeld(Client& to, bool giveUp, Clock::time_point now)
     senders.swap(to.heldBack);
     std::deque<Client*> turns;
     std::vector<Client*> touched;
+    std::vector<uint64_t> served; // senders that placed a delivery, the last to be served last
     for (uint64_t serial : senders) {
         auto it = m_bySerial.find(serial);
         if (it == m_bySerial.end() || !waitsFor(*it->second, to))
@@ -561,6 +562,8 @@ void Relay::releaseHeld(Client& to, bool giveUp, Clock::time_point now)
         if (q.empty())
             from.parked.erase(parked);
         turns.push_back(&from);
+        served.erase(std::remove(served.begin(), served.end(), from.serial), served.end());
+        served.push_back(from.serial);
     }
     // What stays held back: room in the park lets it go on, and so does the end of its time.
     std::vector<Client*> resumed;
@@ -581,6 +584,10 @@ void Relay::releaseHeld(Client& to, bool giveUp, Clock::time_point now)
             resumed.push_back(from);
         }
     }
+    // The senders served now wait behind the others for the next room, so that the room goes round.
+    for (uint64_t serial : served)
+        senders.erase(std::remove(senders.begin(), senders.end(), serial), senders.end());
+    senders.insert(senders.end(), served.begin(), served.end());
     std::vector<uint64_t> still;
     for (uint64_t serial : senders) {
         auto it = m_bySerial.find(serial);
