@@ -337,11 +337,12 @@ void Relay::handleSend(Client& c, uint8_t* packet, size_t length)
     deliver(c, *it->second, packet, length);
 }
 
-// Sends at once when nothing waits before it; else into the sender's lane; a full lane holds the sender back, or,
-// for a receiver given up on, drops the delivery.
+// Sends at once when nothing waits before it; else into the sender's lane; a full lane parks the delivery with its
+// sender (behind what is parked there for the same receiver already), or, for a receiver given up on, drops it.
 void Relay::deliver(Client& from, Client& to, const uint8_t* bytes, size_t length)
 {
-    if (!waiting(to)) {
+    const bool behindParked = from.parked.count(to.serial) != 0;
+    if (!behindParked && !waiting(to)) {
         bool sent = false;
         if (!trySend(to, bytes, length, sent) || sent) {
             if (sent)
@@ -349,20 +350,25 @@ void Relay::deliver(Client& from, Client& to, const uint8_t* bytes, size_t lengt
             return;
         }
     }
-    if (!laneHasRoom(to, from.serial, length)) {
-        if (stuck(to, Clock::now()))
-            countDrop(to, Kind::Delivery);
-        else
-            hold(from, to, bytes, length);
+    if (m_routingLeftovers || (!behindParked && laneHasRoom(to, from.serial, length))) {
+        enqueue(from.serial, to, std::vector<uint8_t>(bytes, bytes + length));
         return;
     }
+    if (stuck(to, Clock::now()))
+        countDrop(to, Kind::Delivery);
+    else
+        park(from, to, bytes, length);
+}
+
+void Relay::enqueue(uint64_t sender, Client& to, std::vector<uint8_t> packet)
+{
     noteWaiting(to);
-    auto& lane = to.lanes[from.serial];
+    auto& lane = to.lanes[sender];
     if (lane.empty())
-        to.turns.push_back(from.serial);
-    lane.emplace_back(bytes, bytes + length);
+        to.turns.push_back(sender);
     ++to.queued;
-    to.queuedBytes += length;
+    to.queuedBytes += packet.size();
+    lane.push_back(std::move(packet));
     setWantOut(to, true);
 }
 
@@ -438,7 +444,38 @@ void Relay::noteWaiting(Client& c)
         c.lastTaken = Clock::now();
 }
 
+// The sender goes on being read; the delivery waits for room in its lane. Once its park is full, the sender is held
+// back.
+void Relay::park(Client& from, Client& to, const uint8_t* bytes, size_t length)
+{
+    if (from.parkedCount >= kParkLimit || from.parkedBytes + length > kParkByteLimit) {
+        hold(from, to, bytes, length);
+        return;
+    }
+    auto& waitingFor = from.parked[to.serial];
+    if (waitingFor.empty()) {
+        logHeld(from, to);
+        addHeldBack(to, from.serial);
+        ++m_heldBack;
+    }
+    waitingFor.emplace_back(bytes, bytes + length);
+    ++from.parkedCount;
+    from.parkedBytes += length;
+}
+
 void Relay::hold(Client& from, Client& to, const uint8_t* bytes, size_t length)
+{
+    logHeld(from, to);
+    from.held = true;
+    from.heldPacket.assign(bytes, bytes + length);
+    from.heldFor = to.serial;
+    from.heldSince = Clock::now();
+    addHeldBack(to, from.serial);
+    ++m_heldBack;
+    updateEpoll(from);
+}
+
+void Relay::logHeld(Client& from, const Client& to)
 {
     // A flood holds its sender back many times a second: one line in ten seconds tells of it.
     const auto now = Clock::now();
@@ -447,49 +484,150 @@ void Relay::hold(Client& from, Client& to, const uint8_t* bytes, size_t length)
                    to.task);
         from.heldLogged = now;
     }
-    from.held = true;
-    from.heldPacket.assign(bytes, bytes + length);
-    from.heldFor = to.serial;
-    from.heldSince = now;
-    to.heldBack.push_back(from.serial);
-    m_holding.insert(to.serial);
-    ++m_heldBack;
-    updateEpoll(from);
 }
 
-// Lets the senders held back for `to` go on: their packet into its lane where there is room now, or dropped when
-// `to` is given up on (or gone) or the sender has been held back for kStuckMs.
+void Relay::addHeldBack(Client& to, uint64_t sender)
+{
+    if (std::find(to.heldBack.begin(), to.heldBack.end(), sender) == to.heldBack.end())
+        to.heldBack.push_back(sender);
+    m_holding.insert(to.serial);
+}
+
+// Something of `from` waits for room with `to`.
+bool Relay::waitsFor(const Client& from, const Client& to)
+{
+    return from.parked.count(to.serial) != 0 || (from.held && from.heldFor == to.serial);
+}
+
+// Moves what the senders parked for `to` into their lanes where there is room now, one delivery of each sender in
+// turn; drops it when `to` is given up on (or gone). A sender held back goes on once its park has room, or when it
+// has been held back for kStuckMs (its packet is then dropped).
 void Relay::releaseHeld(Client& to, bool giveUp, Clock::time_point now)
 {
-    std::vector<uint64_t> still;
-    std::vector<uint64_t> held;
-    held.swap(to.heldBack);
-    for (uint64_t serial : held) {
+    std::vector<uint64_t> senders;
+    senders.swap(to.heldBack);
+    std::deque<Client*> turns;
+    std::vector<Client*> touched;
+    std::vector<uint64_t> served; // senders that placed a delivery, the last to be served last
+    for (uint64_t serial : senders) {
         auto it = m_bySerial.find(serial);
-        if (it == m_bySerial.end() || !it->second->held || it->second->heldFor != to.serial)
+        if (it == m_bySerial.end() || !waitsFor(*it->second, to))
             continue;
         Client& from = *it->second;
-        if (!giveUp && !to.closing && laneHasRoom(to, from.serial, from.heldPacket.size())) {
-            std::vector<uint8_t> packet;
-            packet.swap(from.heldPacket);
-            release(from, true);
-            deliver(from, to, packet.data(), packet.size());
-            handleUnread(from);
-        } else if (giveUp || to.closing || now - from.heldSince >= std::chrono::milliseconds(kStuckMs)) {
+        touched.push_back(&from);
+        if (!giveUp && !to.closing) {
+            turns.push_back(&from);
+            continue;
+        }
+        auto parked = from.parked.find(to.serial);
+        if (parked != from.parked.end()) {
+            for (const auto& packet : parked->second) {
+                if (to.closing)
+                    ++m_droppedUnknown;
+                else
+                    countDrop(to, Kind::Delivery);
+                --from.parkedCount;
+                from.parkedBytes -= packet.size();
+            }
+            from.parked.erase(parked);
+        }
+        if (from.held && from.heldFor == to.serial) {
             if (to.closing)
                 ++m_droppedUnknown;
             else
                 countDrop(to, Kind::Delivery);
             release(from, true);
-            handleUnread(from);
-        } else {
-            still.push_back(serial);
         }
     }
-    still.insert(still.end(), to.heldBack.begin(), to.heldBack.end());
+    while (!turns.empty()) {
+        Client& from = *turns.front();
+        turns.pop_front();
+        auto parked = from.parked.find(to.serial);
+        if (parked == from.parked.end()) {
+            if (from.held && from.heldFor == to.serial && laneHasRoom(to, from.serial, from.heldPacket.size())) {
+                std::vector<uint8_t> packet;
+                packet.swap(from.heldPacket);
+                release(from, true);
+                enqueue(from.serial, to, std::move(packet));
+            }
+            continue;
+        }
+        auto& q = parked->second;
+        if (!laneHasRoom(to, from.serial, q.front().size()))
+            continue;
+        --from.parkedCount;
+        from.parkedBytes -= q.front().size();
+        enqueue(from.serial, to, std::move(q.front()));
+        q.pop_front();
+        if (q.empty())
+            from.parked.erase(parked);
+        turns.push_back(&from);
+        served.erase(std::remove(served.begin(), served.end(), from.serial), served.end());
+        served.push_back(from.serial);
+    }
+    // What stays held back: room in the park lets it go on, and so does the end of its time.
+    std::vector<Client*> resumed;
+    for (Client* from : touched) {
+        if (!from->held) {
+            if (std::find(resumed.begin(), resumed.end(), from) == resumed.end())
+                resumed.push_back(from);
+            continue;
+        }
+        if (from->heldFor != to.serial)
+            continue;
+        if (from->parkedCount < kParkLimit && from->parkedBytes + from->heldPacket.size() <= kParkByteLimit) {
+            unhold(*from);
+            resumed.push_back(from);
+        } else if (now - from->heldSince >= std::chrono::milliseconds(kStuckMs)) {
+            countDrop(to, Kind::Delivery);
+            release(*from, true);
+            resumed.push_back(from);
+        }
+    }
+    // The senders served now wait behind the others for the next room, so that the room goes round.
+    for (uint64_t serial : served)
+        senders.erase(std::remove(senders.begin(), senders.end(), serial), senders.end());
+    senders.insert(senders.end(), served.begin(), served.end());
+    std::vector<uint64_t> still;
+    for (uint64_t serial : senders) {
+        auto it = m_bySerial.find(serial);
+        if (it != m_bySerial.end() && waitsFor(*it->second, to)
+            && std::find(still.begin(), still.end(), serial) == still.end())
+            still.push_back(serial);
+    }
+    for (uint64_t serial : to.heldBack)
+        if (std::find(still.begin(), still.end(), serial) == still.end())
+            still.push_back(serial);
     to.heldBack.swap(still);
     if (to.heldBack.empty())
         m_holding.erase(to.serial);
+    // Room in one receiver's lanes may let a sender held back for another go on.
+    for (Client* from : touched)
+        if (from->held && from->heldFor != to.serial && from->parkedCount < kParkLimit
+            && from->parkedBytes + from->heldPacket.size() <= kParkByteLimit) {
+            unhold(*from);
+            resumed.push_back(from);
+        }
+    for (Client* from : resumed)
+        handleUnread(*from);
+}
+
+// Held back with room in its park again: its packet joins what is parked for its receiver, and it goes on.
+void Relay::unhold(Client& from)
+{
+    std::vector<uint8_t> packet;
+    packet.swap(from.heldPacket);
+    auto it = m_bySerial.find(from.heldFor);
+    release(from, true);
+    if (it == m_bySerial.end() || it->second->closing) {
+        ++m_droppedUnknown;
+        return;
+    }
+    Client& to = *it->second;
+    ++from.parkedCount;
+    from.parkedBytes += packet.size();
+    from.parked[to.serial].push_back(std::move(packet));
+    addHeldBack(to, from.serial);
 }
 
 void Relay::release(Client& from, bool drop)
@@ -500,6 +638,41 @@ void Relay::release(Client& from, bool drop)
     from.heldFor = 0;
     if (!from.closing)
         updateEpoll(from);
+}
+
+// A sender that goes: what it sent before is still routed, into its lanes whatever their length (what waits for it
+// is bounded by its park and the packets read with it).
+void Relay::routeLeftovers(Client& from)
+{
+    m_routingLeftovers = true;
+    for (auto& entry : from.parked) {
+        auto it = m_bySerial.find(entry.first);
+        for (auto& packet : entry.second) {
+            if (it == m_bySerial.end() || it->second->closing)
+                ++m_droppedUnknown;
+            else
+                enqueue(from.serial, *it->second, std::move(packet));
+        }
+    }
+    from.parked.clear();
+    from.parkedCount = 0;
+    from.parkedBytes = 0;
+    if (from.held) {
+        auto it = m_bySerial.find(from.heldFor);
+        if (it == m_bySerial.end() || it->second->closing)
+            ++m_droppedUnknown;
+        else
+            enqueue(from.serial, *it->second, std::move(from.heldPacket));
+        from.held = false;
+        from.heldFor = 0;
+    }
+    while (!from.unread.empty()) {
+        std::vector<uint8_t> packet = std::move(from.unread.front());
+        from.unread.pop_front();
+        if (packet.size() >= kPacketHeaderSize && get32(packet.data()) == kOpSend)
+            handleSend(from, packet.data(), packet.size());
+    }
+    m_routingLeftovers = false;
 }
 
 void Relay::giveUpOnStuck()
@@ -735,6 +908,7 @@ void Relay::closeMarked()
 {
     // Telling the others may find more dead connections; they join the list.
     for (size_t i = 0; i < m_closing.size(); ++i) {
+        routeLeftovers(*m_closing[i]);
         unregister(*m_closing[i]);
         releaseHeld(*m_closing[i], true, Clock::now()); // who waited to send to it goes on
     }

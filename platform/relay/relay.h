@@ -3,8 +3,10 @@
 // client: every socket is non-blocking, and what a client cannot take at once waits in the relay.
 //
 // What waits for a receiver waits in one lane per sender, and the lanes take turns, one message each, so that a
-// sender that floods a receiver delays another sender's message by one of its own at most. A sender whose lane is
-// full is held back: the relay reads nothing more from it until its lane has room, so that a receiver that reads
+// sender that floods a receiver delays another sender's message by one of its own at most. What finds its lane
+// full waits with its sender, parked by receiver, and the relay goes on reading that sender, so that what it sends
+// to others is not held up behind a receiver that takes its messages slower than they come. A sender whose park is
+// full too is held back: the relay reads nothing more from it until there is room, so that a receiver that reads
 // slowly (the daemon while its change queue is full) slows the flood down instead of losing it. A sender is held
 // back kStuckMs at most (its sends time out after 1 s), and a receiver that has taken nothing for kStuckMs is given
 // up on: what cannot wait then is dropped and counted, so that one dead or stalled reader cannot make its senders'
@@ -32,6 +34,9 @@ public:
     // their length, keep a sender from waiting behind another's flood; a shorter lane held back a sender that sent a
     // burst before it read, while its receiver did the same, and under load the hold-back ended in drops.
     static constexpr size_t kLaneLimit = kQueueLimit;
+    // Deliveries from one sender parked for receivers whose lanes are full, before it is held back.
+    static constexpr size_t kParkLimit = kLaneLimit;
+    static constexpr size_t kParkByteLimit = kQueueByteLimit;
     static constexpr int kStuckMs = 500;                 // below the senders' 1 s send time-out
     // The kernel's own buffer of each connection, which it doubles: the largest packet fits, and a receiver that
     // stops reading has some 70 KiB unread, not 200.
@@ -74,11 +79,15 @@ private:
         size_t queued = 0;          // deliveries and notices waiting
         size_t queuedBytes = 0;
         Clock::time_point lastTaken;      // when it last took a packet, or something began to wait for it
-        std::vector<uint64_t> heldBack;   // senders waiting for room in their lane to this client
+        std::vector<uint64_t> heldBack;   // senders with deliveries parked or held back for this client
         size_t sendLimit = 0;             // bytes unread in its socket beyond which no more deliveries are sent
 
-        // As a sender held back: the packet that found its lane full, and its receiver; the packets read with it
-        // that wait behind it; when a hold of it was last logged.
+        // As a sender: its deliveries that found their lane full, by receiver, in the order sent.
+        std::unordered_map<uint64_t, std::deque<std::vector<uint8_t>>> parked;
+        size_t parkedCount = 0;
+        size_t parkedBytes = 0;
+        // Held back, its park full: the packet that found no room, and its receiver; the packets read with it that
+        // wait behind it; when a hold of it was last logged.
         bool held = false;
         std::vector<uint8_t> heldPacket;
         uint64_t heldFor = 0;
@@ -108,9 +117,16 @@ private:
     bool laneHasRoom(Client& to, uint64_t sender, size_t length);
     bool stuck(const Client& c, Clock::time_point now) const;
     void noteWaiting(Client& c);
+    void enqueue(uint64_t sender, Client& to, std::vector<uint8_t> packet);
+    void park(Client& from, Client& to, const uint8_t* bytes, size_t length);
     void hold(Client& from, Client& to, const uint8_t* bytes, size_t length);
+    void logHeld(Client& from, const Client& to);
+    void addHeldBack(Client& to, uint64_t sender);
+    static bool waitsFor(const Client& from, const Client& to);
     void releaseHeld(Client& to, bool giveUp, Clock::time_point now);
+    void unhold(Client& from);
     void release(Client& from, bool drop);
+    void routeLeftovers(Client& from);
     void giveUpOnStuck();
     int stuckTimeoutMs() const;
     void countDrop(Client& c, Kind kind);
@@ -137,6 +153,7 @@ private:
     std::unordered_map<uint32_t, Client*> m_tasks;              // registered tasks
     std::unordered_set<uint64_t> m_holding;                     // receivers with senders held back for them
     std::vector<Client*> m_closing;
+    bool m_routingLeftovers = false; // a closing sender's last packets go into their lanes whatever their length
     // One receive takes up to kRecvBatch packets, each into a buffer of the largest packet's size.
     static constexpr unsigned kRecvBatch = 8;
     std::vector<std::vector<uint8_t>> m_buffers;

@@ -2,6 +2,7 @@
 // processes, against a real zorv-relay in a temporary root.
 
 #include "qipc.h"
+#include "relay.h"
 #include "relaytest.h"
 #include "waitfor.h"
 #include "zorv_fault.h"
@@ -533,6 +534,123 @@ TEST_F(Ipc, SendersHeldBackByASlowReaderHaveNoSendFail)
     EXPECT_EQ(0, failures.load());
     EXPECT_NE(std::string::npos, relayLog().find("held back"));
     EXPECT_NE(std::string::npos, relayLog().find("task 0x000A4200: queue full"));
+}
+
+// A sender that floods one receiver, which reads slowly but steadily (never idle long enough to be given up on),
+// and meanwhile sends to another that reads at once: the lagging receiver's backlog waits in the relay, not in
+// front of the live receiver's messages. Each of those arrives promptly; the lagging one still gets all the flood,
+// in order, once it reads faster; no send fails.
+TEST_F(Ipc, OneReceiversLagDelaysNothingItsSenderSendsToAnother)
+{
+    // Past the slow reader's socket and the sender's lane to it, short of twice the lane.
+    constexpr uint32_t kFlood = static_cast<uint32_t>(relay::Relay::kLaneLimit) * 3 / 2;
+    constexpr uint32_t kEvery = 100; // one message to the live receiver after this many to the slow one
+    constexpr uint32_t kLive = kFlood / kEvery;
+    // Prompt: well below what the slow reader's pace would make of it. The emulator of the cross build runs the
+    // relay many times slower.
+    const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
+    const std::chrono::milliseconds prompt(emulator != nullptr && emulator[0] != '\0' ? 1000 : 250);
+    RawSocket slow(socketPath());
+    ASSERT_TRUE(slow.ok());
+    ASSERT_TRUE(slow.send({0x01, 0x00, 0x00, 0x00, 0x00, 0x42, 0x0A, 0x00})); // register 0x0A4200
+    Party sender, live;
+    ASSERT_EQ(0, sender.start(kGridd));
+    ASSERT_EQ(0, live.start(kFpx));
+    ASSERT_TRUE(eventually([&] { return sender.client().isConnected(kPlinthd) == 0; }));
+    ASSERT_EQ(0, sender.client().isConnected(kFpx));
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> wanted(kLive); // when each message for the live receiver was about to go
+    std::atomic<uint32_t> liveSent {0};
+    std::atomic<int> failures {0};
+    std::thread flood([&] {
+        for (uint32_t s = 0; s < kFlood; ++s) {
+            failures += sender.send(zorv::kTaskRelayGridd, ipcMessage(kPlinthd, seqPayload(s))) != 0;
+            if ((s + 1) % kEvery == 0) {
+                const uint32_t n = (s + 1) / kEvery - 1;
+                wanted[n] = Clock::now();
+                ++liveSent; // publishes wanted[n]
+                failures += sender.send(zorv::kTaskRelayGridd, ipcMessage(kFpx, seqPayload(n))) != 0;
+            }
+        }
+    });
+
+    // The slow receiver takes what has reached it every 200 ms while the live one is served.
+    std::vector<long long> took; // ms
+    std::vector<uint8_t> got;
+    const auto slowPhaseEnd = Clock::now() + 4 * kLive * prompt;
+    auto nextSlowRead = Clock::now();
+    uint32_t slowReceived = 0, next = 0, outOfOrder = 0;
+    const auto takeSlow = [&](std::chrono::milliseconds timeout) {
+        std::vector<uint8_t> p = slow.receive(timeout);
+        if (p.empty())
+            return false;
+        if (p[0] == 4) {
+            ++slowReceived;
+            outOfOrder += le32(p.data() + 8 + 28) != next++;
+        }
+        return true;
+    };
+    while (took.size() < kLive && Clock::now() < slowPhaseEnd) {
+        if (Clock::now() >= nextSlowRead) {
+            while (takeSlow(0ms)) {
+            }
+            nextSlowRead += 200ms;
+        }
+        if (!live.receive(got, 10ms))
+            continue;
+        const uint32_t n = le32(got.data() + 28);
+        if (n >= liveSent.load()) {
+            ADD_FAILURE() << "a message for the live receiver that was not sent: " << n;
+            break;
+        }
+        took.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - wanted[n]).count());
+    }
+    // Then it reads as fast as it can.
+    while (slowReceived < kFlood && takeSlow(5000ms)) {
+    }
+    flood.join();
+
+    EXPECT_EQ(0, failures.load());
+    ASSERT_EQ(kLive, took.size()) << "messages for the live receiver that arrived";
+    for (size_t n = 0; n < took.size(); ++n)
+        EXPECT_LT(took[n], prompt.count()) << "the live receiver's message " << n << " to arrive, in ms";
+    EXPECT_EQ(kFlood, slowReceived);
+    EXPECT_EQ(0u, outOfOrder);
+    EXPECT_EQ(std::string::npos, relayLog().find("queue full"));
+    EXPECT_NE(std::string::npos, relayLog().find("task 0x000A3A00 held back: task 0x000A4200"));
+}
+
+// A sender that goes while deliveries of its own wait for a slow reader (its lane full, more waiting behind it):
+// all of them still reach the reader, in order.
+TEST_F(Ipc, WhatASenderThatGoesLeftWaitingForASlowReaderStillArrives)
+{
+    constexpr uint32_t kFlood = static_cast<uint32_t>(relay::Relay::kLaneLimit) * 3 / 2;
+    RawSocket slow(socketPath());
+    ASSERT_TRUE(slow.ok());
+    ASSERT_TRUE(slow.send({0x01, 0x00, 0x00, 0x00, 0x00, 0x42, 0x0A, 0x00})); // register 0x0A4200
+    {
+        Party sender;
+        ASSERT_EQ(0, sender.start(kGridd));
+        ASSERT_TRUE(eventually([&] { return sender.client().isConnected(kPlinthd) == 0; }));
+        int failures = 0;
+        for (uint32_t s = 0; s < kFlood; ++s)
+            failures += sender.send(zorv::kTaskRelayGridd, ipcMessage(kPlinthd, seqPayload(s))) != 0;
+        EXPECT_EQ(0, failures);
+        // Its answer comes once the relay has read every send before it.
+        ASSERT_EQ(0, sender.client().isConnected(kPlinthd));
+    }
+    ASSERT_TRUE(eventually([&] { return relayLog().find("task 0x000A3A00 disconnected") != std::string::npos; }));
+    uint32_t received = 0, outOfOrder = 0;
+    for (std::vector<uint8_t> p = slow.receive(); !p.empty(); p = slow.receive(1000ms)) {
+        if (p[0] != 4)
+            continue; // presence notices
+        outOfOrder += le32(p.data() + 8 + 28) != received++;
+    }
+    EXPECT_EQ(kFlood, received);
+    EXPECT_EQ(0u, outOfOrder);
+    EXPECT_NE(std::string::npos, relayLog().find("task 0x000A3A00 held back"));
+    EXPECT_EQ(std::string::npos, relayLog().find("deliveries dropped while"));
 }
 
 // ---- idle cost ----
