@@ -44,16 +44,18 @@ public:
     bool launchDaemon(const std::vector<std::string>& env = {});
     bool daemonAnswers() const;
     void stopDaemon() { m_daemon.stop(); }
+    ChildProcess& daemon() { return m_daemon; }
     // fpx -snapshot, until it has drawn its first window; `env` adds to its environment.
     bool startPanel(const std::vector<std::string>& env = {});
     // Until the panel's task is connected at the relay (the last step of its start-up) and the daemon answers.
     bool waitForLink() const;
     void stopPanel() { m_panel.stop(); }
     bool panelRunning() { return m_panel.running(); }
+    ChildProcess& panel() { return m_panel; }
     bool panelConnected() const;
     // A fresh device with the relay, plinthd, gridd and the panel, in that order, up to the panel's first window;
-    // every program is stopped when the device goes.
-    bool start(const std::vector<std::string>& panelEnv = {});
+    // every program is stopped when the device goes. `daemonEnv` adds to gridd's environment.
+    bool start(const std::vector<std::string>& panelEnv = {}, const std::vector<std::string>& daemonEnv = {});
     void stop();
 
     // What the panel shows: its window's class and the text of a label ("" when it shows none).
