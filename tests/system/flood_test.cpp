@@ -41,8 +41,7 @@ bool slowTarget()
 #if defined(__SANITIZE_THREAD__)
     return true;
 #else
-    const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
-    return emulator != nullptr && emulator[0] != '\0';
+    return zorv::test::underEmulator();
 #endif
 }
 

@@ -23,8 +23,7 @@ constexpr uint32_t kWindows = 0x13020000;
 // makes every step of the road several times slower.
 std::chrono::milliseconds answerBound()
 {
-    const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
-    return emulator != nullptr && emulator[0] != '\0' ? 150ms : 50ms;
+    return zorv::test::underEmulator() ? 150ms : 50ms;
 }
 
 long long ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }

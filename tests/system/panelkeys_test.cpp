@@ -20,7 +20,8 @@ namespace {
 using namespace std::chrono_literals;
 using zorv::test::ChildProcess;
 
-constexpr auto kWait = 30s; // the panel under the sanitizers starts in a few seconds
+// The panel under the sanitizers starts in a few seconds, under the emulator in ten or more.
+const std::chrono::milliseconds kWait = zorv::test::underEmulator() ? 90s : 30s;
 constexpr int kOk = 34;
 constexpr int kEsc = 35;
 constexpr int kKnobRight = 33;
@@ -30,15 +31,12 @@ class PanelKeys : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Under the emulator a dialog opens slower than the next key comes, and the key goes to the window before it.
-        const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
-        if (emulator != nullptr && *emulator != '\0')
-            GTEST_SKIP() << "the keys' timing is the host's";
         ASSERT_EQ(0, m_sim.devsim({"prepare"}).status);
         // The platform's flag that the panel waits for at start.
         ASSERT_TRUE(zorv::test::writeFile(m_sim.at("/etc/init.d/flag_fpgaspi"), ""));
         m_panel.setOutput(logPath());
-        ASSERT_TRUE(m_panel.start(FPX_PATH, {}, {"ZORV_ROOT=" + m_sim.path(), "QT_QPA_PLATFORM=offscreen"}));
+        ASSERT_TRUE(
+            m_panel.start(FPX_PATH, {"-snapshot"}, {"ZORV_ROOT=" + m_sim.path(), "QT_QPA_PLATFORM=offscreen"}));
     }
     void TearDown() override
     {
@@ -88,6 +86,22 @@ protected:
         return came && !windows.empty() ? windows.front() : std::string();
     }
 
+    // The window the panel's screen shows ("" before its first picture).
+    std::string screenWindow() const
+    {
+        const std::string text = zorv::test::readFile(m_sim.at("/var/sim/panel.txt"));
+        const size_t at = text.find("window=");
+        return at == std::string::npos ? std::string() : text.substr(at + 7, text.find('\n', at) - at - 7);
+    }
+    // A person presses a key once the screen shows the window it is meant for: under the emulator a dialog opens
+    // slower than a next key at the host's pace would come.
+    std::string windowOfKeyOn(const std::string& shown, int code)
+    {
+        EXPECT_TRUE(zorv::test::waitFor([&] { return screenWindow() == shown || !m_panel.running(); }, kWait, 20ms))
+            << "the screen shows " << screenWindow() << ", not " << shown;
+        return windowOfKey(code);
+    }
+
     // The value of item `index` in the item file, as the store last wrote it.
     std::string storedValue(int index) const
     {
@@ -112,17 +126,17 @@ TEST_F(PanelKeys, KeysReachAWindowThroughEveryDialogAndOn)
 {
     // First start: the language dialog, then the wait notice, then the home window.
     ASSERT_TRUE(logShows("file is find!"));
-    ASSERT_EQ("dialog_languageSelect", windowOfKey(kOk));
+    ASSERT_EQ("dialog_languageSelect", windowOfKeyOn("dialog_languageSelect", kOk));
     ASSERT_TRUE(logShows("init OK!"));
     ASSERT_TRUE(stores(1072, "1"));
-    ASSERT_EQ("MainWindow", windowOfKey(kKnobRight)); // the second home page
-    ASSERT_EQ("MainWindow2", windowOfKey(32));         // the knob turned left: back
+    ASSERT_EQ("MainWindow", windowOfKeyOn("MainWindow", kKnobRight)); // the second home page
+    ASSERT_EQ("MainWindow2", windowOfKeyOn("MainWindow2", 32));         // the knob turned left: back
 
     // The preset key opens the preset page; OK there the scene choice; its first choice a message box that closes
     // itself. The page under it has the keys again.
-    ASSERT_EQ("MainWindow", windowOfKey(kPreset));
-    ASSERT_EQ("ZORV::MenuDirectory", windowOfKey(kOk));
-    ASSERT_EQ("Dialog_scene", windowOfKey(kOk));
+    ASSERT_EQ("MainWindow", windowOfKeyOn("MainWindow", kPreset));
+    ASSERT_EQ("ZORV::MenuDirectory", windowOfKeyOn("ZORV::MenuDirectory", kOk));
+    ASSERT_EQ("Dialog_scene", windowOfKeyOn("Dialog_scene", kOk));
     std::string after;
     ASSERT_TRUE(zorv::test::waitFor(
         [&] {
@@ -131,10 +145,11 @@ TEST_F(PanelKeys, KeysReachAWindowThroughEveryDialogAndOn)
         },
         kWait, 100ms));
     EXPECT_EQ("ZORV::MenuDirectory", after);
-    EXPECT_EQ("ZORV::MenuDirectory", windowOfKey(kEsc)); // the preset page: back to the main menu
-    EXPECT_EQ("ZORV::MenuDirectory", windowOfKey(kEsc)); // the main menu: back to the home window
-    EXPECT_EQ("MainWindow", windowOfKey(kKnobRight));
-    EXPECT_EQ("MainWindow2", windowOfKey(32));
+    // The preset page: back to the main menu; the main menu: back to the home window.
+    EXPECT_EQ("ZORV::MenuDirectory", windowOfKeyOn("ZORV::MenuDirectory", kEsc));
+    EXPECT_EQ("ZORV::MenuDirectory", windowOfKeyOn("ZORV::MenuDirectory", kEsc));
+    EXPECT_EQ("MainWindow", windowOfKeyOn("MainWindow", kKnobRight));
+    EXPECT_EQ("MainWindow2", windowOfKeyOn("MainWindow2", 32));
 
     // OK and ESC held together lock the panel; the indicator shows for two seconds and takes no key: a key
     // meanwhile reaches the home window, which shows the lock again.
@@ -145,7 +160,7 @@ TEST_F(PanelKeys, KeysReachAWindowThroughEveryDialogAndOn)
                                     kWait, 5ms));
     key("release", kOk);
     key("release", kEsc);
-    EXPECT_EQ("MainWindow", windowOfKey(kKnobRight));
+    EXPECT_EQ("MainWindow", windowOfKeyOn("MainWindow", kKnobRight));
     EXPECT_TRUE(stores(3232, "1"));
     // Held again, after the indicator has gone: the panel is unlocked.
     key("press", kOk);
@@ -153,7 +168,7 @@ TEST_F(PanelKeys, KeysReachAWindowThroughEveryDialogAndOn)
     EXPECT_TRUE(stores(3232, "0"));
     key("release", kOk);
     key("release", kEsc);
-    EXPECT_EQ("MainWindow", windowOfKey(kKnobRight));
+    EXPECT_EQ("MainWindow", windowOfKeyOn("MainWindow", kKnobRight));
 
     EXPECT_EQ(std::string::npos, log().find("null == activeWid"));
     EXPECT_TRUE(m_panel.running());

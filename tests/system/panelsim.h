@@ -14,8 +14,9 @@
 namespace zorv::test {
 
 constexpr uint32_t kFpxTask = 0x000A3900; // slot 0
-// The panel starts in a second or two; gridd's power-up looks every 5 s; both with room for a slow machine.
-constexpr std::chrono::milliseconds kPanelWait = std::chrono::seconds(30);
+// The panel starts in a second or two (under qemu-arm in ten or more, beside other tests); gridd's power-up looks
+// every 5 s; both with room for a slow machine.
+inline const std::chrono::milliseconds kPanelWait = std::chrono::seconds(underEmulator() ? 90 : 30);
 
 // One item of the panel's item file.
 struct StoredItem {

@@ -20,8 +20,7 @@ std::string textOf(const std::string& path) { return readFile(path); }
 TEST(RunSim, StartsThePanelProgramWhosePictureFollowsTheKeysAndStopsEverything)
 {
     // Every test is given the variable; only the cross build sets it to an emulator.
-    const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
-    if (emulator != nullptr && *emulator != '\0')
+    if (underEmulator())
         GTEST_SKIP() << "run-sim starts the programs itself, not under the emulator";
     SimRoot sim;
     const std::string output = sim.at("/run-sim.out");

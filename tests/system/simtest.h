@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <sys/types.h>
@@ -21,6 +22,13 @@ constexpr uint32_t kGriddTask = 0x000A3A00; // slot 0
 constexpr uint32_t kPanelTask = 0x000A3900;
 // The main thread looks at the power-up state every 5 s; each wait allows for that and for a slow emulator.
 constexpr std::chrono::milliseconds kSimWait = std::chrono::seconds(60);
+
+// True when our programs run under an emulator (qemu-arm in the cross build): several times slower than here.
+inline bool underEmulator()
+{
+    const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
+    return emulator && *emulator;
+}
 
 struct ToolRun {
     int status = -1;    // exit status, -1 when it did not exit normally

@@ -7,33 +7,77 @@
 #include "menuconfig_names.h"
 #include "temproot.h"
 
-#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
 using namespace zorv::fpxtest;
 using ZORV::Proto3rdSend;
 
-// Runs a Python program; its standard output, or a failure of the test when it does not run.
+// Runs a Python program of the build machine; its standard output, or a failure of the test when it does not run.
+// posix_spawn with files, not QProcess: qemu-arm refuses the clone QProcess forks with, QProcess goes on with a
+// child it does not have, and its clean-up then killed every process the user may signal.
 QByteArray runPython(const QStringList& args, const QByteArray& input = QByteArray())
 {
-    QProcess python;
-    python.start(QStringLiteral(ZORV_PYTHON3), args);
-    if (!python.waitForStarted(10000)) {
+    char dirName[] = "/tmp/zorv-python-XXXXXX";
+    if (!mkdtemp(dirName)) {
+        ADD_FAILURE() << "cannot make a folder for " << ZORV_PYTHON3;
+        return QByteArray();
+    }
+    const std::string dir = dirName, in = dir + "/stdin", out = dir + "/stdout", err = dir + "/stderr";
+    // The files, then their folder, whichever way this returns.
+    struct Cleanup {
+        std::string dir;
+        std::vector<std::string> files;
+        ~Cleanup()
+        {
+            for (const std::string& f : files)
+                ::unlink(f.c_str());
+            ::rmdir(dir.c_str());
+        }
+    } cleanup{dir, {in, out, err}};
+    if (!zorv::test::writeFile(in, input.toStdString())) {
+        ADD_FAILURE() << "cannot write " << in;
+        return QByteArray();
+    }
+    std::vector<std::string> words{ZORV_PYTHON3};
+    for (const QString& a : args)
+        words.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
         ADD_FAILURE() << "cannot start " << ZORV_PYTHON3;
         return QByteArray();
     }
-    python.write(input);
-    python.closeWriteChannel();
-    python.waitForFinished(60000);
-    EXPECT_EQ(0, python.exitCode()) << python.readAllStandardError().toStdString();
-    return python.readAllStandardOutput();
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << zorv::test::readFile(err);
+    return QByteArray::fromStdString(zorv::test::readFile(out));
 }
 
 using Table = std::vector<int>;
