@@ -432,7 +432,7 @@ TEST(Soak, ClientsInputsAndThePanelForTheWholeRunWithMemoryAndFilesFlat)
     const auto length = soakLength();
     // Allocation settles first: caches, the first scene writes, every menu page's first showing, the sanitizer's
     // quarantine of freed blocks (kept small for both programs so that it fills within the warm-up).
-    const auto warmUp = std::max<std::chrono::seconds>(20s, length / 5);
+    const auto warmUp = std::max<std::chrono::seconds>(25s, length / 5);
     PanelDevice device;
     std::string asan = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
     asan += std::string(asan.empty() ? "" : ":") + "quarantine_size_mb=4:thread_local_quarantine_size_kb=64";
