@@ -490,9 +490,16 @@ TEST(Soak, ClientsInputsAndThePanelForTheWholeRunWithMemoryAndFilesFlat)
     KeyWalker walker(device, 7);
     std::atomic<long> panelTurnKeys {0};
     std::atomic<bool> panelsTurn {false};
+    // While the panel is being released the keys wait: each key puts off the item file's rewrite by a second, and
+    // the file is where the release shows.
+    std::atomic<bool> releasing {false};
     threads.emplace_back([&] {
         while (!stop) {
             const auto until = Clock::now() + 200ms;
+            if (releasing) {
+                std::this_thread::sleep_for(10ms); // the release's own wait is the scheduler's
+                continue;
+            }
             if (!walker.step()) {
                 others.failed("a key not handed over on " + walker.where());
                 break;
@@ -516,6 +523,7 @@ TEST(Soak, ClientsInputsAndThePanelForTheWholeRunWithMemoryAndFilesFlat)
             turns.pcTurn();
             turnFor(5s);
             turns.panelTurn();
+            releasing = true;
             others.answered("heartbeat", clients[0]->read(0x13001004, 1));
             const bool released = waitFor(
                 [&] {
@@ -524,6 +532,7 @@ TEST(Soak, ClientsInputsAndThePanelForTheWholeRunWithMemoryAndFilesFlat)
                     return stop || (lock != all.end() && lock->second.value == "0");
                 },
                 20s, 20ms);
+            releasing = false;
             if (!released) {
                 others.failed("the panel stayed locked after the PC's heartbeat");
                 break;
