@@ -68,13 +68,44 @@ bool MsgThread::PausedForTest() const
 
 void MsgThread::on_BegionRunEvent() { emit begionRunEvent(); }
 
+void MsgThread::postTick(bool last)
+{
+    // Counted and posted under the tick lock, which the delivery takes before it touches the count or the event
+    // that brought it.
+    std::lock_guard<std::mutex> lock(m_tickMutex);
+    if (last)
+        m_lastPending = true;
+    else
+        ++m_ticksPending;
+    if (!m_deliveryPosted)
+        m_deliveryPosted = QMetaObject::invokeMethod(this, "deliverTicks", Qt::QueuedConnection);
+}
+
+void MsgThread::deliverTicks()
+{
+    int ticks = 0;
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(m_tickMutex);
+        ticks = m_ticksPending;
+        last = m_lastPending;
+        m_ticksPending = 0;
+        m_lastPending = false;
+        m_deliveryPosted = false;
+    }
+    for (int i = 0; i < ticks; ++i)
+        emit doInfo(false);
+    if (last)
+        emit doInfo(true);
+}
+
 void MsgThread::run()
 {
     emit begionRunEvent();
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stop) {
         lock.unlock();
-        emit doInfo(false);
+        postTick(false);
         lock.lock();
         m_cv.wait_for(lock, std::chrono::milliseconds(m_interval), [this] { return m_stop; });
         if (m_stop)
@@ -94,7 +125,7 @@ void MsgThread::run()
         }
     }
     lock.unlock();
-    emit doInfo(true);
+    postTick(true);
     // The last of run() under the lock the destructor takes.
     lock.lock();
 }

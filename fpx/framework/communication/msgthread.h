@@ -2,6 +2,8 @@
 // A ticker: a thread that only emits doInfo(false) every `interval` milliseconds, and doInfo(true) once when
 // stopped; the slots it drives run in the GUI thread through queued connections. Given an idle check, it pauses
 // after a tick while the queue its slot drains is empty, until Wake() says work arrived: an idle panel sleeps.
+// The ticks reach the GUI thread as a count under a plain mutex, which a queued call there hands on as doInfo
+// signals in order (the thread sanitizer cannot follow a signal's arguments through Qt's own event-queue lock).
 
 #include <QThread>
 
@@ -31,6 +33,8 @@ public:
 
 public slots:
     void on_BegionRunEvent();
+    // GUI thread: the ticks counted since the last delivery, then the stop tick, as doInfo.
+    void deliverTicks();
 
 signals:
     void doInfo(bool deleteThread);
@@ -40,6 +44,9 @@ protected:
     void run() override;
 
 private:
+    // Counts a tick (the stop tick when `last`) for the GUI thread; any thread.
+    void postTick(bool last);
+
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_stop = false;
@@ -48,4 +55,9 @@ private:
     bool m_woken = false;
     bool m_paused = false;
     std::function<bool()> m_idle;
+
+    std::mutex m_tickMutex;
+    int m_ticksPending = 0;        // under m_tickMutex
+    bool m_lastPending = false;    // under m_tickMutex
+    bool m_deliveryPosted = false; // under m_tickMutex: a delivery is queued and has not yet taken the count
 };

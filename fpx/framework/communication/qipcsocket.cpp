@@ -195,8 +195,25 @@ int QipcSocket::AddMessage(const char* data, int len)
 {
     QByteArray copy(data, len);
     qDebug().noquote().nospace() << "AddMessage, iLen: " << len << ",data:" << copy.toHex(' ');
-    emit receivedInfos(copy);
+    // Queued and posted under the inbox lock, which the drain takes before it touches the frames or the event that
+    // brought it: everything this thread did with them is seen by the GUI thread.
+    std::lock_guard<std::mutex> lock(m_inboxMutex);
+    m_inbox.push_back(std::move(copy));
+    if (!m_drainPosted)
+        m_drainPosted = QMetaObject::invokeMethod(this, "drainInbox", Qt::QueuedConnection);
     return 0;
+}
+
+void QipcSocket::drainInbox()
+{
+    std::deque<QByteArray> frames;
+    {
+        std::lock_guard<std::mutex> lock(m_inboxMutex);
+        frames.swap(m_inbox);
+        m_drainPosted = false;
+    }
+    for (const QByteArray& frame : frames)
+        emit receivedInfos(frame);
 }
 
 bool QipcSocket::SendData(QByteArray payload)

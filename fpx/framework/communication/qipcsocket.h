@@ -1,7 +1,9 @@
 #pragma once
 // The daemon link's endpoint on the platform IPC: it registers the panel's task (0x0A3900 with the board slot),
 // runs the library's wait loop and a receive thread, sorts what arrives by its labels and sends one frame at a
-// time through the panel's relay task. The receive thread sleeps until the wait loop queues a message.
+// time through the panel's relay task. The receive thread sleeps until the wait loop queues a message. Received
+// frames reach the GUI thread through an inbox under a plain mutex, which the GUI thread drains and hands on by
+// receivedInfos (the thread sanitizer cannot follow a hand-off through Qt's own event-queue lock).
 
 #include <QByteArray>
 #include <QMutex>
@@ -10,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -33,7 +36,8 @@ public:
     int RecvMsg();
     int ipc_event_deal_th();
 
-    // A copy of `len` bytes of a received frame, handed on by receivedInfos; 0.
+    // A copy of `len` bytes of a received frame, put in the inbox for the GUI thread, which hands it on by
+    // receivedInfos; 0.
     int AddMessage(const char* data, int len);
     // One frame to the daemon in its envelope; false when it cannot be sent.
     bool SendData(QByteArray payload);
@@ -49,6 +53,8 @@ public:
 
 public slots:
     void slot_Test();
+    // GUI thread: every frame in the inbox, in the order received, emitted by receivedInfos.
+    void drainInbox();
 
 signals:
     void receivedInfos(QByteArray infos);
@@ -72,6 +78,10 @@ private:
     std::mutex m_arrivalMutex;
     std::condition_variable m_arrivalCv;
     uint64_t m_arrivals = 0;
+
+    std::mutex m_inboxMutex;
+    std::deque<QByteArray> m_inbox; // under m_inboxMutex
+    bool m_drainPosted = false;     // under m_inboxMutex: a drain is queued and has not yet taken the inbox
 };
 
 // The library's receive callback, run in the wait thread: queues the message for the receive thread.
