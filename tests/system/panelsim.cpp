@@ -76,9 +76,9 @@ bool PanelDevice::waitForLink() const
            && waitFor([this] { return daemonAnswers(); }, kSimWait);
 }
 
-bool PanelDevice::start(const std::vector<std::string>& panelEnv)
+bool PanelDevice::start(const std::vector<std::string>& panelEnv, const std::vector<std::string>& daemonEnv)
 {
-    return prepare() && startRelay() && startPlinthd() && launchDaemon() && startPanel(panelEnv);
+    return prepare() && startRelay() && startPlinthd() && launchDaemon(daemonEnv) && startPanel(panelEnv);
 }
 
 void PanelDevice::stop()

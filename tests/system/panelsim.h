@@ -54,10 +54,11 @@ public:
     void stopPanel() { m_panel.stop(); }
     ChildProcess& panel() { return m_panel; }
     bool panelRunning() { return m_panel.running(); }
+    ChildProcess& panel() { return m_panel; }
     bool panelConnected() const;
     // A fresh device with the relay, plinthd, gridd and the panel, in that order, up to the panel's first window;
-    // every program is stopped when the device goes.
-    bool start(const std::vector<std::string>& panelEnv = {});
+    // every program is stopped when the device goes. `daemonEnv` adds to gridd's environment.
+    bool start(const std::vector<std::string>& panelEnv = {}, const std::vector<std::string>& daemonEnv = {});
     void stop();
 
     // What the panel shows: its window's class and the text of a label ("" when it shows none).

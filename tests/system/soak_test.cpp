@@ -1,11 +1,14 @@
-// The daemon under a long load, as on a device left running: PC clients write and read windows, scenes and
-// settings while the simulated inputs come and go; every request is answered with ack 0, the daemon stays up, and
-// its memory (VmRSS) and open files stay flat once it has warmed up. ZORV_SOAK_SECONDS sets the length.
+// The whole device under a long load, as when it is left running: three PC clients write and read windows, scenes
+// and settings, the simulated inputs come and go, and a person at the panel wanders its menus, turning the knob,
+// entering pages and changing values. Every PC request is answered with ack 0, every key reaches a window, neither
+// program ends, and the memory (VmRSS) and open files of both stay flat once they have warmed up.
+// ZORV_SOAK_SECONDS sets the length.
 
-#include "simtest.h"
+#include "panelsim.h"
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -14,7 +17,9 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <thread>
+#include <tuple>
 
 namespace zorv::test {
 namespace {
@@ -61,14 +66,16 @@ std::vector<uint8_t> le32v(uint32_t v)
             static_cast<uint8_t>(v >> 24)};
 }
 
-// What went wrong over the run; the first few failures kept for the message.
+// One party's requests over the run and what went wrong; the first few failures kept for the message.
 class Tally {
 public:
     void answered(const char* what, const PcReply& r)
     {
         ++m_requests;
-        if (r.answered && r.ack == 0)
+        if (r.answered && r.ack == 0) {
+            ++m_accepted;
             return;
+        }
         ++m_failures;
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_first.size() < 10)
@@ -82,6 +89,7 @@ public:
             m_first.push_back(what);
     }
     long requests() const { return m_requests; }
+    long accepted() const { return m_accepted; }
     long failures() const { return m_failures; }
     std::string first()
     {
@@ -94,6 +102,7 @@ public:
 
 private:
     std::atomic<long> m_requests {0};
+    std::atomic<long> m_accepted {0};
     std::atomic<long> m_failures {0};
     std::mutex m_mutex;
     std::vector<std::string> m_first;
@@ -181,19 +190,265 @@ void settingsRound(PcSoftware& pc, std::mt19937& random, Tally& tally)
     tally.answered("flags read", pc.read(0x13001000, 10));
 }
 
-TEST(Soak, ClientsAndInputsForTheWholeRunWithMemoryAndFilesFlat)
+// What the panel's output says of its keys, read as it grows: each key record handed to a window ("activeWid
+// CLASS(...)", or "null == activeWid" when there was none) and each menu page entered or gone back to
+// ("m_currentObj == N").
+class PanelKeyLog {
+public:
+    static constexpr int kHome = -1;     // a home window has the keys
+    static constexpr int kMainMenu = 5;  // the menu the home window's OK opens (it names no page itself)
+
+    explicit PanelKeyLog(std::string path) : m_path(std::move(path)) {}
+
+    // Reads what was added since the last call.
+    void update()
+    {
+        std::ifstream file(m_path, std::ios::binary);
+        file.seekg(m_offset);
+        std::string chunk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        m_offset += static_cast<std::streamoff>(chunk.size());
+        m_partial += chunk;
+        size_t from = 0;
+        for (size_t end; (end = m_partial.find('\n', from)) != std::string::npos; from = end + 1)
+            line(m_partial.substr(from, end - from));
+        m_partial.erase(0, from);
+    }
+    long delivered() const { return m_delivered; }
+    long unowned() const { return m_unowned; }
+    const std::string& window() const { return m_window; }
+    int page() const { return m_page; }
+    bool inMenu() const { return m_window == "ZORV::MenuDirectory"; }
+    // The pages entered or gone back to so far.
+    const std::set<int>& pages() const { return m_pages; }
+
+private:
+    void line(const std::string& text)
+    {
+        static const std::string kActive = "activeWid ";
+        static const std::string kPage = "m_currentObj == ";
+        if (text.find("null == activeWid") != std::string::npos) {
+            ++m_delivered;
+            ++m_unowned;
+            m_window.clear();
+        } else if (const size_t a = text.find(kActive); a != std::string::npos) {
+            ++m_delivered;
+            const size_t b = text.find('(', a);
+            const size_t from = a + kActive.size();
+            m_window = text.substr(from, b == std::string::npos ? std::string::npos : b - from);
+            if (m_window.find("MainWindow") != std::string::npos)
+                m_page = kHome;
+            else if (inMenu() && m_page == kHome)
+                m_page = kMainMenu;
+        } else if (const size_t p = text.find(kPage); p != std::string::npos) {
+            m_page = std::atoi(text.c_str() + p + kPage.size());
+            m_pages.insert(m_page);
+        }
+    }
+
+    std::string m_path;
+    std::streamoff m_offset = 0;
+    std::string m_partial;
+    long m_delivered = 0;
+    long m_unowned = 0;
+    std::string m_window;
+    int m_page = kHome;
+    std::set<int> m_pages;
+};
+
+// The pages the walk may work in: the main menu (its brightness row), the input pages and all below them (EDID,
+// input colour, the mosaic split), the image mosaic and the language. The others are left at once: what the
+// windows, scenes and fade time of the PC clients read back is theirs, and the factory reset, the self-test, the
+// working mode and the network would end or change the run itself.
+bool walkablePage(int page)
+{
+    static const int pages[] = {PanelKeyLog::kMainMenu, 19, 61, 297, 301, 63, 319, 323, 65, 341, 345,
+                                67, 363, 367, 69, 385, 71, 26, 40};
+    return std::find(std::begin(pages), std::end(pages), page) != std::end(pages);
+}
+
+// A person at the panel, as a seeded random walk over the knob, OK and ESC through the keypad FIFO. The panel
+// takes OK and ESC as they go up, after whatever came before: so an OK is pressed only once a knob step since the
+// last OK or ESC has been handed over, when the log names the page the walk is on, and a page outside the walk is
+// left with ESC before anything else. Every key is waited for until the panel hands it to a window.
+class KeyWalker {
+public:
+    KeyWalker(PanelDevice& device, unsigned seed)
+        : m_device(device), m_log(device.at("/log/sim/fpx.out")), m_random(seed)
+    {
+    }
+
+    // One step of the walk: a knob turn, OK or ESC; false when a key was not handed over in time.
+    bool step()
+    {
+        m_log.update();
+        const bool outside = m_known && m_log.inMenu() && !walkablePage(m_log.page());
+        const unsigned r = m_random() % 100;
+        if (outside) {
+            ++m_escapes;
+            return key(kEsc);
+        }
+        if (r < 35) {
+            // OK once the page is known; until then a knob step, after which it is.
+            if (m_known && m_log.window() != "Dialog_factory" && m_log.window() != "Dialog_scene")
+                return key(kOk);
+            return turn(m_random() % 2 == 0 ? 1 : -1);
+        }
+        if (r < 45)
+            return key(kEsc);
+        const int steps = 1 + static_cast<int>(m_random() % 3);
+        return turn(m_random() % 2 == 0 ? steps : -steps);
+    }
+
+    long keys() const { return m_keys; }
+    long knobSteps() const { return m_knobSteps; }
+    long escapes() const { return m_escapes; }
+    size_t pages() const { return m_log.pages().size(); }
+    long unowned() const { return m_log.unowned(); }
+    std::string where() const { return m_log.window() + " page " + std::to_string(m_log.page()); }
+
+private:
+    static constexpr int kOk = 34;
+    static constexpr int kEsc = 35;
+
+    // Until the panel has handed over `count` more key records than `before`.
+    bool handedOver(long before, long count)
+    {
+        return waitFor(
+            [&] {
+                m_log.update();
+                return m_log.delivered() >= before + count;
+            },
+            std::chrono::seconds(20), std::chrono::milliseconds(2));
+    }
+
+    bool key(int code)
+    {
+        const std::string c = std::to_string(code);
+        long before = m_log.delivered();
+        if (m_device.sim().devsim({"key", "press", c}).status != 0 || !handedOver(before, 1))
+            return false;
+        before = m_log.delivered();
+        if (m_device.sim().devsim({"key", "release", c}).status != 0 || !handedOver(before, 1))
+            return false;
+        ++m_keys;
+        m_known = false; // its page shows once a later key is handed over
+        return true;
+    }
+
+    bool turn(int steps)
+    {
+        const long before = m_log.delivered();
+        const std::string n = (steps < 0 ? "-" : "+") + std::to_string(steps < 0 ? -steps : steps);
+        if (m_device.sim().devsim({"key", "knob", n}).status != 0 || !handedOver(before, steps < 0 ? -steps : steps))
+            return false;
+        ++m_keys;
+        m_knobSteps += steps < 0 ? -steps : steps;
+        m_known = true;
+        return true;
+    }
+
+    PanelDevice& m_device;
+    PanelKeyLog m_log;
+    std::mt19937 m_random;
+    bool m_known = false; // every OK and ESC so far has been handled
+    long m_keys = 0;
+    long m_knobSteps = 0;
+    long m_escapes = 0;
+};
+
+// PC software and the person at the panel take turns, as the device has them: a copy of a PC request returns the
+// panel home and locks it until the PC's heartbeat has come and gone silent, so the panel is worked while the PC
+// clients are quiet. The clients run their rounds while it is the PC's turn; its end waits for the last round.
+class Turns {
+public:
+    // Blocks until it is the PC's turn; false once the run stops.
+    bool enterPc()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_pc || m_stop; });
+        if (m_stop)
+            return false;
+        ++m_busy;
+        return true;
+    }
+    void leavePc()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_busy;
+        m_changed.notify_all();
+    }
+    void pcTurn()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pc = true;
+        m_changed.notify_all();
+    }
+    // Ends the PC's turn once the rounds under way have ended.
+    void panelTurn()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_pc = false;
+        m_changed.wait(lock, [this] { return m_busy == 0; });
+    }
+    void stop()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_pc = false;
+    bool m_stop = false;
+    int m_busy = 0;
+};
+
+// A program's VmRSS and open files over the run: at the end of the warm-up, at most after it, and at the end.
+struct ProcTrack {
+    pid_t pid = -1;
+    ProcSample first;
+    ProcSample settled;
+    ProcSample most;
+    ProcSample last;
+    std::string trajectory; // VmRSS in kB, one sample every 2 s
+
+    void sample(bool warming)
+    {
+        last = sampleOf(pid);
+        trajectory += " " + std::to_string(last.rssKb);
+        if (warming) {
+            settled = last;
+            return;
+        }
+        most.rssKb = std::max(most.rssKb, last.rssKb);
+        most.fds = std::max(most.fds, last.fds);
+    }
+};
+
+TEST(Soak, ClientsInputsAndThePanelForTheWholeRunWithMemoryAndFilesFlat)
 {
     const auto length = soakLength();
-    // Allocation settles first: caches, the first scene writes, the sanitizer's quarantine of freed blocks (kept
-    // small for the daemon so that it fills within the warm-up).
-    const auto warmUp = std::max<std::chrono::seconds>(15s, length / 5);
-    SimDevice device;
+    // Allocation settles first: caches, the first scene writes, every menu page's first showing, the sanitizer's
+    // quarantine of freed blocks (kept small for both programs so that it fills within the warm-up).
+    const auto warmUp = std::max<std::chrono::seconds>(25s, length / 5);
+    PanelDevice device;
     std::string asan = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
     asan += std::string(asan.empty() ? "" : ":") + "quarantine_size_mb=4:thread_local_quarantine_size_kb=64";
-    ASSERT_TRUE(device.start({}, {"ASAN_OPTIONS=" + asan}));
-    const pid_t daemon = device.daemon().pid();
+    const std::vector<std::string> env = {"ASAN_OPTIONS=" + asan};
+    // The watch's second is 100 ms: the panel is released 1.6 s after the PC's last heartbeat.
+    std::vector<std::string> panelEnv = env;
+    panelEnv.push_back("ZORV_FPX_WATCH_TICK_MS=100");
+    ASSERT_TRUE(device.start(panelEnv, env)) << device.panelOutput();
+    // First start: the language dialog, then the home window once the daemon's link is up.
+    ASSERT_TRUE(device.waitForWindow("dialog_languageSelect")) << device.panelOutput();
+    ASSERT_TRUE(device.press(34));
+    ASSERT_TRUE(device.waitForWindow("MainWindow")) << device.panelOutput();
+    ASSERT_TRUE(device.waitForLink());
 
     const Round rounds[] = {&windowsRound, &scenesRound, &settingsRound};
+    const char* names[] = {"windows", "scenes", "settings"};
     std::vector<std::unique_ptr<PcSoftware>> clients;
     for (uint32_t i = 0; i < 3; ++i) {
         clients.push_back(std::make_unique<PcSoftware>(0x000B1500 + i));
@@ -201,14 +456,18 @@ TEST(Soak, ClientsAndInputsForTheWholeRunWithMemoryAndFilesFlat)
     }
     ASSERT_TRUE(waitFor([&] { return clients[0]->daemonConnected(); }, kSimWait));
 
-    Tally tally;
+    Tally tallies[3];
+    Tally others; // the heartbeats, the input toggles, the panel's keys and its lock
     std::atomic<bool> stop {false};
+    Turns turns;
     std::vector<std::thread> threads;
     for (size_t i = 0; i < clients.size(); ++i) {
         threads.emplace_back([&, i] {
             std::mt19937 random(static_cast<unsigned>(i) + 1);
-            while (!stop)
-                rounds[i](*clients[i], random, tally);
+            while (turns.enterPc()) {
+                rounds[i](*clients[i], random, tallies[i]);
+                turns.leavePc();
+            }
         });
     }
     std::atomic<long> toggles {0};
@@ -219,7 +478,7 @@ TEST(Soak, ClientsAndInputsForTheWholeRunWithMemoryAndFilesFlat)
                 const ToolRun r = on ? device.sim().devsim({"signal", group, "1920", "1080", "16666"})
                                      : device.sim().devsim({"signal", group, "off"});
                 if (r.status != 0)
-                    tally.failed(std::string("signal ") + group + " status " + std::to_string(r.status));
+                    others.failed(std::string("signal ") + group + " status " + std::to_string(r.status));
                 ++toggles;
             }
             on = !on;
@@ -228,49 +487,128 @@ TEST(Soak, ClientsAndInputsForTheWholeRunWithMemoryAndFilesFlat)
                 std::this_thread::sleep_for(50ms); // the pace of the toggles, not a wait for a state
         }
     });
+    KeyWalker walker(device, 7);
+    std::atomic<long> panelTurnKeys {0};
+    std::atomic<bool> panelsTurn {false};
+    // While the panel is being released the keys wait: each key puts off the item file's rewrite by a second, and
+    // the file is where the release shows.
+    std::atomic<bool> releasing {false};
+    threads.emplace_back([&] {
+        while (!stop) {
+            const auto until = Clock::now() + 200ms;
+            if (releasing) {
+                std::this_thread::sleep_for(10ms); // the release's own wait is the scheduler's
+                continue;
+            }
+            if (!walker.step()) {
+                others.failed("a key not handed over on " + walker.where());
+                break;
+            }
+            if (panelsTurn)
+                ++panelTurnKeys;
+            while (!stop && Clock::now() < until)
+                std::this_thread::sleep_for(10ms); // a brisk person's pace, not a wait for a state
+        }
+    });
+    // The turns: 5 s of the PC clients, their heartbeat, the panel released once it has gone silent, 8 s of the
+    // panel's own.
+    std::atomic<long> cycles {0};
+    threads.emplace_back([&] {
+        const auto turnFor = [&](std::chrono::seconds d) {
+            const auto until = Clock::now() + d;
+            while (!stop && Clock::now() < until)
+                std::this_thread::sleep_for(20ms); // the length of a turn, not a wait for a state
+        };
+        while (!stop) {
+            turns.pcTurn();
+            turnFor(5s);
+            turns.panelTurn();
+            releasing = true;
+            others.answered("heartbeat", clients[0]->read(0x13001004, 1));
+            const bool released = waitFor(
+                [&] {
+                    const auto all = device.items();
+                    const auto lock = all.find(3232);
+                    return stop || (lock != all.end() && lock->second.value == "0");
+                },
+                20s, 20ms);
+            releasing = false;
+            if (!released) {
+                others.failed("the panel stayed locked after the PC's heartbeat");
+                break;
+            }
+            panelsTurn = true;
+            turnFor(8s);
+            panelsTurn = false;
+            ++cycles;
+        }
+        turns.stop();
+    });
 
+    ProcTrack gridd;
+    gridd.pid = device.daemon().pid();
+    ProcTrack fpx;
+    fpx.pid = device.panel().pid();
+    gridd.first = sampleOf(gridd.pid);
+    fpx.first = sampleOf(fpx.pid);
     const auto start = Clock::now();
-    ProcSample first = sampleOf(daemon);
-    ProcSample settled;
-    ProcSample most;
-    ProcSample last;
-    std::string trajectory; // VmRSS in kB, one sample every 2 s
     bool alive = true;
     while (Clock::now() - start < length) {
         std::this_thread::sleep_for(2s); // sampling period
-        if (!device.daemon().running()) {
+        if (!device.daemon().running() || !device.panel().running()) {
             alive = false;
             break;
         }
-        last = sampleOf(daemon);
-        trajectory += " " + std::to_string(last.rssKb);
-        if (Clock::now() - start < warmUp) {
-            settled = last;
-            continue;
-        }
-        most.rssKb = std::max(most.rssKb, last.rssKb);
-        most.fds = std::max(most.fds, last.fds);
+        const bool warming = Clock::now() - start < warmUp;
+        gridd.sample(warming);
+        fpx.sample(warming);
     }
     stop = true;
+    turns.stop();
     for (std::thread& t : threads)
         t.join();
     for (auto& c : clients)
         c->stop();
 
-    std::printf("soak: %lld s, %ld requests, %ld input toggles; gridd VmRSS %ld kB at start, %ld kB after the "
-                "warm-up, %ld kB at most after it, %ld kB at the end; open files %d, %d, %d, %d\n",
-                static_cast<long long>(length.count()), tally.requests(), toggles.load(), first.rssKb,
-                settled.rssKb, most.rssKb, last.rssKb, first.fds, settled.fds, most.fds, last.fds);
-    std::printf("soak: VmRSS kB every 2 s:%s\n", trajectory.c_str());
-    ASSERT_TRUE(alive) << "the daemon ended";
-    EXPECT_TRUE(device.daemon().running());
-    EXPECT_GT(tally.requests(), 100);
-    EXPECT_EQ(0, tally.failures()) << tally.first();
-    ASSERT_GT(settled.rssKb, 0);
-    ASSERT_GE(settled.fds, 0);
-    // Flat: after the warm-up the daemon grows by less than 4 MiB and opens no file it keeps.
-    EXPECT_LT(most.rssKb - settled.rssKb, 4096) << "VmRSS grew";
-    EXPECT_LE(most.fds, settled.fds + 2) << "open files grew";
+    std::printf("soak: %lld s, warm-up %lld s, samples every 2 s\n", static_cast<long long>(length.count()),
+                static_cast<long long>(warmUp.count()));
+    std::printf("soak: %-8s %10s %10s %10s %10s | %6s %6s %6s %6s\n", "program", "VmRSS kB", "warm-up", "max after",
+                "end", "fds", "warm", "max", "end");
+    for (const auto& [name, t] : {std::pair<const char*, const ProcTrack*> {"gridd", &gridd}, {"fpx", &fpx}})
+        std::printf("soak: %-8s %10ld %10ld %10ld %10ld | %6d %6d %6d %6d\n", name, t->first.rssKb,
+                    t->settled.rssKb, t->most.rssKb, t->last.rssKb, t->first.fds, t->settled.fds, t->most.fds,
+                    t->last.fds);
+    for (size_t i = 0; i < 3; ++i)
+        std::printf("soak: PC client %-8s %8ld requests, %8ld answered with ack 0, %ld failures\n", names[i],
+                    tallies[i].requests(), tallies[i].accepted(), tallies[i].failures());
+    std::printf("soak: %ld turns each; panel %ld keys (%ld knob steps), %ld of them in its turns, %zu menu pages "
+                "seen, %ld left at once; %ld heartbeats; %ld input toggles\n",
+                cycles.load(), walker.keys(), walker.knobSteps(), panelTurnKeys.load(), walker.pages(),
+                walker.escapes(), others.requests(), toggles.load());
+    std::printf("soak: gridd VmRSS kB:%s\n", gridd.trajectory.c_str());
+    std::printf("soak: fpx VmRSS kB:%s\n", fpx.trajectory.c_str());
+
+    ASSERT_TRUE(alive) << (device.daemon().running() ? "the panel ended" : "the daemon ended");
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_GT(tallies[i].requests(), 100) << names[i];
+        EXPECT_EQ(0, tallies[i].failures()) << names[i] << ": " << tallies[i].first();
+    }
+    EXPECT_EQ(0, others.failures()) << others.first();
+    EXPECT_GT(walker.keys(), length.count()) << "the panel took too few keys";
+    EXPECT_EQ(0, walker.unowned()) << "keys the panel had no window for";
+    // Flat: after the warm-up neither program keeps a file it opens, and gridd grows by less than 4 MiB (its
+    // growth after the warm-up was under 1 MiB in 60 s and 0.2 MiB in 10 minutes). The panel shows menu pages for
+    // the first time well after the warm-up of a short run (3.5 to 11 MiB in 40 s), so a short run bounds it only
+    // against a gross leak; a run of 5 minutes or more, whose warm-up has shown them, by 8 MiB, which a leak of
+    // 100 bytes for each PC request copied to it passes within 5 minutes.
+    const long panelBound = length >= std::chrono::minutes(5) ? 8192 : 32768;
+    for (const auto& [name, t, bound] : {std::tuple<const char*, const ProcTrack*, long> {"gridd", &gridd, 4096},
+                                         {"fpx", &fpx, panelBound}}) {
+        ASSERT_GT(t->settled.rssKb, 0) << name;
+        ASSERT_GE(t->settled.fds, 0) << name;
+        EXPECT_LT(t->most.rssKb - t->settled.rssKb, bound) << name << ": VmRSS grew";
+        EXPECT_LE(t->most.fds, t->settled.fds + 2) << name << ": open files grew";
+    }
 }
 
 } // namespace
