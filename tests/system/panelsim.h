@@ -54,7 +54,6 @@ public:
     void stopPanel() { m_panel.stop(); }
     ChildProcess& panel() { return m_panel; }
     bool panelRunning() { return m_panel.running(); }
-    ChildProcess& panel() { return m_panel; }
     bool panelConnected() const;
     // A fresh device with the relay, plinthd, gridd and the panel, in that order, up to the panel's first window;
     // every program is stopped when the device goes. `daemonEnv` adds to gridd's environment.
