@@ -32,6 +32,7 @@
 #include <fstream>
 #include <map>
 #include <sched.h>
+#include <spawn.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -1,8 +1,16 @@
-// What the panel program costs and how fast the daemon's reports reach it, with the whole device as real processes
-// in a temporary root: the relay, zorv-devsim serve --no-panel (plinthd), gridd and fpx as the panel (its first
-// start answered through the keypad). Measured: the idle panel's processor share and wake-ups with its link up,
-// over 10 s, thread by thread; a PC write of window 0's record to the panel's store (the panel's own log line of the
-// stored value, timed by the monotonic clock it shares with this program), median and 99th percentile.
+// What the panel program costs and how fast it answers, with the whole device as real processes in a temporary
+// root: the relay, zorv-devsim serve --no-panel (plinthd), gridd with its trace and fpx as the panel (its first
+// start answered through the keypad). Measured, in this order:
+// - fpx's second start, exec to its home window painted (the stamp the panel writes when ZORV_FIRST_PAINT_FILE
+//   names a file), beside a minimal Qt Widgets program stamped the same way, the two started in turn; the panel
+//   started last stays up for the rest;
+// - the idle panel's processor share and wake-ups with its link up, over 10 s, thread by thread;
+// - a key tapped into the keypad FIFO (the freeze key on the home window) to the daemon's trace line of the panel's
+//   write arriving (gridd's receive thread, before its handler), seen through inotify on its output;
+// - a PC write of window 0's record to the panel's store (the panel's own log line of the stored value, timed by
+//   the monotonic clock it shares with this program);
+// - the panel's peak resident memory (VmHWM) after all of it.
+// Each latency as median and 99th percentile.
 
 #include "ipcheader.h"
 #include "qipc.h"
@@ -19,6 +27,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <map>
 #include <spawn.h>
 #include <string>
@@ -39,6 +50,12 @@ constexpr uint32_t kWindow0 = 0x13020010;
 constexpr uint16_t kWindowLength = 48;
 constexpr auto kIdleWindow = 10s;
 constexpr int kWrites = 200;
+constexpr int kStarts = 10; // of each program
+constexpr int kTaps = 200;
+// A person's pace: the daemon's display-mode handler takes its time (the device's settling delays) after each.
+constexpr auto kTapPace = 150ms;
+constexpr uint8_t kFreezeKey = 14;
+constexpr uint8_t kKeyUp = 0x80;
 
 unsigned int slotTask(unsigned int code) { return qcard_bit_self() << 24 | code; }
 
@@ -88,6 +105,14 @@ int runToEnd(const std::vector<std::string>& args)
 std::string fileText(const std::string& path)
 {
     std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What a growing file holds from byte `from` on.
+std::string fileFrom(const std::string& path, size_t from)
+{
+    std::ifstream in(path);
+    in.seekg(static_cast<std::streamoff>(from));
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -157,6 +182,14 @@ struct World {
 World g_world;
 
 std::string devsim() { return ZORV_DEVSIM_PATH; }
+
+// The panel's log lines carry the monotonic clock in seconds.
+std::vector<std::string> panelEnvironment(const std::vector<std::string>& more = {})
+{
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "QT_MESSAGE_PATTERN=%{time boot} %{message}"};
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
+}
 
 // A frame to the daemon through the relay task, as PC software sends it.
 std::vector<uint8_t> request(uint8_t serial, uint8_t code, uint32_t reg, uint16_t length,
@@ -235,10 +268,9 @@ bool setUp()
     g_world.devsim = spawn({devsim(), "--root", g_world.root, "serve", "--no-panel", "--quiet"}, {}, "");
     if (!waitUntil([] { return ::access((g_world.root + "/run/devsim-plinthd.ready").c_str(), F_OK) == 0; }, 10s))
         return false;
-    g_world.gridd = spawn({GRIDD_PATH}, {}, "");
-    // The panel's log lines carry the monotonic clock in milliseconds.
-    g_world.fpx = spawn({FPX_PATH}, {"QT_QPA_PLATFORM=offscreen", "QT_MESSAGE_PATTERN=%{time boot} %{message}"},
-                        g_world.root + "/fpx.out");
+    // With its trace, on its standard output: the key's end point.
+    g_world.gridd = spawn({GRIDD_PATH, "-debug"}, {}, g_world.root + "/gridd.out");
+    g_world.fpx = spawn({FPX_PATH}, panelEnvironment(), g_world.root + "/fpx.out");
     if (qipc_init(slotTask(kPcTask), 0) != 0)
         return false;
     g_world.waiter = std::thread([] {
@@ -271,6 +303,89 @@ void tearDown()
         ::nftw(g_world.root.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+// The median and the 99th percentile of `samples`, sorted in place; false when there are none.
+bool spread(std::vector<double>& samples, double& median, double& p99)
+{
+    if (samples.empty())
+        return false;
+    std::sort(samples.begin(), samples.end());
+    median = samples[samples.size() / 2];
+    p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    return true;
+}
+
+double nowMs() { return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count(); }
+
+// Starts a program that writes its first-paint stamp (monotonic ns) to `stamp` and waits for it: the milliseconds
+// from just before the exec to the stamp, or -1. The program is left running in `pid`.
+double timedStart(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& output,
+                  const std::string& stamp, pid_t& pid)
+{
+    ::unlink(stamp.c_str());
+    const double begin = nowMs();
+    pid = spawn(args, env, output);
+    if (pid <= 0 || !waitUntil([&] { return ::access(stamp.c_str(), F_OK) == 0; }, 30s))
+        return -1;
+    return std::strtod(fileText(stamp).c_str(), nullptr) * 1e-6 - begin;
+}
+
+// fpx's second start with the daemon up (its first start, with the language dialog, was made at set-up), beside a
+// minimal Qt Widgets program built with the same flags: the two in turn, so that the host's load falls on both.
+void StartToFirstPaint(benchmark::State& state)
+{
+    if (!g_world.ready) {
+        state.SkipWithError("device not up");
+        return;
+    }
+    // The first start is in the item file (item 1072 "1") before that panel goes, else the next start would be a
+    // first start again: the store writes a second after a change.
+    const auto firstStartStored = [] {
+        const std::string file = fileText(g_world.root + "/usr/zorv/etc/fpx/config/config.xml");
+        const size_t item = file.find("<Items Index=\"1072\"");
+        const size_t end = file.find("</Items>", item);
+        const size_t value = file.find("<Value>1</Value>", item);
+        return item != std::string::npos && value != std::string::npos && value < end;
+    };
+    if (!waitUntil(firstStartStored, 10s)) {
+        state.SkipWithError("the first start was not stored");
+        return;
+    }
+    const std::string log = g_world.root + "/fpx.out";
+    const std::string stamp = g_world.root + "/first-paint.stamp";
+    const std::string paint = std::string("ZORV_FIRST_PAINT_FILE=") + stamp;
+    std::vector<double> panel, minimal;
+    for (auto _ : state) {
+        for (int i = 0; i < kStarts; ++i) {
+            stopChild(g_world.fpx);
+            const double p = timedStart({FPX_PATH}, panelEnvironment({paint}), log, stamp, g_world.fpx);
+            pid_t yardstick = -1;
+            const double m = timedStart({MINIMAL_WINDOW_PATH}, {"QT_QPA_PLATFORM=offscreen", paint}, "", stamp,
+                                        yardstick);
+            stopChild(yardstick);
+            if (p < 0 || m < 0) {
+                state.SkipWithError(p < 0 ? "fpx painted no home window" : "the minimal program painted nothing");
+                return;
+            }
+            panel.push_back(p);
+            minimal.push_back(m);
+        }
+    }
+    // The panel started last goes on with its link: the figures below are its.
+    if (!waitUntil([] { return daemonAnswers(); }, 30s)) {
+        state.SkipWithError("the daemon stopped answering");
+        return;
+    }
+    double fpxMedian = 0, fpxP99 = 0, minMedian = 0, minP99 = 0;
+    spread(panel, fpxMedian, fpxP99);
+    spread(minimal, minMedian, minP99);
+    state.counters["fpx_median_ms"] = fpxMedian;
+    state.counters["fpx_max_ms"] = panel.back();
+    state.counters["minimal_median_ms"] = minMedian;
+    state.counters["minimal_max_ms"] = minimal.back();
+    state.counters["ratio"] = fpxMedian / minMedian;
+}
+BENCHMARK(StartToFirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Nothing reaches the panel for ten seconds, its link up: what its threads cost at rest.
 void IdlePanelWithLink(benchmark::State& state)
 {
@@ -301,6 +416,82 @@ void IdlePanelWithLink(benchmark::State& state)
     }
 }
 BENCHMARK(IdlePanelWithLink)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Writes a key's press and release into the keypad FIFO at once, as a quick tap; false when nobody reads it.
+bool tap(uint8_t code)
+{
+    const std::string path = g_world.root + "/dev/keypad0";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Each record the code (bit 7 when the key comes up) and the speed byte.
+    const uint8_t records[4] = {code, 0, static_cast<uint8_t>(code | kKeyUp), 0};
+    const bool ok = ::write(fd, records, sizeof records) == static_cast<ssize_t>(sizeof records);
+    ::close(fd);
+    return ok;
+}
+
+// The freeze key on the home window sends the display mode (register 0x13000000) to the daemon. From the tap to
+// the daemon's trace line of that write arriving; the trace is watched through inotify, so the end is taken when
+// gridd writes the line, not at a poll.
+void KeyToDaemonWrite(benchmark::State& state)
+{
+    if (!g_world.ready) {
+        state.SkipWithError("device not up");
+        return;
+    }
+    const std::string trace = g_world.root + "/gridd.out";
+    const std::string arrival = "RegisterAddr == 0x13000000";
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0 || ::inotify_add_watch(watch, trace.c_str(), IN_MODIFY) < 0) {
+        state.SkipWithError("cannot watch the daemon's trace");
+        if (watch >= 0)
+            ::close(watch);
+        return;
+    }
+    std::vector<double> samples;
+    for (auto _ : state) {
+        for (int i = 0; i < kTaps; ++i) {
+            std::this_thread::sleep_for(kTapPace);
+            char drain[4096];
+            while (::read(watch, drain, sizeof drain) > 0) {
+            }
+            struct stat st {};
+            const size_t from = ::stat(trace.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+            const double sent = nowMs();
+            if (!tap(kFreezeKey)) {
+                state.SkipWithError("nobody reads the keypad");
+                break;
+            }
+            double arrived = -1;
+            const double deadline = sent + 3000;
+            while (arrived < 0 && nowMs() < deadline) {
+                pollfd p {watch, POLLIN, 0};
+                if (::poll(&p, 1, 100) <= 0)
+                    continue;
+                const double woke = nowMs();
+                while (::read(watch, drain, sizeof drain) > 0) {
+                }
+                if (fileFrom(trace, from).find(arrival) != std::string::npos)
+                    arrived = woke;
+            }
+            if (arrived < 0) {
+                state.SkipWithError("a tap's write did not reach the daemon");
+                break;
+            }
+            samples.push_back(arrived - sent);
+        }
+    }
+    ::close(watch);
+    double median = 0, p99 = 0;
+    if (!spread(samples, median, p99))
+        return;
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["max_ms"] = samples.back();
+    state.counters["taps"] = static_cast<double>(samples.size());
+}
+BENCHMARK(KeyToDaemonWrite)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The monotonic time in ms of the panel's log line containing `text`, searched from `from` on; -1 when none yet.
 double lineTime(const std::string& log, const std::string& text, size_t& from)
@@ -339,9 +530,13 @@ void PcWriteToPanelStore(benchmark::State& state)
             }
             const std::string text = "ReportMsgToParaProcess 2105 \"" + std::to_string(x) + "\"";
             double stored = -1;
+            // Only what the panel logged since: its log has grown long by now.
             waitUntil(
                 [&] {
-                    stored = lineTime(fileText(log), text, from);
+                    size_t at = 0;
+                    stored = lineTime(fileFrom(log, from), text, at);
+                    if (stored >= 0)
+                        from += at;
                     return stored >= 0;
                 },
                 5s);
@@ -352,12 +547,36 @@ void PcWriteToPanelStore(benchmark::State& state)
             samples.push_back(stored - sent);
         }
     }
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_ms"] = samples[samples.size() / 2];
-    state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    double median = 0, p99 = 0;
+    if (!spread(samples, median, p99))
+        return;
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
     state.counters["max_ms"] = samples.back();
 }
 BENCHMARK(PcWriteToPanelStore)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A "kB" line of the panel's /proc status, in KiB; -1 when missing.
+double panelStatusKib(const char* key)
+{
+    const std::string status = fileText("/proc/" + std::to_string(g_world.fpx) + "/status");
+    const size_t at = status.find(key);
+    return at == std::string::npos ? -1 : std::strtod(status.c_str() + at + std::strlen(key), nullptr);
+}
+
+// After the runs above: the most the panel has held in memory, and what it holds now.
+void PanelPeakMemory(benchmark::State& state)
+{
+    if (!g_world.ready || g_world.fpx <= 0) {
+        state.SkipWithError("device not up");
+        return;
+    }
+    for (auto _ : state) {
+        state.counters["fpx_vmhwm_kib"] = panelStatusKib("VmHWM:");
+        state.counters["fpx_vmrss_kib"] = panelStatusKib("VmRSS:");
+    }
+}
+BENCHMARK(PanelPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

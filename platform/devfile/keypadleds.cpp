@@ -26,18 +26,13 @@ uint16_t maskOf(const uint8_t* record)
                                  | (word(record, ZORV_KEYPAD_LED_WORD_MASK_HIGH) & 0xFF) << 8);
 }
 
-// What the LEDs show: one character per LED, '1' lit, LED 0 first; all dark when there is no state yet.
-std::string readState(const std::string& path)
+// What the LEDs show, from the state file's first line: one character per LED, '1' lit, LED 0 first; all dark where
+// there is no state yet.
+std::string parseState(const char* line)
 {
     std::string state(ZORV_KEYPAD_LED_COUNT, '0');
-    if (FILE* f = std::fopen(path.c_str(), "r")) {
-        char line[64] = {};
-        if (std::fgets(line, sizeof line, f) != nullptr) {
-            for (int i = 0; i < ZORV_KEYPAD_LED_COUNT && (line[i] == '0' || line[i] == '1'); ++i)
-                state[static_cast<size_t>(i)] = line[i];
-        }
-        std::fclose(f);
-    }
+    for (int i = 0; i < ZORV_KEYPAD_LED_COUNT && (line[i] == '0' || line[i] == '1'); ++i)
+        state[static_cast<size_t>(i)] = line[i];
     return state;
 }
 
@@ -80,18 +75,24 @@ bool applyLedRequest(const uint8_t* record)
     std::lock_guard<std::mutex> lock(g_ledsMutex);
     if (!makeDirs(devicePath("/var/sim"), 0755))
         return false;
-    const std::string statePath = devicePath("/var/sim/leds.state");
-    std::string state = readState(statePath);
+    // Rewritten in place, always the same length, so that a reader sees the old line or the new one: a new file
+    // renamed over it would cost the file system a flush of every request, and the panel sends a hundred at start.
+    const int fd = ::open(devicePath("/var/sim/leds.state").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    char line[64] = {};
+    const ssize_t got = ::pread(fd, line, sizeof line - 1, 0);
+    std::string state = parseState(got > 0 ? line : "");
     const uint16_t mask = maskOf(record);
     for (int i = 0; i < ZORV_KEYPAD_LED_COUNT; ++i) {
         if (mask & (1u << i))
             state[static_cast<size_t>(i)] = switchWord == ZORV_KEYPAD_LED_ON ? '1' : '0';
     }
-    const std::string tmp = statePath + ".tmp." + std::to_string(::getpid());
-    if (!writeWhole(tmp, state + "\n", O_TRUNC) || std::rename(tmp.c_str(), statePath.c_str()) != 0) {
-        ::unlink(tmp.c_str());
+    state += '\n';
+    const bool stored = ::pwrite(fd, state.data(), state.size(), 0) == static_cast<ssize_t>(state.size())
+                        && ::ftruncate(fd, static_cast<off_t>(state.size())) == 0;
+    if (::close(fd) != 0 || !stored)
         return false;
-    }
     return writeWhole(devicePath("/var/sim/leds.log"), ledLogLine(record), O_APPEND);
 }
 

@@ -32,6 +32,7 @@ public:
     PanelDevice& operator=(const PanelDevice&) = delete;
 
     SimRoot& sim() { return m_sim; }
+    const SimRoot& sim() const { return m_sim; }
     const std::string& path() const { return m_sim.path(); }
     std::string at(const std::string& devicePath) const { return m_sim.at(devicePath); }
 
@@ -45,11 +46,13 @@ public:
     bool launchDaemon(const std::vector<std::string>& env = {});
     bool daemonAnswers() const;
     void stopDaemon() { m_daemon.stop(); }
+    ChildProcess& daemon() { return m_daemon; }
     // fpx -snapshot, until it has drawn its first window; `env` adds to its environment.
     bool startPanel(const std::vector<std::string>& env = {});
     // Until the panel's task is connected at the relay (the last step of its start-up) and the daemon answers.
     bool waitForLink() const;
     void stopPanel() { m_panel.stop(); }
+    ChildProcess& panel() { return m_panel; }
     bool panelRunning() { return m_panel.running(); }
     bool panelConnected() const;
     // A fresh device with the relay, plinthd, gridd and the panel, in that order, up to the panel's first window;

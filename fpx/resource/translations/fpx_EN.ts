@@ -995,6 +995,154 @@
         <source>DontHave</source>
         <translation>None</translation>
     </message>
+    <message>
+        <source>AdvancedScreenCfgWaring</source>
+        <translation>Advanced screen settings replace the current layout. Continue?</translation>
+    </message>
+    <message>
+        <source>CabFileLoding</source>
+        <translation>Loading the cabinet file...</translation>
+    </message>
+    <message>
+        <source>ChangeByPassMode</source>
+        <translation>Change the bypass mode?</translation>
+    </message>
+    <message>
+        <source>ClearAllParamSucceed</source>
+        <translation>All parameters cleared</translation>
+    </message>
+    <message>
+        <source>ConformClearAllParam</source>
+        <translation>Clear all parameters?</translation>
+    </message>
+    <message>
+        <source>DeviceTestSelfCaseOutPutFailTip</source>
+        <translation>Output self-test failed</translation>
+    </message>
+    <message>
+        <source>FPGACommunication</source>
+        <translation>FPGA communication error</translation>
+    </message>
+    <message>
+        <source>FPGADDRCheckError</source>
+        <translation>FPGA DDR check failed</translation>
+    </message>
+    <message>
+        <source>GateWayErr</source>
+        <translation>Invalid gateway</translation>
+    </message>
+    <message>
+        <source>IFLoadCabFile</source>
+        <translation>Load the cabinet file?</translation>
+    </message>
+    <message>
+        <source>IFResetAll</source>
+        <translation>Reset everything to factory settings?</translation>
+    </message>
+    <message>
+        <source>IFSaveIPReset</source>
+        <translation>Reset to factory settings, keeping the IP address?</translation>
+    </message>
+    <message>
+        <source>IFSaveUserDataReset</source>
+        <translation>Reset to factory settings, keeping user data?</translation>
+    </message>
+    <message>
+        <source>IFSavetoRVCardTip</source>
+        <translation>Save the settings to the receiving cards?</translation>
+    </message>
+    <message>
+        <source>IfResetAdvancedScreenCfg</source>
+        <translation>Reset the advanced screen settings?</translation>
+    </message>
+    <message>
+        <source>IfResetToDefaultColor</source>
+        <translation>Reset to the default colour?</translation>
+    </message>
+    <message>
+        <source>InClearAllParam</source>
+        <translation>Clearing all parameters...</translation>
+    </message>
+    <message>
+        <source>IpErr</source>
+        <translation>Invalid IP address</translation>
+    </message>
+    <message>
+        <source>IpMaskErr</source>
+        <translation>IP address and subnet mask do not match</translation>
+    </message>
+    <message>
+        <source>LodeFail</source>
+        <translation>Loading failed</translation>
+    </message>
+    <message>
+        <source>LodeSucceed</source>
+        <translation>Loaded</translation>
+    </message>
+    <message>
+        <source>MaskErr</source>
+        <translation>Invalid subnet mask</translation>
+    </message>
+    <message>
+        <source>MosaicIsUsing</source>
+        <translation>The mosaic is in use</translation>
+    </message>
+    <message>
+        <source>NetParameReset</source>
+        <translation>Reset the network settings?</translation>
+    </message>
+    <message>
+        <source>NetParameSetSucceed</source>
+        <translation>Network settings applied</translation>
+    </message>
+    <message>
+        <source>NoFiles</source>
+        <translation>No files</translation>
+    </message>
+    <message>
+        <source>OPENQuickConfigurationWaring</source>
+        <translation>Quick configuration replaces the current settings. Continue?</translation>
+    </message>
+    <message>
+        <source>Open3DOnlyMainLayerEffectTip</source>
+        <translation>3D applies to the main layer only</translation>
+    </message>
+    <message>
+        <source>OverLoad</source>
+        <translation>Beyond the load capacity</translation>
+    </message>
+    <message>
+        <source>PresetCopyFaild</source>
+        <translation>Preset copy failed</translation>
+    </message>
+    <message>
+        <source>PresetDeleteFaild</source>
+        <translation>Preset delete failed</translation>
+    </message>
+    <message>
+        <source>PresetLoadFaild</source>
+        <translation>Preset load failed</translation>
+    </message>
+    <message>
+        <source>PresetLoadNullFaild</source>
+        <translation>The preset is empty</translation>
+    </message>
+    <message>
+        <source>PresetSaveFaild</source>
+        <translation>Preset save failed</translation>
+    </message>
+    <message>
+        <source>SaveHardWareInformationFail</source>
+        <translation>Saving the hardware information failed</translation>
+    </message>
+    <message>
+        <source>SnapshotFaild</source>
+        <translation>Snapshot failed</translation>
+    </message>
+    <message>
+        <source>UpdateErr</source>
+        <translation>Update failed</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow2</name>

@@ -4,6 +4,7 @@
 #include "dialog_wait_chinese.h"
 #include "dialog_wait_english.h"
 #include "directoryengineer.h"
+#include "firstpaint.h"
 #include "mainwindow.h"
 #include "mainwindow2.h"
 #include "mainwindowfiber.h"
@@ -11,7 +12,9 @@
 
 namespace ZORV {
 
-ZorvObject* StartupScreens::CreateHomeWindow(ENUM_ObjectIndex index)
+namespace {
+
+ZorvObject* newHomeWindow(ENUM_ObjectIndex index)
 {
     switch (index) {
     case ENUM_MAINWINDOW:
@@ -23,6 +26,15 @@ ZorvObject* StartupScreens::CreateHomeWindow(ENUM_ObjectIndex index)
     default:
         return nullptr;
     }
+}
+
+} // namespace
+
+ZorvObject* StartupScreens::CreateHomeWindow(ENUM_ObjectIndex index)
+{
+    ZorvObject* window = newHomeWindow(index);
+    WatchFirstPaint(window);
+    return window;
 }
 
 bool StartupScreens::InitHomeWindow(ZorvObject* window)

@@ -11,6 +11,7 @@
 #include "dialog_wait_chinese.h"
 #include "dialog_wait_english.h"
 #include "globaltimer.h"
+#include "menuconfig.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTranslator>
 
 #include <ostream>
@@ -172,6 +175,26 @@ TEST_F(Dialogs, MessageBoxTextIsTranslatedWithTheSecondTextAfterIt)
     EXPECT_EQ("first\r\nsecond!", twoLines.message());
     dialog_msgBox unknown(nullptr, "NoSuchKey", MSGBOX_CHECK, 0, QString());
     EXPECT_EQ("NoSuchKey", unknown.message());
+}
+
+// A box whose text has no translation shows its key ("IFSaveIPReset") to the person at the panel.
+TEST(DialogTexts, EveryBoxOfTheDialogTableHasATextInBothLanguages)
+{
+    for (const char* language : {"EN", "ZH"}) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QString(FPX_QM_DIR "/fpx_%1.qm").arg(language))) << language;
+        QStringList missing;
+        static const QRegularExpression isKey(QStringLiteral("^[A-Za-z0-9_]+$"));
+        for (auto it = g_dialogConfig.cbegin(); it != g_dialogConfig.cend(); ++it) {
+            // A row that holds its text itself ("Please wait...") shows it as it stands.
+            if (!isKey.match(it->text).hasMatch())
+                continue;
+            const QByteArray key = it->text.toUtf8();
+            if (translator.translate("MainWindow", key.constData()).isEmpty() && !missing.contains(it->text))
+                missing << it->text;
+        }
+        EXPECT_TRUE(missing.isEmpty()) << language << ": " << missing.join(QStringLiteral(", ")).toStdString();
+    }
 }
 
 TEST_F(Dialogs, MessageBoxStyleFollowsTheLanguage)
