@@ -83,9 +83,12 @@ void Data_Global::UpdateScreenPara()
     const uint16_t height = preview ? res.MvrRes.OutResVer : res.OutputRes.OutResVer;
     ScreenPara_T& rec = screen->Screen2ParaReg;
     ScreenPos_T& scr = rec.ScrNo[0];
-    if (scr.ScrWidth > width || scr.ScrWidth < kMinOutputSize)
+    // At start the screen record is loaded before the output resolutions are: with no output yet there is
+    // nothing to fit the screen into, and the stored size waits for the output's own call here.
+    const bool outputKnown = width != 0 && height != 0;
+    if (outputKnown && (scr.ScrWidth > width || scr.ScrWidth < kMinOutputSize))
         scr.ScrWidth = width;
-    if (scr.ScrHeight > height || scr.ScrHeight < kMinOutputSize)
+    if (outputKnown && (scr.ScrHeight > height || scr.ScrHeight < kMinOutputSize))
         scr.ScrHeight = height;
     rec.ScrTotal = 1;
     rec.ScrRow = 1;

@@ -9,6 +9,7 @@
 #include "temproot.h"
 #include "zorv_fpga.h"
 
+#include <cstring>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -497,6 +498,47 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase {"OnKeepsTheScreen", 1, 0, {100, 50, 800, 600}, {100, 50, 800, 600}},
                       ScreenCase {"OnClampsTooWide", 1, 0, {100, 50, 2000, 600}, {100, 50, 1920, 600}},
                       ScreenCase {"OnClampsTooSmall", 1, 1, {-10, 5, 800, 15}, {-10, 5, 800, 720}}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+// A restart: the stored screen record is loaded before the output resolutions are, and is then placed on the
+// output they give.
+class ScreenAtStart : public GriddHarness, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ScreenAtStart, TheStoredScreenIsKeptInsideTheStoredOutput)
+{
+    const ScreenCase& c = GetParam();
+    GeneralVal_T general = DefaultGeneralRecord();
+    general.SplicSwitch = c.splicing;
+    writeFlash(zorv::kFlashGeneralRecord, bytesOf(general));
+    ScreenPara_T stored {};
+    stored.ScrTotal = 1;
+    stored.ScrRow = 1;
+    stored.ScrCols = 1;
+    stored.ScrNo[0] = c.before;
+    writeFlash(zorv::kFlashScreenRecord, bytesOf(stored));
+    const OutResPara_T out {{0, 10, 0, 1920, 1080, 6000}, {0, 1280, 720, 6000}};
+    writeFlash(zorv::kFlashOutputResRecord, bytesOf(out));
+    writeFlash(zorv::kFlashPreviewOutputFlag, {c.previewFlag});
+
+    Data_Global::getInstance()->InitParaTableFromFlash();
+    {
+        ModelGuard model;
+        Data_Global::getInstance()->UpdateOutRes();
+    }
+    EXPECT_EQ(bytesOf(c.after), bytesOf(Data_Screen::getInstance()->Screen2ParaReg.ScrNo[0]));
+    ScreenPara_T written {};
+    const Bytes back = flash(zorv::kFlashScreenRecord, sizeof written);
+    std::memcpy(&written, back.data(), sizeof written);
+    EXPECT_EQ(bytesOf(c.after), bytesOf(written.ScrNo[0])) << "the record stored again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Restarts, ScreenAtStart,
+    ::testing::Values(ScreenCase {"SplicingKeepsTheLoadArea", 1, 0, {8, 4, 960, 540}, {8, 4, 960, 540}},
+                      ScreenCase {"SplicingKeepsTheLoadAreaOnThePreview", 1, 1, {8, 4, 960, 540}, {8, 4, 960, 540}},
+                      ScreenCase {"SplicingClampsTooWide", 1, 1, {8, 4, 1600, 540}, {8, 4, 1280, 540}},
+                      ScreenCase {"SplicingRepairsErased", 1, 0, {8, 4, 0xFFFF, 0}, {8, 4, 1920, 1080}},
+                      ScreenCase {"OffCoversTheOutput", 0, 0, {8, 4, 960, 540}, {0, 0, 1920, 1080}}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -295,6 +295,11 @@ TEST_F(PanelRestart, ThePanelsChangesComeBackWhenTheDaemonPowersUpAgain)
         {"Network", 2378, "", {{2375, "10.1.2.3"}, {2376, "255.255.0.0"}, {2377, "10.1.0.1"}}, 0x13000006, 20,
          "0a00010002000300ff00ff00000000000a010001",
          {{2375, "10.1.2.3"}, {2376, "255.255.0.0"}, {2377, "10.1.0.1"}}},
+        // With splicing on, the load area is the daemon's own: the panel keeps its items and does not take the
+        // daemon's screen, which PC software reads back unchanged after the restart.
+        {"Splicing", 1040, "1", {}, 0x13000053, 1, "a8"},
+        {"ScreenLayout", 1044, "540", {{1043, "960"}, {1045, "8"}, {1046, "4"}}, 0x13030010, 12,
+         "0800000004000000c0031c02"},
     };
     for (const RoundTrip& c : changes) {
         for (const auto& [index, value] : c.store)
@@ -322,6 +327,19 @@ TEST_F(PanelRestart, ThePanelsChangesComeBackWhenTheDaemonPowersUpAgain)
             EXPECT_TRUE(zorv::fpxtest::waitFor([&] { return s_store->log.calls().contains(stored); }, 10000))
                 << c.family << ": " << stored.toStdString();
         }
+    }
+    // The output is applied last at power-up; its report comes just before the screen is placed on it.
+    EXPECT_TRUE(zorv::fpxtest::waitFor(
+        [] { return s_store->log.calls().contains(deviceReport(3237, "1920")); }, 10000));
+    for (const RoundTrip& c : changes) {
+        std::string shown;
+        EXPECT_TRUE(zorv::fpxtest::waitFor(
+            [&] {
+                shown = pcRead(c.reg, c.length);
+                return matches(shown, c.expected);
+            },
+            10000))
+            << c.family << " read after the restart " << shown;
     }
 }
 
