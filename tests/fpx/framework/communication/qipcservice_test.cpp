@@ -14,6 +14,9 @@
 
 #include <QSignalSpy>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -61,6 +64,9 @@ protected:
     void TearDown() override
     {
         m_link.reset();
+        // The link lets its receive ticker go with deleteLater; no event loop runs here, so it goes now, taking its
+        // undelivered ticks with it under the lock the thread sanitizer follows (not at the program's end).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_daemon.stop();
         zorv_fault_clear_all();
         zorv::fpxtest::resetRegistry();
