@@ -60,6 +60,7 @@ protected:
     ChildProcess m_relay;
     Party m_pc;
     std::atomic<bool> m_release {false};
+    std::atomic<bool> m_holding {false};
 };
 
 TEST_F(LinkThreads, EachRequestIsAnsweredAsItArrivesAndAStopEndsTheThread)
@@ -79,18 +80,25 @@ TEST_F(LinkThreads, AWriteWaitsForRoomInTheChangeQueueAndHoldsBackWhatFollows)
     McuIProcessThread* worker = McuIProcessThread::instance();
     // The worker holds on to its change without the model lock, so that register accesses go on meanwhile.
     worker->SetDispatchForTest([this](MCUProcessDataBlock*) {
+        m_holding = true;
         ModelReleased released;
         waitFor([this] { return m_release.load(); }, std::chrono::seconds(60));
     });
     ASSERT_EQ(0, worker->Init());
-    // Fill the queue past its bound with changes of the daemon's own (they never wait).
+    // Changes of the daemon's own (they never wait): the first is taken and held by the worker, then the queue is
+    // filled past its bound behind it. Taken after the filling, the first would leave room (a slow start of the
+    // worker's thread, as under the emulator).
     const Bytes payload(1024, 0x11);
-    while (worker->QueuedBytes() < McuIProcessThread::kQueueByteLimit) {
+    auto queueChange = [&] {
         auto* b = new MCUProcessDataBlock();
         b->m_key = InputSourceKey;
         ASSERT_TRUE(b->setData(payload.data(), static_cast<int>(payload.size())));
         worker->addMessageToList(b);
-    }
+    };
+    queueChange();
+    ASSERT_TRUE(waitFor([this] { return m_holding.load(); }, std::chrono::seconds(30)));
+    while (worker->QueuedBytes() < McuIProcessThread::kQueueByteLimit)
+        queueChange();
     const Bytes mosaic(48, 0);
     send(requestFrame(1, 1, zorv::reg::kInputMosaicReport, mosaic));
     send(readFrame(2, zorv::reg::kInputMosaicReport, 48));
