@@ -13,37 +13,31 @@
 // Each latency as median and 99th percentile.
 
 #include "ipcheader.h"
+#include "processuse.h"
 #include "qipc.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <ftw.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using namespace zorv::bench;
 
 constexpr unsigned int kPcTask = 0x0B1900; // this program as PC configuration software
 constexpr uint32_t kWindow0 = 0x13020010;
@@ -59,108 +53,12 @@ constexpr uint8_t kKeyUp = 0x80;
 
 unsigned int slotTask(unsigned int code) { return qcard_bit_self() << 24 | code; }
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& output)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> all;
-    for (char** e = environ; *e != nullptr; ++e)
-        all.emplace_back(*e);
-    all.insert(all.end(), env.begin(), env.end());
-    std::vector<char*> envp;
-    for (const std::string& e : all)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    const std::string out = output.empty() ? "/dev/null" : output;
-    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    const int r = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    ::posix_spawn_file_actions_destroy(&actions);
-    return r == 0 ? pid : -1;
-}
-
-void stopChild(pid_t& pid)
-{
-    if (pid <= 0)
-        return;
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-    pid = -1;
-}
-
-int runToEnd(const std::vector<std::string>& args)
-{
-    pid_t pid = spawn(args, {}, "");
-    int status = 0;
-    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-std::string fileText(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // What a growing file holds from byte `from` on.
 std::string fileFrom(const std::string& path, size_t from)
 {
     std::ifstream in(path);
     in.seekg(static_cast<std::streamoff>(from));
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-template <typename F>
-bool waitUntil(F condition, Clock::duration timeout)
-{
-    const auto deadline = Clock::now() + timeout;
-    while (!condition()) {
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
-// Run time (schedstat, ns) and context switches of each thread of a process: each switch a wake-up or a preemption.
-struct ThreadUse {
-    std::string name;
-    unsigned long long ns = 0;
-    unsigned long long switches = 0;
-};
-
-std::map<pid_t, ThreadUse> useOf(pid_t pid)
-{
-    std::map<pid_t, ThreadUse> out;
-    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
-    DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr)
-        return out;
-    while (dirent* e = ::readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        const std::string base = dir + "/" + e->d_name;
-        ThreadUse u;
-        u.name = fileText(base + "/comm");
-        if (!u.name.empty() && u.name.back() == '\n')
-            u.name.pop_back();
-        std::sscanf(fileText(base + "/schedstat").c_str(), "%llu", &u.ns);
-        const std::string status = fileText(base + "/status");
-        for (const char* key : {"voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:"}) {
-            const size_t at = status.find(key);
-            if (at != std::string::npos)
-                u.switches += std::strtoull(status.c_str() + at + std::strlen(key), nullptr, 10);
-        }
-        out[static_cast<pid_t>(std::atoi(e->d_name))] = u;
-    }
-    ::closedir(d);
-    return out;
 }
 
 int queueMessage(__qsess_st*, void* context, void* message, unsigned int length)
@@ -262,14 +160,14 @@ bool setUp()
     ::setenv("ZORV_ROOT", pattern, 1);
     if (runToEnd({devsim(), "--root", g_world.root, "prepare", "--flag-fpgaload", "--flag-fpgaspi"}) != 0)
         return false;
-    g_world.relay = spawn({ZORV_RELAY_PATH, "--root", g_world.root}, {}, "");
+    g_world.relay = spawn({ZORV_RELAY_PATH, "--root", g_world.root}, kQuiet);
     if (!waitUntil([] { return ::access((g_world.root + "/run/qipc.sock").c_str(), F_OK) == 0; }, 10s))
         return false;
-    g_world.devsim = spawn({devsim(), "--root", g_world.root, "serve", "--no-panel", "--quiet"}, {}, "");
+    g_world.devsim = spawn({devsim(), "--root", g_world.root, "serve", "--no-panel", "--quiet"}, kQuiet);
     if (!waitUntil([] { return ::access((g_world.root + "/run/devsim-plinthd.ready").c_str(), F_OK) == 0; }, 10s))
         return false;
     // With its trace, on its standard output: the key's end point.
-    g_world.gridd = spawn({GRIDD_PATH, "-debug"}, {}, g_world.root + "/gridd.out");
+    g_world.gridd = spawn({GRIDD_PATH, "-debug"}, g_world.root + "/gridd.out");
     g_world.fpx = spawn({FPX_PATH}, panelEnvironment(), g_world.root + "/fpx.out");
     if (qipc_init(slotTask(kPcTask), 0) != 0)
         return false;
@@ -288,8 +186,6 @@ bool setUp()
     return g_world.ready;
 }
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
 void tearDown()
 {
     stopChild(g_world.fpx);
@@ -300,7 +196,7 @@ void tearDown()
     stopChild(g_world.devsim);
     stopChild(g_world.relay);
     if (!g_world.root.empty())
-        ::nftw(g_world.root.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+        removeTree(g_world.root);
 }
 
 // The median and the 99th percentile of `samples`, sorted in place; false when there are none.
@@ -359,7 +255,7 @@ void StartToFirstPaint(benchmark::State& state)
             stopChild(g_world.fpx);
             const double p = timedStart({FPX_PATH}, panelEnvironment({paint}), log, stamp, g_world.fpx);
             pid_t yardstick = -1;
-            const double m = timedStart({MINIMAL_WINDOW_PATH}, {"QT_QPA_PLATFORM=offscreen", paint}, "", stamp,
+            const double m = timedStart({MINIMAL_WINDOW_PATH}, {"QT_QPA_PLATFORM=offscreen", paint}, kQuiet, stamp,
                                         yardstick);
             stopChild(yardstick);
             if (p < 0 || m < 0) {
@@ -556,14 +452,6 @@ void PcWriteToPanelStore(benchmark::State& state)
 }
 BENCHMARK(PcWriteToPanelStore)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A "kB" line of the panel's /proc status, in KiB; -1 when missing.
-double panelStatusKib(const char* key)
-{
-    const std::string status = fileText("/proc/" + std::to_string(g_world.fpx) + "/status");
-    const size_t at = status.find(key);
-    return at == std::string::npos ? -1 : std::strtod(status.c_str() + at + std::strlen(key), nullptr);
-}
-
 // After the runs above: the most the panel has held in memory, and what it holds now.
 void PanelPeakMemory(benchmark::State& state)
 {
@@ -572,8 +460,8 @@ void PanelPeakMemory(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        state.counters["fpx_vmhwm_kib"] = panelStatusKib("VmHWM:");
-        state.counters["fpx_vmrss_kib"] = panelStatusKib("VmRSS:");
+        state.counters["fpx_vmhwm_kib"] = static_cast<double>(statusKib(g_world.fpx, "VmHWM:"));
+        state.counters["fpx_vmrss_kib"] = static_cast<double>(statusKib(g_world.fpx, "VmRSS:"));
     }
 }
 BENCHMARK(PanelPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "processuse.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,12 +18,27 @@ extern char** environ;
 
 namespace zorv::bench {
 
-pid_t spawn(const std::vector<std::string>& args, const std::string& output)
+pid_t spawn(const std::vector<std::string>& args, const std::string& output) { return spawn(args, {}, output); }
+
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& output)
 {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // This program's environment but for the names `env` sets, then `env`.
+    std::vector<char*> envp;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        const bool replaced = std::any_of(env.begin(), env.end(),
+                                          [&](const std::string& x) { return x.compare(0, name.size(), name) == 0; });
+        if (!replaced)
+            envp.push_back(*e);
+    }
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     if (!output.empty()) {
@@ -31,7 +47,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::string& output)
         ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
     pid_t pid = -1;
-    const int r = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int r = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
     return r == 0 ? pid : -1;
 }

@@ -20,6 +20,8 @@ constexpr const char* kQuiet = "/dev/null";
 // Starts a program (the first argument, a path) with this program's environment; its pid, -1 when it did not
 // start.
 pid_t spawn(const std::vector<std::string>& args, const std::string& output = std::string());
+// The same, with `env` entries ("NAME=value") added to, or replacing, this program's environment.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& output);
 // SIGTERM, then waits for it; `pid` becomes -1.
 void stopChild(pid_t& pid);
 // Runs a program quietly to its end: its exit status, -1 when it did not exit normally.
