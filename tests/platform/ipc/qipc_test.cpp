@@ -546,10 +546,15 @@ TEST_F(Ipc, OneReceiversLagDelaysNothingItsSenderSendsToAnother)
     constexpr uint32_t kFlood = static_cast<uint32_t>(relay::Relay::kLaneLimit) * 3 / 2;
     constexpr uint32_t kEvery = 100; // one message to the live receiver after this many to the slow one
     constexpr uint32_t kLive = kFlood / kEvery;
-    // Prompt: well below what the slow reader's pace would make of it. The emulator of the cross build runs the
-    // relay many times slower.
+    // Prompt: well below what the slow reader's pace would make of it. The emulator of the cross build and the
+    // thread sanitizer run the relay many times slower.
+#if defined(__SANITIZE_THREAD__)
+    const bool slowRelay = true;
+#else
     const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
-    const std::chrono::milliseconds prompt(emulator != nullptr && emulator[0] != '\0' ? 1000 : 250);
+    const bool slowRelay = emulator != nullptr && emulator[0] != '\0';
+#endif
+    const std::chrono::milliseconds prompt(slowRelay ? 1000 : 250);
     RawSocket slow(socketPath());
     ASSERT_TRUE(slow.ok());
     ASSERT_TRUE(slow.send({0x01, 0x00, 0x00, 0x00, 0x00, 0x42, 0x0A, 0x00})); // register 0x0A4200
