@@ -45,6 +45,8 @@ constexpr int kX = 2105;
 constexpr int kY = 2106;
 constexpr int kOpacity = 2109;
 constexpr int kPip1Status = 2110;
+constexpr int kSyncStatus = 2350;
+constexpr int kSyncSource = 2351;
 constexpr int kIpAddress = 2375;
 constexpr int kSubnetMask = 2376;
 constexpr int kGateway = 2377;
@@ -64,6 +66,8 @@ constexpr uint32_t kHeartbeat = 0x13001004; // PC software's poll of the change 
 constexpr long kAudioVolumeInFlash = 0x2000 + 159;
 constexpr uint32_t kDisplayMode = 0x13000004; // 3 normal, 4 freeze
 constexpr long kDisplayModeInFlash = 0x2000 + 4;
+constexpr uint32_t kSync = 0x1300002A; // genlock on, its reference
+constexpr long kSyncInFlash = 0x2000 + 42;
 constexpr int kAudioVolumeItem = 2357;
 constexpr int kLock = 3232;
 
@@ -520,8 +524,8 @@ TEST_F(WholeDevice, EitherProgramRestartedInTheMiddleTheOtherReconnectsAndIsFill
         windowsAgree();
     }
     {
-        SCOPED_TRACE("fpx killed; PC software moves window 0, changes its opacity, switches window 1 on and sets the "
-                     "volume meanwhile; fpx started again");
+        SCOPED_TRACE("fpx killed; PC software moves window 0, changes its opacity, switches window 1 on, sets the "
+                     "volume, freezes the output and switches the genlock on meanwhile; fpx started again");
         ASSERT_TRUE(d.panel().signal(SIGKILL));
         ASSERT_NE(-1, d.panel().wait(10s));
         ASSERT_TRUE(waitFor([&] { return !d.panelConnected(); }, kPanelWait));
@@ -538,12 +542,18 @@ TEST_F(WholeDevice, EitherProgramRestartedInTheMiddleTheOtherReconnectsAndIsFill
         ASSERT_EQ(0, d.write(kWindow1, window1).status);
         ASSERT_EQ(0, d.write(kAudioVolume, "2a").status); // 42
         ASSERT_EQ(0, d.write(kDisplayMode, "04").status); // freeze
+        std::string sync = pcRead(kSync, 2);
+        ASSERT_EQ(4u, sync.size());
+        ASSERT_EQ("00", sync.substr(0, 2));
+        sync.replace(0, 2, "01"); // genlock on, to the reference it names
+        ASSERT_EQ(0, d.write(kSync, sync).status);
         ASSERT_TRUE(waitFor([&] { return flashWindow().x == "200" && flashWindow().y == "100"; }, kSimWait))
             << flashWindow();
         ASSERT_TRUE(waitFor([&] { return flash(kWindow1InFlash, 1) == "01"; }, kSimWait)) << flash(kWindow1InFlash, 1);
         ASSERT_EQ("3c", pcRead(kWindow0, 48).substr(94, 2));
         ASSERT_TRUE(waitFor([&] { return flash(kAudioVolumeInFlash, 1) == "2a"; }, kSimWait));
         ASSERT_TRUE(waitFor([&] { return flash(kDisplayModeInFlash, 1) == "04"; }, kSimWait));
+        ASSERT_TRUE(waitFor([&] { return flash(kSyncInFlash, 2) == sync; }, kSimWait)) << flash(kSyncInFlash, 2);
         Window moved = pcWindow();
         ASSERT_EQ("200", moved.x);
         moved.source.clear();
@@ -559,15 +569,23 @@ TEST_F(WholeDevice, EitherProgramRestartedInTheMiddleTheOtherReconnectsAndIsFill
         // The home window shows window 1 on: its source's name in place of the off notice.
         EXPECT_TRUE(waitFor([&] { return !d.shown("labLayerSrc2_Name").empty(); }, kSimWait)) << d.shown("");
         EXPECT_EQ("", d.shown("labWindowOffDisplay_2"));
+        EXPECT_TRUE(d.waitForItem(kSyncStatus, "1")) << item(kSyncStatus);
+        EXPECT_TRUE(d.waitForItem(kSyncSource, std::to_string(std::stoi(sync.substr(2, 2), nullptr, 16))))
+            << item(kSyncSource);
         // Frozen: the freeze row carries the mark, the normal one not.
         EXPECT_TRUE(waitFor([&] { return choice(kFreeze) == "1" && choice(kNormal) == "0"; }, kSimWait))
             << choice(kFreeze) << choice(kNormal);
     }
     {
-        SCOPED_TRACE("PC software ends the freeze: the new panel follows the daemon's report");
+        SCOPED_TRACE("PC software ends the freeze and the genlock: the new panel follows the daemon's reports");
         ASSERT_TRUE(pcWrites(kDisplayMode, "03"));
         EXPECT_TRUE(waitFor([&] { return choice(kNormal) == "1" && choice(kFreeze) == "0"; }, kSimWait))
             << choice(kNormal) << choice(kFreeze);
+        std::string sync = pcRead(kSync, 2);
+        ASSERT_EQ(4u, sync.size());
+        sync.replace(0, 2, "00");
+        ASSERT_TRUE(pcWrites(kSync, sync));
+        EXPECT_TRUE(d.waitForItem(kSyncStatus, "0")) << item(kSyncStatus);
     }
     {
         SCOPED_TRACE("PC software moves the window: the new panel follows the daemon's report");

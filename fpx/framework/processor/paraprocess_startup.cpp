@@ -147,6 +147,13 @@ bool ParaProcess::InitParaFrom20M()
         report(2377, dotted(g.GateWay));
     }
 
+    // Genlock, a value that differs as its report stores it.
+    const QByteArray sync(reinterpret_cast<const char*>(&g.SyncModeState), 2);
+    for (const auto& v : Proto3rdReceiveParse::SyncItems(sync)) {
+        if (GetParaFromIndex(v.index) != v.value)
+            SetParaToXml(v.value, v.index, ENUM_MODE_DEVICE_REPORT);
+    }
+
     // Image quality of the first five inputs.
     for (int e = 0; e < kQualityEntries; ++e) {
         static constexpr int kFirst[kQualityEntries] = {3025, 3037, 3049, 3061, 3066};

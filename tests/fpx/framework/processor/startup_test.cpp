@@ -546,6 +546,47 @@ INSTANTIATE_TEST_SUITE_P(Startup, StoredDisplayMode,
                                            StoredModeCase {"NoModeOfTheDaemons", 0xFF, "0", "0", "100"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The genlock bytes of the general record: each value that differs from the panel's is stored as its report would be.
+struct StoredSyncCase {
+    const char* name;
+    uint8_t on, reference; // SyncModeState, SyncModeSel
+    const char* status2350;
+    const char* source2351;
+    QStringList shown; // the rows of 2350 and 2351 given a value
+};
+
+std::ostream& operator<<(std::ostream& os, const StoredSyncCase& c) { return os << c.name; }
+
+class StoredSync : public Startup, public ::testing::WithParamInterface<StoredSyncCase> {};
+
+TEST_P(StoredSync, TakesTheValuesThatDiffer)
+{
+    const StoredSyncCase& c = GetParam();
+    set(2350, "0");
+    set(2351, "2");
+    DaemonImage image;
+    image.general.SyncModeState = c.on;
+    image.general.SyncModeSel = c.reference;
+    image.write();
+    processor->InitReadParaFrom20M();
+    for (int r : {225, 226})
+        row(r).log.clear();
+    ASSERT_TRUE(processor->InitParaFrom20M());
+    EXPECT_EQ(c.status2350, value(2350));
+    EXPECT_EQ(c.source2351, value(2351));
+    QStringList shown;
+    for (int r : {225, 226})
+        shown << rows[r]->log.calls().filter(QRegularExpression("^SetParaEntry\\(235[01],"));
+    EXPECT_EQ(c.shown, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, StoredSync,
+    ::testing::Values(StoredSyncCase {"SwitchedOnWhileThePanelWasAway", 1, 2, "1", "2", {"SetParaEntry(2350,1,0)"}},
+                      StoredSyncCase {"AnotherReference", 0, 5, "0", "5", {"SetParaEntry(2351,5,0)"}},
+                      StoredSyncCase {"AsThePanelHoldsIt", 0, 2, "0", "2", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------------------------------------------
 // The home windows filled from what the device stored
 
@@ -673,6 +714,13 @@ TEST_P(HomeFill, CallsTheHomeWindows)
     const HomeCase& c = GetParam();
     DaemonImage image;
     c.image(image);
+    // The daemon holds the genlock the panel holds: the decoding leaves it.
+    for (const auto& i : c.items) {
+        if (i.first == 2350)
+            image.general.SyncModeState = static_cast<uint8_t>(QByteArray(i.second).toUInt());
+        else if (i.first == 2351)
+            image.general.SyncModeSel = static_cast<uint8_t>(QByteArray(i.second).toUInt());
+    }
     image.write();
     processor->InitReadParaFrom20M();
     for (const auto& i : c.items)
