@@ -23,8 +23,8 @@ const char* const kDropDown = ":/resource/image/mainMenu/drop_down.png";
 
 } // namespace
 
-typetwostringcombox::typetwostringcombox(ENUM_MenuIndex item, ENUM_ObjectIndex object)
-    : ZorvUiObject(object), m_objectIndex(object)
+typetwostringcombox::typetwostringcombox(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent)
+    : ZorvUiObject(object, parent), m_objectIndex(object)
 {
     m_menuIndex = item;
     CreateMenuXml(item);
