@@ -80,7 +80,7 @@ void typetwostringcombox::CreatEntry()
     m_rightLabel->setStyleSheet(m_enabled ? "color: #b8b4cc;" : "color: #54535c;");
     for (QPushButton* dropDown : {m_leftDropDown, m_rightDropDown}) {
         dropDown->setEnabled(false);
-        dropDown->setIcon(QIcon(QString::fromLatin1(kDropDown)));
+        dropDown->setIcon(pictureIcon(QString::fromLatin1(kDropDown)));
         dropDown->setGeometry(120, 0, 10, 26);
     }
 
