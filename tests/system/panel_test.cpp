@@ -321,11 +321,6 @@ TEST(PanelBadInput, DamagedFramesAndFloodsChangeNothingAndEveryDropHasALine)
     EXPECT_EQ(1, d.panelLines("is no frame: dropped"));
     EXPECT_EQ(1, d.panelLines("without its envelope: dropped"));
 
-    // A flood of PC writes through the daemon: each copy locks the panel, none breaks it.
-    PcSoftware pc;
-    ASSERT_EQ(0, pc.start());
-    for (int i = 0; i < 500; ++i)
-        pc.send(1, 0x13020015, 16, bytesOf("0a000000140000008002000" "0e0010000"));
     // A flood of reports straight to the panel: only the newest of a register is decoded, in order.
     for (int x = 0; x < 500; ++x)
         send(report(window0, windowRecord(x)));
@@ -335,6 +330,14 @@ TEST(PanelBadInput, DamagedFramesAndFloodsChangeNothingAndEveryDropHasALine)
     // The panel still takes a sound report.
     send(report(window0, windowRecord(321)));
     EXPECT_TRUE(d.waitForItem(kWindow0StartX, "321"));
+    // A flood of PC writes through the daemon: each copy locks the panel, none breaks it. (It comes last: each
+    // release of the lock re-reads the daemon's flash, whose window 0 the reports straight to the panel are not.)
+    PcSoftware pc;
+    ASSERT_EQ(0, pc.start());
+    for (int i = 0; i < 500; ++i)
+        pc.send(1, 0x13020015, 16, bytesOf("0a000000140000008002000" "0e0010000"));
+    ASSERT_TRUE(d.waitForItem(kLock, "1"));
+    EXPECT_TRUE(d.panelRunning());
 }
 
 } // namespace

@@ -35,12 +35,18 @@ constexpr int kKeyEsc = 35;
 
 // Items of the panel's store.
 constexpr int kLanguageChosen = 1072;
+constexpr int kNormal = 1021;
+constexpr int kFreeze = 1022;
 constexpr int kPreset1 = 1026;
 constexpr int kSource = 2101;
 constexpr int kWidth = 2103;
 constexpr int kHeight = 2104;
 constexpr int kX = 2105;
 constexpr int kY = 2106;
+constexpr int kOpacity = 2109;
+constexpr int kPip1Status = 2110;
+constexpr int kSyncStatus = 2350;
+constexpr int kSyncSource = 2351;
 constexpr int kIpAddress = 2375;
 constexpr int kSubnetMask = 2376;
 constexpr int kGateway = 2377;
@@ -48,6 +54,8 @@ constexpr int kGateway = 2377;
 // The daemon's registers as PC software reads them, and where it keeps them in flash.
 constexpr uint32_t kWindow0 = 0x13020010; // 48 bytes: on, input group, source, x, y, width, height, ...
 constexpr long kWindow0InFlash = 0xE800 + 16;
+constexpr uint32_t kWindow1 = 0x13020040;
+constexpr long kWindow1InFlash = kWindow0InFlash + 48;
 constexpr uint32_t kNetwork = 0x13000006; // 20 bytes: address and mask as 16-bit octets, the gateway's bytes
 constexpr long kNetworkInFlash = 0x2000 + 6;
 constexpr uint32_t kSceneList = 0x13511000; // count, then slot and type
@@ -55,6 +63,11 @@ constexpr uint32_t kLoadedScene = 0x13510100;
 constexpr uint32_t kOsd = 0x13411000; // the OSD record
 constexpr uint32_t kAudioVolume = 0x1300009F;
 constexpr uint32_t kHeartbeat = 0x13001004; // PC software's poll of the change flags
+constexpr long kAudioVolumeInFlash = 0x2000 + 159;
+constexpr uint32_t kDisplayMode = 0x13000004; // 3 normal, 4 freeze
+constexpr long kDisplayModeInFlash = 0x2000 + 4;
+constexpr uint32_t kSync = 0x1300002A; // genlock on, its reference
+constexpr long kSyncInFlash = 0x2000 + 42;
 constexpr int kAudioVolumeItem = 2357;
 constexpr int kLock = 3232;
 
@@ -230,6 +243,12 @@ protected:
         const auto all = d.items();
         const auto it = all.find(index);
         return it == all.end() ? std::string("<none>") : it->second.value;
+    }
+    std::string choice(int index) const
+    {
+        const auto all = d.items();
+        const auto it = all.find(index);
+        return it == all.end() ? std::string("<none>") : it->second.choice;
     }
     std::string pcRead(uint32_t reg, unsigned length) const
     {
@@ -475,6 +494,7 @@ TEST_F(WholeDevice, EitherProgramRestartedInTheMiddleTheOtherReconnectsAndIsFill
     {
         SCOPED_TRACE("gridd killed; the main layer's input gets its signal meanwhile; gridd started again");
         const int linksBefore = d.panelLines("QIPC Init success!");
+        const int readyBefore = d.panelLines("StartComplate: 1");
         ASSERT_EQ("No Signal", d.shown("labLayerSrc1_Res"));
         ASSERT_TRUE(d.daemon().signal(SIGKILL));
         ASSERT_NE(-1, d.daemon().wait(10s));
@@ -487,6 +507,8 @@ TEST_F(WholeDevice, EitherProgramRestartedInTheMiddleTheOtherReconnectsAndIsFill
                             kSimWait))
             << d.shown("labLayerSrc1_Res");
         EXPECT_EQ("MainWindow", d.window());
+        // The new daemon's ready report ends its start-up: from now on a report the panel misses is lost.
+        EXPECT_TRUE(d.waitForPanelLine("StartComplate: 1", readyBefore + 1));
         // The daemon came back with the window where the panel left it.
         windowsAgree();
         // A source key works on with the new daemon.
@@ -502,33 +524,84 @@ TEST_F(WholeDevice, EitherProgramRestartedInTheMiddleTheOtherReconnectsAndIsFill
         windowsAgree();
     }
     {
-        SCOPED_TRACE("fpx killed and started again");
+        SCOPED_TRACE("fpx killed; PC software moves window 0, changes its opacity, switches window 1 on, sets the "
+                     "volume, freezes the output and switches the genlock on meanwhile; fpx started again");
         ASSERT_TRUE(d.panel().signal(SIGKILL));
         ASSERT_NE(-1, d.panel().wait(10s));
         ASSERT_TRUE(waitFor([&] { return !d.panelConnected(); }, kPanelWait));
         ASSERT_TRUE(d.daemonAnswers());
+        std::string window0 = pcRead(kWindow0, 48);
+        ASSERT_EQ(96u, window0.size());
+        window0.replace(10, 8, "c8000000"); // x = 200
+        window0.replace(18, 8, "64000000"); // y = 100
+        window0.replace(94, 2, "3c");       // opacity 60 %
+        ASSERT_EQ(0, d.write(kWindow0, window0).status);
+        std::string window1 = pcRead(kWindow1, 48);
+        ASSERT_EQ(96u, window1.size());
+        window1.replace(0, 4, "0101"); // on; the window the record names is window 1
+        ASSERT_EQ(0, d.write(kWindow1, window1).status);
+        ASSERT_EQ(0, d.write(kAudioVolume, "2a").status); // 42
+        ASSERT_EQ(0, d.write(kDisplayMode, "04").status); // freeze
+        std::string sync = pcRead(kSync, 2);
+        ASSERT_EQ(4u, sync.size());
+        ASSERT_EQ("00", sync.substr(0, 2));
+        sync.replace(0, 2, "01"); // genlock on, to the reference it names
+        ASSERT_EQ(0, d.write(kSync, sync).status);
+        ASSERT_TRUE(waitFor([&] { return flashWindow().x == "200" && flashWindow().y == "100"; }, kSimWait))
+            << flashWindow();
+        ASSERT_TRUE(waitFor([&] { return flash(kWindow1InFlash, 1) == "01"; }, kSimWait)) << flash(kWindow1InFlash, 1);
+        ASSERT_EQ("3c", pcRead(kWindow0, 48).substr(94, 2));
+        ASSERT_TRUE(waitFor([&] { return flash(kAudioVolumeInFlash, 1) == "2a"; }, kSimWait));
+        ASSERT_TRUE(waitFor([&] { return flash(kDisplayModeInFlash, 1) == "04"; }, kSimWait));
+        ASSERT_TRUE(waitFor([&] { return flash(kSyncInFlash, 2) == sync; }, kSimWait)) << flash(kSyncInFlash, 2);
+        Window moved = pcWindow();
+        ASSERT_EQ("200", moved.x);
+        moved.source.clear();
+
         ASSERT_TRUE(d.startPanel(m_panelEnv));
         ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.window();
         ASSERT_TRUE(d.waitForLink());
-        // The new panel starts from its item file and the daemon's flash area: both sides still agree.
-        windowsAgree();
-        EXPECT_EQ(furtherX, pcWindow().x);
+        // The new panel starts from its item file and the daemon's flash area: what changed while it was away too.
+        windowsAgree(moved);
+        EXPECT_TRUE(d.waitForItem(kOpacity, "60")) << item(kOpacity);
+        EXPECT_TRUE(d.waitForItem(kPip1Status, "1")) << item(kPip1Status);
+        EXPECT_TRUE(d.waitForItem(kAudioVolumeItem, "42")) << item(kAudioVolumeItem);
+        // The home window shows window 1 on: its source's name in place of the off notice.
+        EXPECT_TRUE(waitFor([&] { return !d.shown("labLayerSrc2_Name").empty(); }, kSimWait)) << d.shown("");
+        EXPECT_EQ("", d.shown("labWindowOffDisplay_2"));
+        EXPECT_TRUE(d.waitForItem(kSyncStatus, "1")) << item(kSyncStatus);
+        EXPECT_TRUE(d.waitForItem(kSyncSource, std::to_string(std::stoi(sync.substr(2, 2), nullptr, 16))))
+            << item(kSyncSource);
+        // Frozen: the freeze row carries the mark, the normal one not.
+        EXPECT_TRUE(waitFor([&] { return choice(kFreeze) == "1" && choice(kNormal) == "0"; }, kSimWait))
+            << choice(kFreeze) << choice(kNormal);
+    }
+    {
+        SCOPED_TRACE("PC software ends the freeze and the genlock: the new panel follows the daemon's reports");
+        ASSERT_TRUE(pcWrites(kDisplayMode, "03"));
+        EXPECT_TRUE(waitFor([&] { return choice(kNormal) == "1" && choice(kFreeze) == "0"; }, kSimWait))
+            << choice(kNormal) << choice(kFreeze);
+        std::string sync = pcRead(kSync, 2);
+        ASSERT_EQ(4u, sync.size());
+        sync.replace(0, 2, "00");
+        ASSERT_TRUE(pcWrites(kSync, sync));
+        EXPECT_TRUE(d.waitForItem(kSyncStatus, "0")) << item(kSyncStatus);
     }
     {
         SCOPED_TRACE("PC software moves the window: the new panel follows the daemon's report");
         std::string record = pcRead(kWindow0, 48);
         ASSERT_EQ(96u, record.size());
-        record.replace(10, 8, "c8000000"); // x = 200
-        record.replace(18, 8, "64000000"); // y = 100
+        record.replace(10, 8, "2c010000"); // x = 300
+        record.replace(18, 8, "78000000"); // y = 120
         ASSERT_TRUE(pcWrites(kWindow0, record));
-        EXPECT_TRUE(d.waitForItem(kX, "200")) << item(kX);
-        EXPECT_TRUE(d.waitForItem(kY, "100")) << item(kY);
+        EXPECT_TRUE(d.waitForItem(kX, "300")) << item(kX);
+        EXPECT_TRUE(d.waitForItem(kY, "120")) << item(kY);
         windowsAgree();
     }
     {
         SCOPED_TRACE("the session goes on with the new panel");
-        ASSERT_TRUE(moveWindow(5, "205")) << d.window() << " " << d.shown("");
-        windowsAgree({"1", "", "205", "100", item(kWidth), item(kHeight)});
+        ASSERT_TRUE(moveWindow(5, "305")) << d.window() << " " << d.shown("");
+        windowsAgree({"1", "", "305", "120", item(kWidth), item(kHeight)});
     }
 }
 

@@ -109,6 +109,9 @@ public:
     virtual void DeviceStartComplateHandle();
     void DhcpInit();
     void UpdataDispMode(unsigned char mode);
+    // A display mode the daemon holds (3 normal to 6 test pattern), applied when the panel holds another one: as
+    // the daemon reports it, and as its flash record gives it at start-up.
+    void FollowDispMode(unsigned char mode);
 
     // The general record as it is before the first flash load.
     static GeneralVal_T GeneralDefaults();

@@ -9,12 +9,14 @@
 #include "menuanalysis.h"
 #include "menupageaccess.h"
 #include "pagebuilder.h"
+#include "proto3rdreceiveparse.h"
 #include "zorv_sysconf.h"
 #include "zorvuiobject.h"
 
 #include <QDebug>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ZORV {
@@ -131,6 +133,8 @@ bool ParaProcess::InitParaFrom20M()
         break;
     }
     report(1024, tenths(g.FtbTime));
+    // The display mode (freeze, black, test pattern) a PC may have set while the panel did not hear of it.
+    FollowDispMode(g.DispMode);
     report(2331, num(g.TestBriValue));
     report(2332, num(g.TestSpaceValue));
     report(2333, num(g.TestSpdValue));
@@ -141,6 +145,13 @@ bool ParaProcess::InitParaFrom20M()
         report(2375, dotted(g.IpAdr));
         report(2376, dotted(g.SubMask));
         report(2377, dotted(g.GateWay));
+    }
+
+    // Genlock, a value that differs as its report stores it.
+    const QByteArray sync(reinterpret_cast<const char*>(&g.SyncModeState), 2);
+    for (const auto& v : Proto3rdReceiveParse::SyncItems(sync)) {
+        if (GetParaFromIndex(v.index) != v.value)
+            SetParaToXml(v.value, v.index, ENUM_MODE_DEVICE_REPORT);
     }
 
     // Image quality of the first five inputs.
@@ -154,6 +165,26 @@ bool ParaProcess::InitParaFrom20M()
         report(kFirst[e] + 3, num(q.InputSrcHue));
         if (kRange[e] != 0)
             report(kRange[e], num(q.InputColorRange));
+    }
+
+    // The windows, as their reports give them. One whose record differs from the items changed while the panel
+    // did not hear of it (the panel was not running, or the report was lost) and is taken whole, as its report
+    // would have been; one that agrees is left alone, so that a restart changes nothing the panel set itself (a
+    // window report takes the scaling to custom, for one). A working scene without its valid marker holds no
+    // windows yet: the daemon stores one at its start.
+    if (m_aucWorkScene[zorv::kSceneHeaderValidMarker] == zorv::kSceneValidMarker) {
+        for (uint32_t w = 0; w < 3; ++w) {
+            const QByteArray record(reinterpret_cast<const char*>(&m_stWindowPara.Win[w]), sizeof(WinVal_T));
+            const auto values = Proto3rdReceiveParse::LayerItems(w, record);
+            const bool changed = std::any_of(values.begin(), values.end(), [this](const auto& v) {
+                return GetParaFromIndex(v.index) != v.value;
+            });
+            if (!changed)
+                continue;
+            qDebug() << "window" << w << "taken from flash";
+            for (const auto& v : values)
+                SetParaToXml(v.value, v.index, ENUM_MODE_DEVICE_REPORT);
+        }
     }
 
     // The crop of the group each window shows; a group number outside the eight groups names no crop.
@@ -309,6 +340,13 @@ void ParaProcess::decodePresets(MenuAnalysis* menu)
                 object->UpdateALLUI(index);
         }
     }
+}
+
+void ParaProcess::FollowDispMode(unsigned char mode)
+{
+    // The panel keeps the display mode less 3.
+    if (QString::number(int(mode) - 3) != GetParaFromIndex(items::kDisplayMode))
+        UpdataDispMode(mode);
 }
 
 void ParaProcess::UpdataDispMode(unsigned char mode)

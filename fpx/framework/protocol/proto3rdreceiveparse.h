@@ -9,7 +9,10 @@
 #include "proto3rdmessage.h"
 #include "zorvobject.h"
 
+#include <QByteArray>
 #include <QMap>
+#include <QString>
+#include <QVector>
 
 #include <map>
 #include <mutex>
@@ -62,6 +65,19 @@ public:
     static const Function_Recive3rd_cmd* table(int& count);
     // Tests: the maps and their counters empty again, as at start-up.
     static void ResetMapsForTest();
+
+    // One value of a record and the item it goes to.
+    struct ItemValue {
+        ENUM_MenuIndex index;
+        QString value;
+    };
+    // The items of window `w`'s 48-byte record, in the order they are stored; bytes beyond `record` read as 0.
+    // The window reports and the working scene in flash hold the same record. Empty for a window above 2.
+    static QVector<ItemValue> LayerItems(uint32_t w, const QByteArray& record);
+    // The items of the two genlock bytes (on, reference input), in the order they are stored: the genlock report
+    // and the general record in flash (at its field `SyncModeState`) hold the same bytes. Each is stored only when
+    // it differs from what the panel holds.
+    static QVector<ItemValue> SyncItems(const QByteArray& record);
 
     // Window, screen and output reports.
     static int ParseLayerInfo(const stMessageHandle* msg);

@@ -223,15 +223,19 @@ int Proto3rdReceiveParse::ParseGenlockInfo(const stMessageHandle* msg)
     return kDone;
 }
 
+QVector<Proto3rdReceiveParse::ItemValue> Proto3rdReceiveParse::SyncItems(const QByteArray& record)
+{
+    const ReportFields f(record, static_cast<uint32_t>(record.size()));
+    return {{kSyncSource, f.text(f.u8(1))}, {kSyncStatus, f.text(f.u8(0))}};
+}
+
 int Proto3rdReceiveParse::ParseSyncInfo(const stMessageHandle* msg)
 {
     const ReportFields f(msg);
-    const QString status = f.text(f.u8(0));
-    const QString source = f.text(f.u8(1));
-    if (source != current(kSyncSource))
-        report(kSyncSource, source);
-    if (status != current(kSyncStatus))
-        report(kSyncStatus, status);
+    for (const ItemValue& v : SyncItems(msg->data.left(static_cast<int>(f.size())))) {
+        if (v.value != current(v.index))
+            report(v.index, v.value);
+    }
     return kDone;
 }
 

@@ -51,21 +51,24 @@ int optionOf(ENUM_MenuIndex index, Matches matches)
 
 } // namespace
 
+QVector<Proto3rdReceiveParse::ItemValue> Proto3rdReceiveParse::LayerItems(uint32_t w, const QByteArray& record)
+{
+    if (w >= static_cast<uint32_t>(kLayers))
+        return {};
+    const ReportFields f(record, static_cast<uint32_t>(record.size()));
+    const int k = kLayerItemStride * static_cast<int>(w);
+    return {{item(kMainLayerStatus + k), f.text(f.u8(0))},    {item(kMainLayerSource + k), f.text(f.u8(2))},
+            {item(kMainLayerX + k), f.text(f.i32(5))},        {item(kMainLayerY + k), f.text(f.i32(9))},
+            {item(kMainLayerWidth + k), f.text(f.i32(13))},   {item(kMainLayerHeight + k), f.text(f.i32(17))},
+            {item(kMainLayerPriority + k), f.text(f.u8(3))}, {item(kMainLayerOpacity + k), f.text(f.u8(47))}};
+}
+
 int Proto3rdReceiveParse::ParseLayerInfo(const stMessageHandle* msg)
 {
     const uint32_t w = (msg->address - zorv::reg::layerReport(0)) / kWindowRecordLength;
-    if (w >= static_cast<uint32_t>(kLayers))
-        return kDone;
     const ReportFields f(msg);
-    const int k = kLayerItemStride * static_cast<int>(w);
-    report(item(kMainLayerStatus + k), f.text(f.u8(0)));
-    report(item(kMainLayerSource + k), f.text(f.u8(2)));
-    report(item(kMainLayerX + k), f.text(f.i32(5)));
-    report(item(kMainLayerY + k), f.text(f.i32(9)));
-    report(item(kMainLayerWidth + k), f.text(f.i32(13)));
-    report(item(kMainLayerHeight + k), f.text(f.i32(17)));
-    report(item(kMainLayerPriority + k), f.text(f.u8(3)));
-    report(item(kMainLayerOpacity + k), f.text(f.u8(47)));
+    for (const ItemValue& v : LayerItems(w, msg->data.left(static_cast<int>(f.size()))))
+        report(v.index, v.value);
     return kDone;
 }
 
@@ -185,10 +188,8 @@ int Proto3rdReceiveParse::ParseHdmiOutputMode(const stMessageHandle* msg)
 int Proto3rdReceiveParse::ParseDispModeInfo(const stMessageHandle* msg)
 {
     const ReportFields f(msg);
-    const uint8_t mode = f.u8(0);
-    // The panel keeps the display mode less 3.
-    if (f.text(int(mode) - 3) != current(kDisplayMode) && pParaProcess != nullptr)
-        pParaProcess->UpdataDispMode(mode);
+    if (pParaProcess != nullptr)
+        pParaProcess->FollowDispMode(f.u8(0));
     return kDone;
 }
 

@@ -14,7 +14,12 @@ namespace ZORV {
 class ReportFields {
 public:
     explicit ReportFields(const stMessageHandle* msg)
-        : m_data(msg->data), m_size(std::min<uint32_t>(msg->length, static_cast<uint32_t>(msg->data.size())))
+        : ReportFields(msg->data, msg->length)
+    {
+    }
+    // A record of `length` bytes held in `data` (which outlives the reader).
+    ReportFields(const QByteArray& data, uint32_t length)
+        : m_data(data), m_size(std::min<uint32_t>(length, static_cast<uint32_t>(data.size())))
     {
     }
 

@@ -366,6 +366,9 @@ TEST_F(Startup, AnErasedFlashGivesTheValuesOfItsErasedFields)
     std::map<int, QString> crops;
     for (int i = 3000; i <= 3016; ++i)
         crops[i] = value(i);
+    std::map<int, QString> windows;
+    for (int i = 2100; i <= 2129; ++i)
+        windows[i] = value(i);
     ASSERT_EQ(0, zorv_flash_erase_image());
     decode();
     const std::vector<Expected> table = {
@@ -388,11 +391,201 @@ TEST_F(Startup, AnErasedFlashGivesTheValuesOfItsErasedFields)
     EXPECT_EQ(keep2361, value(2361));
     for (const auto& c : crops)
         EXPECT_EQ(c.second, value(c.first)) << "item " << c.first;
+    // An erased working scene has no valid marker: it holds no windows.
+    for (const auto& w : windows)
+        EXPECT_EQ(w.second, value(w.first)) << "item " << w.first;
     for (int k = 1; k <= 10; ++k) {
         EXPECT_EQ("Blank", record(1025 + k).strCurValue) << k;
         EXPECT_EQ(kUnusedIcon, record(1025 + k).Icon) << k;
     }
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// The windows of the working scene: taken as their reports would give them, once the daemon has stored the scene
+
+// The working scene's valid marker, as the daemon's store of the scene leaves it.
+void markWorkingScene()
+{
+    const uint8_t marker = zorv::kSceneValidMarker;
+    DriverUtil::getInstance()->WriteDataToFlash(zorv::kFlashParamAreaNumber,
+                                                zorv::kFlashWorkingScene + zorv::kSceneHeaderValidMarker, 1, &marker,
+                                                "marker");
+}
+
+WinVal_T windowRecord(uint8_t on, uint8_t group, uint8_t priority, int32_t x, int32_t y, int32_t width,
+                      int32_t height, uint8_t transparency)
+{
+    WinVal_T w {};
+    w.Switch = on;
+    w.GrpNo = group;
+    w.Priority = priority;
+    w.InputSource = 0x69; // a source code: not an item
+    w.WinStartX = x;
+    w.WinStartY = y;
+    w.WinWidth = width;
+    w.WinHeight = height;
+    w.TransparencyLevel = transparency;
+    return w;
+}
+
+TEST_F(Startup, AStoredWorkingSceneGivesEveryWindowItsItemsWithoutSendingThem)
+{
+    for (int r : {165, 170, 175, 176, 181, 187, 188})
+        row(r); // the main layer's status, X and opacity; PIP 1's status and X; PIP 2's status and source
+    DaemonImage image;
+    image.windows.Win[0] = windowRecord(1, 2, 1, -100, 50, 1280, 720, 200);
+    image.windows.Win[1] = windowRecord(1, 3, 0, 640, 360, 320, 240, 255);
+    image.windows.Win[2] = windowRecord(0, 1, 2, 0, -8, 64, 96, 0);
+    image.write();
+    markWorkingScene();
+    proto->log.clear();
+    decode();
+    const std::vector<Expected> table = {
+        // Status, input group, width, height, x, y, priority, opacity of each window.
+        {2100, "1"}, {2101, "2"}, {2103, "1280"}, {2104, "720"}, {2105, "-100"}, {2106, "50"}, {2107, "1"},
+        {2109, "200"},
+        {2110, "1"}, {2111, "3"}, {2113, "320"}, {2114, "240"}, {2115, "640"}, {2116, "360"}, {2117, "0"},
+        {2119, "255"},
+        {2120, "0"}, {2121, "1"}, {2123, "64"}, {2124, "96"}, {2125, "0"}, {2126, "-8"}, {2127, "2"}, {2129, "0"},
+    };
+    expectValues(*this, table, [this](int i) { return value(i); });
+    // In the device-report mode: the rows show the values, and nothing goes back to the daemon.
+    for (const auto& [r, call] : std::map<int, const char*> {{170, "SetParaEntry(2105,-100,0)"},
+                                                             {175, "SetParaEntry(2109,200,0)"},
+                                                             {176, "SetParaEntry(2110,1,0)"},
+                                                             {188, "SetParaEntry(2121,1,0)"}})
+        EXPECT_TRUE(rows[r]->log.calls().contains(call)) << r << ": " << rows[r]->log.calls().join(' ').toStdString();
+    for (const QString& c : proto->log.calls())
+        EXPECT_FALSE(c.contains(QRegularExpression("slot_ValueChanged\\(.*,21[0-2][0-9]\\)"))) << c.toStdString();
+}
+
+// Window 0 held by the panel at 40,0 1920x1080 at its source's size; the working scene's record of it.
+struct StoredWindowCase {
+    const char* name;
+    bool marked; // the daemon stored the working scene
+    int32_t x;   // the record's start
+    const char* x2105;
+    const char* scaling2102;
+    bool shown; // the X row was given the record's start
+};
+
+std::ostream& operator<<(std::ostream& os, const StoredWindowCase& c) { return os << c.name; }
+
+class StoredWindow : public Startup, public ::testing::WithParamInterface<StoredWindowCase> {};
+
+TEST_P(StoredWindow, IsTakenWholeOnlyWhenTheDaemonChangedIt)
+{
+    const StoredWindowCase& c = GetParam();
+    for (const auto& [index, v] : std::map<int, const char*> {{2100, "1"}, {2101, "0"}, {2102, "1"}, {2103, "1920"},
+                                                               {2104, "1080"}, {2105, "40"}, {2106, "0"}, {2107, "0"},
+                                                               {2109, "255"}})
+        set(index, v);
+    // The scaling row stores what it is given, as the real row does.
+    auto scaling = std::make_unique<StoringRow>(167);
+    ZORV::ZorvObject::CreateObjectToPool(static_cast<ZORV::ENUM_ObjectIndex>(167), scaling.get());
+    rows[167] = std::move(scaling);
+    row(170);
+    DaemonImage image;
+    image.windows.Win[0] = windowRecord(1, 0, 0, c.x, 0, 1920, 1080, 255);
+    image.write();
+    if (c.marked)
+        markWorkingScene();
+    decode();
+    EXPECT_EQ(c.x2105, value(2105));
+    // A report of the window's size takes a layer at its source's size to a custom one.
+    EXPECT_EQ(c.scaling2102, value(2102));
+    EXPECT_EQ(c.shown, rows[170]->log.calls().contains(QStringLiteral("SetParaEntry(2105,%1,0)").arg(c.x)))
+        << rows[170]->log.calls().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, StoredWindow,
+    ::testing::Values(StoredWindowCase {"TheSameWindowChangesNothing", true, 40, "40", "1", false},
+                      StoredWindowCase {"AWindowMovedWhileThePanelWasAwayIsReported", true, 200, "200", "2", true},
+                      StoredWindowCase {"AWorkingSceneNotStoredYetIsNotRead", false, 200, "40", "1", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The display mode of the general record, taken as its report would be: only when the panel holds another one.
+struct StoredModeCase {
+    const char* name;
+    uint8_t stored; // DispMode, as the daemon reports it
+    const char* before;
+    const char* after; // item 3390
+    const char* marks; // the choices of 1021 normal, 1022 freeze, 1023 black
+};
+
+std::ostream& operator<<(std::ostream& os, const StoredModeCase& c) { return os << c.name; }
+
+class StoredDisplayMode : public Startup, public ::testing::WithParamInterface<StoredModeCase> {};
+
+TEST_P(StoredDisplayMode, IsTakenWhenThePanelHoldsAnother)
+{
+    const StoredModeCase& c = GetParam();
+    for (int r : {102, 103, 104})
+        row(r); // the rows of normal, freeze and black
+    set(3390, c.before);
+    const QString before = QString::fromLatin1(c.before);
+    for (int k = 0; k < 3; ++k)
+        store->UpdataItemCurChoice(mi(1021 + k), before == QString::number(k) ? "1" : "0");
+    DaemonImage image;
+    image.general.DispMode = c.stored;
+    image.write();
+    decode();
+    EXPECT_EQ(c.after, value(3390));
+    QString marks;
+    for (int k = 0; k < 3; ++k)
+        marks += record(1021 + k).Choice;
+    EXPECT_EQ(c.marks, marks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, StoredDisplayMode,
+                         ::testing::Values(StoredModeCase {"FreezeSetWhileThePanelWasAway", 4, "0", "1", "010"},
+                                           StoredModeCase {"BlackSetWhileThePanelWasAway", 5, "0", "2", "001"},
+                                           StoredModeCase {"NormalAgainAfterAFreeze", 3, "1", "0", "100"},
+                                           StoredModeCase {"TheModeThePanelHolds", 4, "1", "1", "010"},
+                                           StoredModeCase {"NoModeOfTheDaemons", 0xFF, "0", "0", "100"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The genlock bytes of the general record: each value that differs from the panel's is stored as its report would be.
+struct StoredSyncCase {
+    const char* name;
+    uint8_t on, reference; // SyncModeState, SyncModeSel
+    const char* status2350;
+    const char* source2351;
+    QStringList shown; // the rows of 2350 and 2351 given a value
+};
+
+std::ostream& operator<<(std::ostream& os, const StoredSyncCase& c) { return os << c.name; }
+
+class StoredSync : public Startup, public ::testing::WithParamInterface<StoredSyncCase> {};
+
+TEST_P(StoredSync, TakesTheValuesThatDiffer)
+{
+    const StoredSyncCase& c = GetParam();
+    set(2350, "0");
+    set(2351, "2");
+    DaemonImage image;
+    image.general.SyncModeState = c.on;
+    image.general.SyncModeSel = c.reference;
+    image.write();
+    processor->InitReadParaFrom20M();
+    for (int r : {225, 226})
+        row(r).log.clear();
+    ASSERT_TRUE(processor->InitParaFrom20M());
+    EXPECT_EQ(c.status2350, value(2350));
+    EXPECT_EQ(c.source2351, value(2351));
+    QStringList shown;
+    for (int r : {225, 226})
+        shown << rows[r]->log.calls().filter(QRegularExpression("^SetParaEntry\\(235[01],"));
+    EXPECT_EQ(c.shown, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, StoredSync,
+    ::testing::Values(StoredSyncCase {"SwitchedOnWhileThePanelWasAway", 1, 2, "1", "2", {"SetParaEntry(2350,1,0)"}},
+                      StoredSyncCase {"AnotherReference", 0, 5, "0", "5", {"SetParaEntry(2351,5,0)"}},
+                      StoredSyncCase {"AsThePanelHoldsIt", 0, 2, "0", "2", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------------------------
 // The home windows filled from what the device stored
@@ -521,6 +714,13 @@ TEST_P(HomeFill, CallsTheHomeWindows)
     const HomeCase& c = GetParam();
     DaemonImage image;
     c.image(image);
+    // The daemon holds the genlock the panel holds: the decoding leaves it.
+    for (const auto& i : c.items) {
+        if (i.first == 2350)
+            image.general.SyncModeState = static_cast<uint8_t>(QByteArray(i.second).toUInt());
+        else if (i.first == 2351)
+            image.general.SyncModeSel = static_cast<uint8_t>(QByteArray(i.second).toUInt());
+    }
     image.write();
     processor->InitReadParaFrom20M();
     for (const auto& i : c.items)
