@@ -26,7 +26,8 @@
 #endif
 #endif
 #ifdef PAGEMEMORY_SANITIZER
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' runtimes keep their own count of the bytes handed out (not every compiler ships its header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
