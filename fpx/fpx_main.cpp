@@ -20,6 +20,13 @@
 
 #include <new>
 
+#if defined(__SANITIZE_THREAD__)
+// Under the thread sanitizer: Qt is not built for it, and it moves its own posted-event list about (memmove) under a
+// lock of its own that the sanitizer cannot see. Accesses the C library makes on behalf of Qt are not checked;
+// everything of ours still is.
+extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
+#endif
+
 // The program's collaborators, made once and never deleted: the panel has no teardown.
 void Initialize()
 {

@@ -1,10 +1,16 @@
 #include "guithread.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace ZORV {
 namespace GuiThread {
@@ -20,6 +26,90 @@ int g_waiting = 0;
 } // namespace
 
 namespace detail {
+
+namespace {
+
+struct Queued {
+    QObject* context;
+    std::function<void()> work;
+};
+
+// The work posted for the objects of each thread, oldest first, and the objects whose deletion drops theirs. Made
+// once and never destroyed: threads may post while the program ends.
+struct Inboxes {
+    std::mutex mutex;
+    std::unordered_map<QThread*, std::deque<Queued>> byThread;
+    std::unordered_set<QObject*> watched;
+};
+
+Inboxes& inboxes()
+{
+    static Inboxes* table = new Inboxes;
+    return *table;
+}
+
+// One wake-up of the thread, one work: the oldest. Wake-ups are posted in the order the work was put in, one each,
+// and a deleted object's wake-ups go with its work, so the oldest is the work this wake-up was posted for.
+void runOldest()
+{
+    std::function<void()> work;
+    {
+        std::lock_guard<std::mutex> lock(inboxes().mutex);
+        auto found = inboxes().byThread.find(QThread::currentThread());
+        if (found == inboxes().byThread.end() || found->second.empty())
+            return;
+        work = std::move(found->second.front().work);
+        found->second.pop_front();
+    }
+    work();
+}
+
+// `gone` is being deleted: its work still queued goes unrun.
+void dropFor(QObject* gone)
+{
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(inboxes().mutex);
+        inboxes().watched.erase(gone);
+        for (auto& entry : inboxes().byThread) {
+            std::deque<Queued>& queue = entry.second;
+            for (auto it = queue.begin(); it != queue.end();) {
+                if (it->context == gone) {
+                    dropped.push_back(std::move(it->work));
+                    it = queue.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+    // Outside the lock: a dropped work's last copy may end a waiter's wait, or post again.
+}
+
+} // namespace
+
+bool enqueue(QObject* context, std::function<void()> work)
+{
+    if (context == nullptr)
+        return false;
+    std::function<void()> refused;
+    {
+        std::lock_guard<std::mutex> lock(inboxes().mutex);
+        // The calls Qt carries capture nothing: there is nothing of ours in them for the other thread to read
+        // before it has taken this lock.
+        if (inboxes().watched.insert(context).second)
+            QObject::connect(
+                context, &QObject::destroyed, context, [](QObject* gone) { dropFor(gone); }, Qt::DirectConnection);
+        std::deque<Queued>& queue = inboxes().byThread[context->thread()];
+        queue.push_back(Queued {context, std::move(work)});
+        // Posted under the lock, so that wake-ups and work keep one order.
+        if (QMetaObject::invokeMethod(context, [] { runOldest(); }, Qt::QueuedConnection))
+            return true;
+        refused = std::move(queue.back().work);
+        queue.pop_back();
+    }
+    return false; // `refused` goes outside the lock
+}
 
 bool stopped()
 {

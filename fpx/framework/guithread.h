@@ -1,36 +1,48 @@
 #pragma once
-// The one way work of another thread enters the GUI thread: a functor posted to a GUI-thread object as a queued
-// call, run there when control is back in the event loop. The key driver posts its key events this way; the daemon
-// link's decoder and the REST worker hand their results over the same way. Widgets, the item store, the
-// processor and the registry are touched only by the GUI thread, so everything they do for another thread goes
-// through here.
+// The one way work of another thread enters the GUI thread: a functor posted for a GUI-thread object, run there when
+// control is back in the event loop. The key driver posts its key events this way and the daemon link's decoder
+// hands its parses over the same way. Widgets, the item store, the processor and the registry are touched only by
+// the GUI thread, so everything they do for another thread goes through here.
 //
-// The waiting form is for a thread that needs the result before it goes on (the decoder waiting for a parser): it
-// waits with a bound, gives up as soon as the program (or the waiting thread) stops, and refuses to run on the
-// GUI thread itself, where the wait could never end. Work whose waiter gave up before it ran is not run.
+// The work itself never travels inside a Qt event: it waits in the inbox of the object's thread under a plain mutex,
+// and the queued call that Qt carries to the object captures nothing; it wakes the thread, which takes the oldest
+// work out under the same mutex. Qt's own queue lock is one the thread sanitizer cannot follow; this one it can, so
+// what the posting thread wrote before the post is seen as written before the GUI thread runs the work or drops it.
+//
+// The waiting form is for a thread that needs the result before it goes on: it waits with a bound, gives up as soon
+// as the program (or the waiting thread) stops, and refuses to run on the GUI thread itself, where the wait could
+// never end. Work whose waiter gave up before it ran is not run.
 
-#include <QMetaObject>
 #include <QObject>
 #include <QThread>
 
 class QCoreApplication;
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <utility>
 
 namespace ZORV {
 namespace GuiThread {
 
-// Runs `work` on the thread of `context` (a GUI-thread object) with a queued call; false, nothing run, for a null
-// context. Posts from one thread run in the order they were posted. Work still queued when `context` is deleted is
-// dropped unrun.
+namespace detail {
+
+// Puts `work` in the inbox of the thread of `context` and posts `context` a wake-up; false, nothing queued, for a
+// null context or when the wake-up cannot be posted.
+bool enqueue(QObject* context, std::function<void()> work);
+
+} // namespace detail
+
+// Runs `work` on the thread of `context` (a GUI-thread object) once control is back in its event loop; false,
+// nothing run, for a null context. Posts from one thread run in the order they were posted. Work still queued when
+// `context` is deleted is dropped unrun (destroyed on the thread that deletes `context`).
 template <class Work>
 bool post(QObject* context, Work work)
 {
     if (context == nullptr)
         return false;
-    return QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+    return detail::enqueue(context, std::function<void()>(std::move(work)));
 }
 
 enum class Wait {
@@ -42,14 +54,14 @@ enum class Wait {
 
 namespace detail {
 
-// One waited hand-over: its state, shared by the waiting thread and the queued call under one lock of all calls.
+// One waited hand-over: its state, shared by the waiting thread and the queued work under one lock of all calls.
 class Call {
 public:
     // On the GUI thread: whether the work may run now (its waiter has not given up); it is then running.
     bool begin();
     // On the GUI thread: the work has ended.
     void finish();
-    // The queued call is gone without having run (its context was deleted, the event loop ended).
+    // The queued work is gone without having run (its context was deleted).
     void abandon();
     // On the waiting thread: until the work has ended, or the bound or a stop has come first (it is then
     // withdrawn and will not run). A running work is waited for to its end: it runs on the GUI thread, which

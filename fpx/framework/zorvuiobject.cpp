@@ -29,8 +29,8 @@ ProtocolInterface* protocolOf(ENUM_MenuIndex index)
 
 } // namespace
 
-ZorvUiObject::ZorvUiObject(ENUM_ObjectIndex index)
-    : ZorvObject(index, nullptr), m_menuIndex(static_cast<ENUM_MenuIndex>(-1))
+ZorvUiObject::ZorvUiObject(ENUM_ObjectIndex index, QWidget* parent)
+    : ZorvObject(index, parent), m_menuIndex(static_cast<ENUM_MenuIndex>(-1))
 {
 }
 

@@ -17,7 +17,7 @@ class ZorvUiObject : public ZorvObject {
     Q_OBJECT
 
 public:
-    explicit ZorvUiObject(ENUM_ObjectIndex index);
+    explicit ZorvUiObject(ENUM_ObjectIndex index, QWidget* parent = nullptr);
 
     bool BuildHandshake(const ZorvObject* peer, QMap<QString, QString> params) override;
     virtual bool CurrentItemEnabled();

@@ -49,6 +49,11 @@ QWidget* ActiveWindowKeeper::activeWindow()
 
 bool ActiveWindowKeeper::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only windows matter, and the object is looked at first: an event for another object may have been made by
+    // another thread (a queued call), ordered before this read only by Qt's own queue lock, which the thread
+    // sanitizer cannot follow.
+    if (watched == nullptr || !watched->isWidgetType())
+        return false;
     const QEvent::Type type = event->type();
     if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::Hide
         && type != QEvent::WindowDeactivate)

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace ZORV {
 
@@ -44,13 +45,6 @@ struct HandOver {
     std::condition_variable cv;
     bool done = false;
 };
-
-// The gate of the hand-overs to the GUI thread; it lives as long as the program.
-std::mutex& guiGate()
-{
-    static std::mutex* gate = new std::mutex;
-    return *gate;
-}
 
 PackageRequestProto3rd* thirdProto(PackageBase* package) { return qobject_cast<PackageRequestProto3rd*>(package); }
 
@@ -170,13 +164,9 @@ void PackageHandler::run()
 
 bool PackageHandler::postToGuiThread(std::function<void()> work)
 {
-    // Posted under the gate, which the GUI thread passes before it touches the work: everything this thread did
-    // before the post is seen there (Qt's own queue lock is one the thread sanitizer cannot follow).
-    std::lock_guard<std::mutex> lock(guiGate());
-    return GuiThread::post(QCoreApplication::instance(), [work] {
-        { std::lock_guard<std::mutex> passed(guiGate()); }
-        work();
-    });
+    // The hand-over orders everything this thread did before the post before the work, in a way the thread
+    // sanitizer follows.
+    return GuiThread::post(QCoreApplication::instance(), std::move(work));
 }
 
 void PackageHandler::releaseInGuiThread(PackageBase* package)

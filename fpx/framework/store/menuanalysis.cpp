@@ -765,13 +765,24 @@ void MenuAnalysis::forgetChecked()
     m_checked = ParsedFile();
 }
 
+namespace {
+
+bool sameBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
+}
+
+} // namespace
+
 bool MenuAnalysis::IsEixstFile()
 {
     const QString config = fullPath(m_strConfigFile);
     const QString backup = fullPath(m_strBackupFile);
     const QString factory = fullPath(m_strFactoryFile);
     if (checkFile(config, true)) { // the load that follows takes the document built here
-        if (!CheckXmlfileIsVaild(backup)) {
+        // A backup of the same bytes is as sound as the file just checked: it is not read through again.
+        if (!sameBytes(backup, m_checkedBytes) && !CheckXmlfileIsVaild(backup)) {
             qDebug().noquote() << "item file recovery:" << m_strBackupFile << "made again from" << m_strConfigFile;
             copyWhole(config, backup);
             ::sync();

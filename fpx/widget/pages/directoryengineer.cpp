@@ -7,6 +7,7 @@
 #include "paraprocess.h"
 
 #include <QDebug>
+#include <QTableWidget>
 
 #include <new>
 
@@ -16,9 +17,22 @@ namespace {
 
 constexpr signed char kAboutRowsWithoutLogo = 2; // the hardware version only
 
-ZorvUiObject* makeRow(ENUM_ControlType type, ENUM_ObjectIndex index, ENUM_MenuIndex item)
+ZorvUiObject* makeRow(ENUM_ControlType type, ENUM_ObjectIndex index, ENUM_MenuIndex item, QWidget* parent)
 {
-    return static_cast<ZorvUiObject*>(MenuItemFactory::CreateMenuItem(type, index, item));
+    return static_cast<ZorvUiObject*>(MenuItemFactory::CreateMenuItem(type, index, item, parent));
+}
+
+// A page that could not be built goes; its registered rows stay registered, out of it.
+MenuDirectory* abandon(MenuDirectory* page, const QMap<int, st_MenuItemInfo>& rows)
+{
+    for (const st_MenuItemInfo& row : rows) {
+        if (ZorvObject* widget = ZorvObject::GetObjectFromPool(row.objectIndex)) {
+            if (page->isAncestorOf(widget))
+                widget->setParent(nullptr);
+        }
+    }
+    delete page;
+    return nullptr;
 }
 
 bool registered(const ZorvObject* object)
@@ -86,43 +100,37 @@ MenuDirectory* DirectoryEngineer::buildMenu(ENUM_ConfigIndex configIndex)
             config.rows = kAboutRowsWithoutLogo;
     }
 
+    // The page comes first and its rows are made inside its table: a row made on its own and moved in would have
+    // every widget in it restyled for the page's style sheet, which is most of what building the menu costs.
+    auto* page = new (std::nothrow) MenuDirectory(config.pageObjectIndex);
+    if (page == nullptr)
+        return nullptr;
+    page->SetTitleInfo(config.width, config.rows, config.title, config.styleSheet, config.extraStyleSheet);
+    QWidget* rowParent = page->Table()->viewport();
     for (auto it = config.items.cbegin(); it != config.items.cend(); ++it) {
         const st_MenuItemInfo& row = *it;
         ENUM_ControlType type = row.controlType;
         if (type == ENUM_CONTROL_SUBPAGE) {
             MenuDirectory* sub = buildMenu(row.subPageConfigIndex);
             if (sub == nullptr)
-                return nullptr;
+                return abandon(page, config.items);
             // A sub-page that cannot be registered is left as it is: its rows are registered.
             if (!RegisterPage(row.subPageObjectIndex, sub))
-                return nullptr;
+                return abandon(page, config.items);
             type = ENUM_CONTROL_MAINBUTTON;
         }
-        ZorvUiObject* widget = makeRow(type, row.objectIndex, row.menuIndex);
+        ZorvUiObject* widget = makeRow(type, row.objectIndex, row.menuIndex, rowParent);
         if (widget == nullptr)
-            return nullptr;
+            return abandon(page, config.items);
         if (!CreateObjectToPool(row.objectIndex, widget)) {
             delete widget;
-            return nullptr;
+            return abandon(page, config.items);
         }
     }
 
-    auto* page = new (std::nothrow) MenuDirectory(config.pageObjectIndex);
-    if (page == nullptr)
-        return nullptr;
-    page->SetTitleInfo(config.width, config.rows, config.title, config.styleSheet, config.extraStyleSheet);
     page->InsertMenuItem(config.items);
-    if (!page->BuildMenuDirectory(configIndex)) {
-        // Its rows stay registered: they go back out of the table before the page goes.
-        for (const st_MenuItemInfo& row : config.items) {
-            if (ZorvObject* widget = GetObjectFromPool(row.objectIndex)) {
-                if (page->isAncestorOf(widget))
-                    widget->setParent(nullptr);
-            }
-        }
-        delete page;
-        return nullptr;
-    }
+    if (!page->BuildMenuDirectory(configIndex))
+        return abandon(page, config.items);
     return page;
 }
 

@@ -191,6 +191,8 @@ bool MenuDirectory::BuildMenuDirectory(ENUM_ConfigIndex)
         // Rows past the table's row count (a page that shows fewer rows than it lists) get no cell.
         if (tableRow < m_tableWidget->rowCount())
             m_tableWidget->setCellWidget(tableRow, 0, widget);
+        else if (isAncestorOf(widget))
+            widget->setParent(nullptr); // made inside the table, it would show at its corner
     }
     return true;
 }

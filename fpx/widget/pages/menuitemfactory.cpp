@@ -8,12 +8,12 @@ namespace ZORV {
 
 namespace {
 
-using Maker = ZorvUiObject* (*)(ENUM_MenuIndex item, ENUM_ObjectIndex index);
+using Maker = ZorvUiObject* (*)(ENUM_MenuIndex item, ENUM_ObjectIndex index, QWidget* parent);
 
 template <class Row>
-ZorvUiObject* make(ENUM_MenuIndex item, ENUM_ObjectIndex index)
+ZorvUiObject* make(ENUM_MenuIndex item, ENUM_ObjectIndex index, QWidget* parent)
 {
-    return new (std::nothrow) Row(item, index);
+    return new (std::nothrow) Row(item, index, parent);
 }
 
 struct RowKind {
@@ -42,11 +42,12 @@ constexpr RowKind kRowKinds[] = {
 
 } // namespace
 
-void* MenuItemFactory::CreateMenuItem(ENUM_ControlType type, ENUM_ObjectIndex index, ENUM_MenuIndex item)
+void* MenuItemFactory::CreateMenuItem(ENUM_ControlType type, ENUM_ObjectIndex index, ENUM_MenuIndex item,
+                                      QWidget* parent)
 {
     for (const RowKind& kind : kRowKinds) {
         if (kind.type == type)
-            return static_cast<ZorvUiObject*>(kind.make(item, index));
+            return static_cast<ZorvUiObject*>(kind.make(item, index, parent));
     }
     return nullptr;
 }

@@ -8,7 +8,7 @@ namespace ZORV {
 
 using namespace rowsupport;
 
-AdjustRow::AdjustRow(ENUM_MenuIndex item, ENUM_ObjectIndex object) : ZorvUiObject(object)
+AdjustRow::AdjustRow(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent) : ZorvUiObject(object, parent)
 {
     m_menuIndex = item;
     CreateMenuXml(item);

@@ -16,7 +16,7 @@ class AdjustRow : public ZorvUiObject {
     Q_OBJECT
 
 public:
-    AdjustRow(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    AdjustRow(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void UpdataEntry(ENUM_MenuIndex item);
     void CreatEntry();

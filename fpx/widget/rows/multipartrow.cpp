@@ -7,7 +7,8 @@
 
 namespace ZORV {
 
-MultiPartRow::MultiPartRow(ENUM_ObjectIndex object, const char* rowName) : ZorvUiObject(object), m_rowName(rowName)
+MultiPartRow::MultiPartRow(ENUM_ObjectIndex object, const char* rowName, QWidget* parent)
+    : ZorvUiObject(object, parent), m_rowName(rowName)
 {
 }
 

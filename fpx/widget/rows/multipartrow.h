@@ -11,7 +11,7 @@ namespace ZORV {
 class MultiPartRow : public ZorvUiObject {
 public:
     // `rowName` names the row in its debug lines.
-    MultiPartRow(ENUM_ObjectIndex object, const char* rowName);
+    MultiPartRow(ENUM_ObjectIndex object, const char* rowName, QWidget* parent = nullptr);
 
     // Gives part `part` (1 to the number of parts) the keyboard focus and answers 1; any other part clears every
     // part's focus and answers 0.

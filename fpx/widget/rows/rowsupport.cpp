@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -221,10 +222,24 @@ QLabel* makeIconLabel(QWidget* row, const QString& path)
     return icon;
 }
 
+QIcon pictureIcon(const QString& path)
+{
+    if (!path.startsWith(QLatin1String(":/")))
+        return QIcon(path);
+    static QHash<QString, QIcon> icons; // the GUI thread's
+    auto it = icons.constFind(path);
+    if (it != icons.constEnd())
+        return *it;
+    const QIcon icon(path);
+    if (!icon.isNull())
+        icons.insert(path, icon);
+    return icon;
+}
+
 QPushButton* makeArrowButton(QWidget* row, const QString& path)
 {
     auto* arrow = new QPushButton(QString(), row);
-    arrow->setIcon(QIcon(path));
+    arrow->setIcon(pictureIcon(path));
     arrow->setFixedSize(8, 16);
     arrow->setStyleSheet(kNoFocusOutlineStyle);
     return arrow;

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class QIcon;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -87,6 +88,9 @@ QLabel* makeIconLabel(QWidget* row, const QString& path);
 
 // The right-hand arrow of a row: an 8 x 16 button showing the picture at `path`, without a focus frame.
 QPushButton* makeArrowButton(QWidget* row, const QString& path);
+// The icon of a picture: one compiled into the program is read once and shared by every row that shows it; a file
+// is read each time (it may have changed).
+QIcon pictureIcon(const QString& path);
 
 // The layout of a row up to its text: 8 pixels, then `icon` and 4 pixels when `withIcon` (the icon label is
 // created either way), then `text`; contents margins 0, 0, 8, 0, and no spacing but the row's own (the text

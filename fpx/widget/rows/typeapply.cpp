@@ -26,7 +26,7 @@ QString buttonStyle(bool enabled, bool withBackground)
 
 } // namespace
 
-typeapply::typeapply(ENUM_MenuIndex item, ENUM_ObjectIndex object) : ZorvUiObject(object)
+typeapply::typeapply(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent) : ZorvUiObject(object, parent)
 {
     m_menuIndex = item;
     CreateMenuXml(item);

@@ -14,7 +14,7 @@ class typeapply : public ZorvUiObject {
     Q_OBJECT
 
 public:
-    typeapply(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typeapply(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void UpdataEntry(ENUM_MenuIndex item);
     void CreatEntry();

@@ -20,8 +20,8 @@ constexpr int kButtonHeight = 32;
 
 } // namespace
 
-typeapplyreset::typeapplyreset(ENUM_MenuIndex item, ENUM_ObjectIndex object)
-    : MultiPartRow(object, "typeapplyreset")
+typeapplyreset::typeapplyreset(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent)
+    : MultiPartRow(object, "typeapplyreset", parent)
 {
     m_menuIndex = item;
     CreateMenuXml(item);

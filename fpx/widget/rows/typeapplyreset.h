@@ -16,7 +16,7 @@ class typeapplyreset : public MultiPartRow {
     Q_OBJECT
 
 public:
-    typeapplyreset(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typeapplyreset(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void UpdataEntry(ENUM_MenuIndex item);
     void CreatEntry();

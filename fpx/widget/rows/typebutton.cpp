@@ -11,7 +11,7 @@ namespace ZORV {
 
 using namespace rowsupport;
 
-typebutton::typebutton(ENUM_MenuIndex item, ENUM_ObjectIndex object) : ZorvUiObject(object)
+typebutton::typebutton(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent) : ZorvUiObject(object, parent)
 {
     m_menuIndex = item;
     CreateMenuXml(item);

@@ -15,7 +15,7 @@ class typebutton : public ZorvUiObject {
     Q_OBJECT
 
 public:
-    typebutton(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typebutton(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void UpdataEntry(ENUM_MenuIndex item);
     void CreatEntry();

@@ -13,7 +13,7 @@ class typecheckitem : public ZorvUiObject {
     Q_OBJECT
 
 public:
-    typecheckitem(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typecheckitem(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void UpdataEntry(ENUM_MenuIndex item);
     void CreatEntry();

@@ -23,7 +23,7 @@ int decimalsOf(const QString& step)
 
 } // namespace
 
-typefloatadjust::typefloatadjust(ENUM_MenuIndex item, ENUM_ObjectIndex object) : AdjustRow(item, object) {}
+typefloatadjust::typefloatadjust(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent) : AdjustRow(item, object, parent) {}
 
 void typefloatadjust::knobStep(ENUM_MenuIndex item, unsigned char speed, bool down)
 {

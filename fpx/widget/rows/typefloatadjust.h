@@ -10,7 +10,7 @@ class typefloatadjust : public AdjustRow {
     Q_OBJECT
 
 public:
-    typefloatadjust(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typefloatadjust(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void NumberEntry(ENUM_MenuIndex item, unsigned char digit) override;
     void SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MODE_SET_XML mode) override;

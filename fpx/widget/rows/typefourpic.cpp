@@ -18,7 +18,7 @@ const QString kCustom = QStringLiteral(":/resource/image/imageControl/custom/cus
 
 } // namespace
 
-typefourpic::typefourpic(ENUM_MenuIndex item, ENUM_ObjectIndex object) : MultiPartRow(object, "typefourpic")
+typefourpic::typefourpic(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent) : MultiPartRow(object, "typefourpic", parent)
 {
     m_menuIndex = item;
     CreateMenuXml(item);

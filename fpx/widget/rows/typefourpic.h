@@ -16,7 +16,7 @@ class typefourpic : public MultiPartRow {
     Q_OBJECT
 
 public:
-    typefourpic(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typefourpic(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
     ~typefourpic() override;
 
     void UpdataEntry(ENUM_MenuIndex item);

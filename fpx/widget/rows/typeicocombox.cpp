@@ -24,8 +24,8 @@ bool isTestPattern(ENUM_MenuIndex item) { return item >= items::kPureColor && it
 
 } // namespace
 
-typeicocombox::typeicocombox(ENUM_MenuIndex item, ENUM_ObjectIndex object)
-    : ZorvUiObject(object), m_objectIndex(object)
+typeicocombox::typeicocombox(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent)
+    : ZorvUiObject(object, parent), m_objectIndex(object)
 {
     m_menuIndex = item;
     CreateMenuXml(item);

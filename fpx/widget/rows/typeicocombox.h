@@ -19,7 +19,7 @@ class typeicocombox : public ZorvUiObject {
     Q_OBJECT
 
 public:
-    typeicocombox(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typeicocombox(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void UpdataEntry(ENUM_MenuIndex item);
     void CreatEntry();

@@ -10,7 +10,7 @@ namespace ZORV {
 
 using namespace rowsupport;
 
-typeinformation::typeinformation(ENUM_MenuIndex item, ENUM_ObjectIndex object) : ZorvUiObject(object)
+typeinformation::typeinformation(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent) : ZorvUiObject(object, parent)
 {
     m_menuIndex = item;
     CreateMenuXml(item);

@@ -13,7 +13,7 @@ class typeinformation : public ZorvUiObject {
     Q_OBJECT
 
 public:
-    typeinformation(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typeinformation(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void UpdataEntry(ENUM_MenuIndex item);
     void CreatEntry();

@@ -27,7 +27,7 @@ qint64 magnitude(qint64 v) { return v == std::numeric_limits<qint64>::min() ? st
 
 } // namespace
 
-typeintadjust::typeintadjust(ENUM_MenuIndex item, ENUM_ObjectIndex object) : AdjustRow(item, object) {}
+typeintadjust::typeintadjust(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent) : AdjustRow(item, object, parent) {}
 
 void typeintadjust::knobStep(ENUM_MenuIndex item, unsigned char speed, bool down)
 {

@@ -11,7 +11,7 @@ class typeintadjust : public AdjustRow {
     Q_OBJECT
 
 public:
-    typeintadjust(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typeintadjust(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void NumberEntry(ENUM_MenuIndex item, unsigned char digit) override;
     void SetParaEntry(ENUM_MenuIndex item, QString value, ENUM_MODE_SET_XML mode) override;

@@ -45,7 +45,7 @@ int decimal(const QString& text)
 
 } // namespace
 
-typeipadjust::typeipadjust(ENUM_MenuIndex item, ENUM_ObjectIndex object) : ZorvUiObject(object)
+typeipadjust::typeipadjust(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent) : ZorvUiObject(object, parent)
 {
     m_menuIndex = item;
     CreateMenuXml(item);

@@ -17,7 +17,7 @@ class typeipadjust : public ZorvUiObject {
     Q_OBJECT
 
 public:
-    typeipadjust(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typeipadjust(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void UpdataEntry(ENUM_MenuIndex item);
     void CreatEntry();

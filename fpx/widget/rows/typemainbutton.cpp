@@ -10,7 +10,7 @@ namespace ZORV {
 
 using namespace rowsupport;
 
-typemainbutton::typemainbutton(ENUM_MenuIndex item, ENUM_ObjectIndex object) : ZorvUiObject(object)
+typemainbutton::typemainbutton(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent) : ZorvUiObject(object, parent)
 {
     m_menuIndex = item;
     CreateMenuXml(item);

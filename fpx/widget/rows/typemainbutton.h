@@ -15,7 +15,7 @@ class typemainbutton : public ZorvUiObject {
     Q_OBJECT
 
 public:
-    typemainbutton(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typemainbutton(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void UpdataEntry(ENUM_MenuIndex item);
     void CreatEntry();

@@ -18,7 +18,7 @@ QString totalResolution(const QString& size) { return translated(QStringLiteral(
 
 } // namespace
 
-typemosaic::typemosaic(ENUM_MenuIndex item, ENUM_ObjectIndex object) : ZorvUiObject(object), m_objectIndex(object)
+typemosaic::typemosaic(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent) : ZorvUiObject(object, parent), m_objectIndex(object)
 {
     m_menuIndex = item;
     CreateMenuXml(item);

@@ -20,7 +20,7 @@ class typemosaic : public ZorvUiObject {
     Q_OBJECT
 
 public:
-    typemosaic(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typemosaic(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
     ~typemosaic() override;
 
     void UpdataEntry(ENUM_MenuIndex item);

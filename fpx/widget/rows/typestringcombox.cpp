@@ -12,8 +12,8 @@ namespace ZORV {
 
 using namespace rowsupport;
 
-typestringcombox::typestringcombox(ENUM_MenuIndex item, ENUM_ObjectIndex object)
-    : ZorvUiObject(object), m_objectIndex(object)
+typestringcombox::typestringcombox(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent)
+    : ZorvUiObject(object, parent), m_objectIndex(object)
 {
     m_menuIndex = item;
     m_reversed = isReversedTwoOption(item);

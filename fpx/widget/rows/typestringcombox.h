@@ -19,7 +19,7 @@ class typestringcombox : public ZorvUiObject {
     Q_OBJECT
 
 public:
-    typestringcombox(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typestringcombox(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void UpdataEntry(ENUM_MenuIndex item);
     void CreatEntry();

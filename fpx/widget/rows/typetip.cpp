@@ -17,7 +17,7 @@ const char* const kPromptIcon = ":/resource/image/mainMenu/prompt_icon.png";
 
 } // namespace
 
-typetip::typetip(ENUM_MenuIndex item, ENUM_ObjectIndex object) : ZorvUiObject(object)
+typetip::typetip(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent) : ZorvUiObject(object, parent)
 {
     m_menuIndex = item;
     CreateMenuXml(item);

@@ -13,7 +13,7 @@ class typetip : public ZorvUiObject {
     Q_OBJECT
 
 public:
-    typetip(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typetip(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void UpdataEntry(ENUM_MenuIndex item);
     void CreatEntry();

@@ -23,8 +23,8 @@ const char* const kDropDown = ":/resource/image/mainMenu/drop_down.png";
 
 } // namespace
 
-typetwostringcombox::typetwostringcombox(ENUM_MenuIndex item, ENUM_ObjectIndex object)
-    : ZorvUiObject(object), m_objectIndex(object)
+typetwostringcombox::typetwostringcombox(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent)
+    : ZorvUiObject(object, parent), m_objectIndex(object)
 {
     m_menuIndex = item;
     CreateMenuXml(item);
@@ -80,7 +80,7 @@ void typetwostringcombox::CreatEntry()
     m_rightLabel->setStyleSheet(m_enabled ? "color: #b8b4cc;" : "color: #54535c;");
     for (QPushButton* dropDown : {m_leftDropDown, m_rightDropDown}) {
         dropDown->setEnabled(false);
-        dropDown->setIcon(QIcon(QString::fromLatin1(kDropDown)));
+        dropDown->setIcon(pictureIcon(QString::fromLatin1(kDropDown)));
         dropDown->setGeometry(120, 0, 10, 26);
     }
 

@@ -19,7 +19,7 @@ class typetwostringcombox : public ZorvUiObject {
     Q_OBJECT
 
 public:
-    typetwostringcombox(ENUM_MenuIndex item, ENUM_ObjectIndex object);
+    typetwostringcombox(ENUM_MenuIndex item, ENUM_ObjectIndex object, QWidget* parent = nullptr);
 
     void UpdataEntry(ENUM_MenuIndex item);
     void CreatEntry();

@@ -6,13 +6,13 @@
 #include "guithread.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QObject>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -143,28 +143,90 @@ INSTANTIATE_TEST_SUITE_P(Ways, HandOverGiveUp,
                                            GiveUp {"ItsThreadStops", Wait::Stopped, 60000, false, true}),
                          [](const ::testing::TestParamInfo<GiveUp>& info) { return info.param.name; });
 
-// An object that lets queued calls go unrun, as an object deleted with calls still queued does.
-class DroppingContext : public QObject {
-public:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::MetaCall)
-            return true;
-        return QObject::event(e);
-    }
-};
-
 TEST_F(HandOver, AWaitForWorkThatGoesUnrunEndsWhenItGoes)
 {
-    DroppingContext context;
+    auto* context = new QObject;
     std::atomic<int> outcome {-1};
     std::atomic<bool> ran {false};
-    std::thread worker([&] { outcome = static_cast<int>(ZORV::GuiThread::call(&context, [&] { ran = true; }, 60000)); });
-    ASSERT_TRUE(waitFor([&] { return outcome.load() >= 0; }, 10000));
+    std::thread worker([&] { outcome = static_cast<int>(ZORV::GuiThread::call(context, [&] { ran = true; }, 60000)); });
+    // Without turning the event loop: the work is still queued when its object goes.
+    while (ZORV::GuiThread::waitingForTest() == 0 && outcome.load() < 0)
+        std::this_thread::yield();
+    delete context;
+    EXPECT_TRUE(waitFor([&] { return outcome.load() >= 0; }, 10000));
     worker.join();
     EXPECT_EQ(static_cast<int>(Wait::Stopped), outcome.load());
     EXPECT_FALSE(ran);
 }
+
+// The posting thread is still at work when the GUI thread runs, or drops, what it posted: everything it wrote before
+// a post, the work's own copy included, is seen whole where the work ends. Nothing else orders the two threads (no
+// join before, and the GUI thread learns of the posts through a relaxed count), so under the thread sanitizer this
+// checks the hand-over itself.
+struct Ending {
+    const char* name;
+    bool dropped; // the object goes with every work still queued, or the event loop runs them
+};
+
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
+
+class HandOverSeen : public HandOver, public ::testing::WithParamInterface<Ending> {};
+
+// Carried by one work; it records what it saw when its work runs, or when it goes unrun.
+struct Probe {
+    const std::vector<int>* written;
+    std::vector<int>* seen;
+    size_t index;
+    std::vector<int> carried; // made by the posting thread, freed where the work ends
+    bool ran = false;
+
+    void record() { (*seen)[index] = (*written)[index] + carried.back() - static_cast<int>(index); }
+    ~Probe()
+    {
+        if (!ran)
+            record();
+    }
+};
+
+TEST_P(HandOverSeen, WhatThePostingThreadWroteIsSeenWhereTheWorkEnds)
+{
+    constexpr int kPosts = 200;
+    auto* context = new QObject;
+    std::vector<int> written(kPosts, 0);
+    std::vector<int> seen(kPosts, -1);
+    std::atomic<int> posted {0};
+    int ran = 0; // GUI thread only
+    std::thread worker([&] {
+        for (int i = 0; i < kPosts; ++i) {
+            const auto index = static_cast<size_t>(i);
+            written[index] = 3 * i + 1;
+            auto probe = std::make_shared<Probe>(Probe {&written, &seen, index, std::vector<int>(8, i)});
+            ZORV::GuiThread::post(context, [probe = std::move(probe), &ran] {
+                probe->ran = true;
+                probe->record();
+                ++ran;
+            });
+            posted.store(i + 1, std::memory_order_relaxed);
+        }
+    });
+    if (GetParam().dropped) {
+        while (posted.load(std::memory_order_relaxed) < kPosts)
+            std::this_thread::yield();
+        delete context;
+        context = nullptr;
+    } else {
+        EXPECT_TRUE(waitFor([&] { return ran == kPosts; }));
+    }
+    worker.join();
+    delete context;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GetParam().dropped ? 0 : kPosts, ran);
+    EXPECT_EQ(written, seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, HandOverSeen,
+                         ::testing::Values(Ending {"Run", false}, Ending {"DroppedWithTheirObject", true}),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return info.param.name; });
 
 TEST_F(HandOver, OnceTheEventLoopHasEndedNoThreadWaits)
 {

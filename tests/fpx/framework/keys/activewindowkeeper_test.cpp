@@ -5,10 +5,15 @@
 #include "fpxtest.h"
 
 #include "activewindowkeeper.h"
+#include "guithread.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTest>
 #include <QWidget>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -66,6 +71,34 @@ TEST_F(Keeper, AWindowThatTakesNoInputIsNeverMadeActive)
     QWidget quiet;
     quiet.setAttribute(Qt::WA_ShowWithoutActivating);
     quiet.show();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_TRUE(becomesActive(&m_below));
+}
+
+// The keeper sees every event the GUI thread delivers, the wake-ups of work that other threads hand over among them
+// (the key driver's keys, the reply decoder's parses). It reads nothing of an event for an object that is no
+// window: a wake-up is made by the posting thread, and only Qt's own queue lock, which the thread sanitizer cannot
+// follow, orders it before the keeper would read it.
+TEST_F(Keeper, LeavesTheWakeUpsOfWorkHandedOverByAnotherThreadUnread)
+{
+    constexpr int kPosts = 100;
+    QObject context;
+    std::atomic<int> posted {0};
+    int ran = 0; // GUI thread only
+    std::thread poster([&] {
+        for (int i = 0; i < kPosts; ++i) {
+            ZORV::GuiThread::post(&context, [&ran] { ++ran; });
+            posted.store(i + 1, std::memory_order_relaxed);
+        }
+    });
+    // A relaxed count orders nothing: the wake-ups reach the keeper ordered with the posts by Qt's lock alone.
+    while (posted.load(std::memory_order_relaxed) < kPosts)
+        std::this_thread::yield();
+    QCoreApplication::sendPostedEvents(&context, QEvent::MetaCall);
+    poster.join();
+    EXPECT_EQ(kPosts, ran);
+    // And it still follows the windows.
+    showActive(&m_below);
     QApplication::setActiveWindow(nullptr);
     EXPECT_TRUE(becomesActive(&m_below));
 }

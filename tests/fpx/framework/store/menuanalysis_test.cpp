@@ -666,6 +666,14 @@ std::ostream& operator<<(std::ostream& os, const RecoveryCase& c) { return os <<
 const RecoveryCase kRecovery[] = {
     {"GoodFileIsLoadedAndItsMissingBackupMade", fileWith("71"), "", fileWith("55"), "71",
      "config_backup.xml made again from config.xml", "0"},
+    // Damaged in one byte, the backup is as long as the file: it is still found damaged and made again.
+    {"GoodFileWithABackupOfItsLengthDamaged", fileWith("71"),
+     [] {
+         std::string b = fileWith("71");
+         b.replace(b.rfind("</Items>"), 8, "</Itemz>");
+         return b;
+     }(),
+     fileWith("55"), "71", "config_backup.xml made again from config.xml", "0"},
     {"DamagedFileWithGoodBackup", damaged(fileWith("71")), fileWith("66"), fileWith("55"), "66",
      "config.xml recovered from config_backup.xml", "0"},
     {"BothDamagedWithFactoryFile", damaged(fileWith("71")), damaged(fileWith("66")), fileWith("55"), "55",

@@ -320,6 +320,18 @@ TEST_P(About, ShowsItsRowsByTheLogoItem)
     EXPECT_EQ(c.rows, page->Table()->rowCount());
     EXPECT_EQ(6, page->MenuItems().size());
     EXPECT_EQ(6, g_config.value(ci(43)).rows); // the table itself is not changed
+    // The rows with a table row are in it; the others are nowhere in the page (inside it, a row without a cell
+    // would show over the table's first row).
+    int tableRow = 0;
+    for (const st_MenuItemInfo& item : page->MenuItems()) {
+        ZorvObject* widget = ObjectPool::getInstance()->GetObject(item.objectIndex);
+        ASSERT_NE(nullptr, widget);
+        if (tableRow < c.rows)
+            EXPECT_EQ(widget, page->Table()->cellWidget(tableRow, 0)) << "row " << tableRow;
+        else
+            EXPECT_FALSE(page->isAncestorOf(widget)) << "row " << tableRow;
+        ++tableRow;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, About, ::testing::ValuesIn(kAbout),

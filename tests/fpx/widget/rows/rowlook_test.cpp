@@ -2,6 +2,7 @@
 // mark, where its icon and text sit, and the pictures and sizes of its parts.
 
 #include "rowharness.h"
+#include "rowsupport.h"
 
 #include "icocomboxtable.h"
 #include "typeapply.h"
@@ -20,9 +21,13 @@
 #include "typetip.h"
 #include "typetwostringcombox.h"
 
+#include <QDir>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <ostream>
 
@@ -384,5 +389,30 @@ const LookCase kLookCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, RowLook, ::testing::ValuesIn(kLookCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The arrow's picture: one compiled into the program is read once for every row that shows it; a picture file is
+// read again for each row, so a file changed in between shows as it is now.
+TEST_F(RowTest, ArrowPicturesOfTheProgramAreSharedAndFilesReadAgain)
+{
+    QWidget row;
+    const QString arrow = QStringLiteral(":/resource/image/mainMenu/arrow.png");
+    QPushButton* first = rowsupport::makeArrowButton(&row, arrow);
+    QPushButton* second = rowsupport::makeArrowButton(&row, arrow);
+    ASSERT_FALSE(first->icon().isNull());
+    EXPECT_EQ(first->icon().cacheKey(), second->icon().cacheKey());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("arrow.png"));
+    const auto colourShown = [&](const QColor& written) {
+        QImage picture(8, 16, QImage::Format_RGB32);
+        picture.fill(written);
+        EXPECT_TRUE(picture.save(file, "PNG"));
+        QPushButton* button = rowsupport::makeArrowButton(&row, file);
+        return button->icon().pixmap(QSize(8, 16)).toImage().pixelColor(4, 8);
+    };
+    EXPECT_EQ(QColor(Qt::red), colourShown(Qt::red));
+    EXPECT_EQ(QColor(Qt::blue), colourShown(Qt::blue));
+}
 
 } // namespace
