@@ -15,6 +15,7 @@
 #include "paraprocess.h"
 
 #include <QDebug>
+#include <QTimer>
 #include <QTableWidget>
 
 namespace ZORV {
@@ -139,8 +140,17 @@ bool MenuDirectory::event(QEvent* e)
     if (e == nullptr)
         return false;
     auto* key = dynamic_cast<KeypadEvent*>(e);
-    if (key == nullptr)
+    if (key == nullptr) {
+        if (e->type() == QEvent::Hide && isWindow()) {
+            // A page off the screen lets go of its window and the screenful of pixels behind it, which it would
+            // otherwise keep to the end; showing it again makes them anew.
+            QTimer::singleShot(0, this, [this] {
+                if (isHidden() && isWindow())
+                    destroy(true, true);
+            });
+        }
         return QWidget::event(e);
+    }
     // The one self-check window, made by the first key of any page.
     if (m_win == nullptr)
         m_win = new DevCheckWin(nullptr);
