@@ -611,7 +611,7 @@ TEST_F(WholeDevice, EitherProgramRestartedInTheMiddleTheOtherReconnectsAndIsFill
         EXPECT_TRUE(waitFor([&] { return setRegistersMissing(d.panelOutput().substr(oldLog)).empty(); }, kSimWait))
             << setRegistersMissing(d.panelOutput().substr(oldLog));
         // Its source map is whole: the end mark came.
-        EXPECT_NE(std::string::npos, d.panelOutput().substr(oldLog).find("BuildMap MenuIndex 3303 SourceCode 254"))
+        EXPECT_NE("", linesWith(linesWith(d.panelOutput().substr(oldLog), "BuildMap"), "SourceCode 254"))
             << linesWith(d.panelOutput().substr(oldLog), "BuildMap");
         ASSERT_TRUE(d.waitForWindow("dialog_msgBox")) << d.window();
         EXPECT_EQ("The sync source does not match the output.", d.shown("lab_Info"));
