@@ -104,6 +104,10 @@ void McuAsynTask::SetPanelCheckForTest(std::function<bool()> check)
 
 bool McuAsynTask::fpxConnected()
 {
+    // The answer is read by whichever thread reads the link; the wait thread may be inside its callback, waiting
+    // for the model lock that the jobs run under. Asked with the lock held, the question would wait out its time
+    // and read as "not connected", every register access standing still meanwhile.
+    ModelReleased unlocked;
     {
         std::lock_guard<std::mutex> lock(m_panelCheckMutex);
         if (m_panelCheckForTest)
@@ -222,6 +226,8 @@ void McuAsynTask::BeginLoop()
     m_outputWatchTick = 0;
     m_dhcpFanTick = 0;
     m_settingsSent = false;
+    m_panelAway = false;
+    m_panelLookTick = 0;
     power_up_delay_flg = 0;
     write_power_on_data = 0;
     fpga_out_en = 0;
@@ -264,6 +270,8 @@ const McuAsynTask::Job McuAsynTask::kJobs[] = {
      nullptr},
     {"panel link", kPanelLinkPeriod, &McuAsynTask::check_fpx_times, nullptr, &McuAsynTask::PanelLink,
      &McuAsynTask::panelLinkIdle, nullptr},
+    {"panel watch", 0, nullptr, &McuAsynTask::panelWatched, &McuAsynTask::PanelWatchJob, nullptr,
+     &McuAsynTask::panelWatchDue},
     {"PC connection watch", 0, nullptr, nullptr, &McuAsynTask::PcConnectionJob, nullptr, &McuAsynTask::pcWatchDue},
 };
 const size_t McuAsynTask::kJobCount = sizeof kJobs / sizeof kJobs[0];
@@ -414,6 +422,43 @@ void McuAsynTask::PanelLink()
         sendIp(global->VR_State);
         global->fpga_load_finish = kPowerUpPanelSent;
     }
+}
+
+// The panel has had the settings set and the power-up is past state 3.
+bool McuAsynTask::panelWatched() const
+{
+    const Data_Global* global = Data_Global::getInstance();
+    return global->qipc_fpx_alive == 1 && m_settingsSent && global->fpga_load_finish.load() >= kPowerUpPanelSent;
+}
+
+// A panel that was gone (a restart) lost what the daemon tells it once a run: the input sources, the output timing,
+// the input mosaic, the genlock, the pictures. While the panel is there its task is looked for at the passes that
+// happen anyway (about once a second at rest), at most once a panel-link period; while it is gone the job brings
+// its own passes, and the set goes again once the task is back.
+void McuAsynTask::PanelWatchJob()
+{
+    if (Tim_DiffTimeFromNow(m_panelLookTick) <= kPanelLinkPeriod)
+        return;
+    m_panelLookTick = Tim_GetSysTime();
+    if (!fpxConnected()) {
+        if (!m_panelAway)
+            VNTC_LOG(kTraceInfo, "RecvMsg : RK7P  ,panel gone, settings set again when it is back");
+        m_panelAway = true;
+        return;
+    }
+    if (!m_panelAway)
+        return;
+    m_panelAway = false;
+    VNTC_LOG(kTraceInfo, "RecvMsg : RK7P  ,panel back, settings set sent again");
+    sendSettingsSet();
+}
+
+uint32_t McuAsynTask::panelWatchDue() const
+{
+    if (!m_panelAway)
+        return kNoJobDue;
+    const uint32_t since = Tim_DiffTimeFromNow(m_panelLookTick);
+    return since > kPanelLinkPeriod ? 1 : kPanelLinkPeriod + 1 - since;
 }
 
 void McuAsynTask::sendSettingsSet()

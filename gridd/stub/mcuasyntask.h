@@ -119,6 +119,8 @@ private:
     void sleepUntilNextPass(std::chrono::steady_clock::time_point loopStart);
     bool filterIdle() const;
     bool panelLinkIdle() const;
+    bool panelWatched() const;
+    uint32_t panelWatchDue() const;
     uint32_t powerUpDue() const;
     bool powerUpEndsEarly() const;
 
@@ -130,6 +132,7 @@ private:
     void queueInputChange(const _input_para_t& record);
     void PowerUpCompletion();
     void PanelLink();
+    void PanelWatchJob();
     void sendSettingsSet();
     void writePowerOn(uint8_t value);
     void writeOutputEnable();
@@ -169,6 +172,8 @@ private:
     uint32_t m_outputWatchTick = 0;
     uint32_t m_dhcpFanTick = 0;
     bool m_settingsSent = false;
+    bool m_panelAway = false;     // the panel's task was found gone after it had the settings set
+    uint32_t m_panelLookTick = 0; // the tick the panel's task was last looked for
     uint64_t m_passTick = 0;     // the tick of the last pass, without the wrap of gSysTimerMs
     uint64_t m_sleptThrough = 0; // bit i: job i was idle at the end of the last pass
     filterpara_stru_t para_save[kFilterChannels][kFilterSlots] {};

@@ -11,6 +11,7 @@
 #include "registermap.h"
 #include "mcukrxthread.h"
 #include "mcuprocessthread.h"
+#include "modellock.h"
 #include "qipc.h"
 #include "startupreports.h"
 #include "stubutil.h"
@@ -241,6 +242,92 @@ TEST_F(PeriodicPowerUp, SettingsRepeatedUntilThePanelIsFoundAgain)
     clearSent();
     passesTo(6 * (kPanelLinkPeriod + 1));
     EXPECT_EQ(0, countAt(decodeFrames(sent()), zorv::reg::kIpReport));
+}
+
+// The panel restarted while the daemon runs: the new one has lost what the daemon tells a panel once. The passes
+// are the ones the sleeping loop makes, each at the tick of its next due job.
+class PeriodicPanelRestart : public PeriodicPowerUp {
+protected:
+    void SetUp() override
+    {
+        PeriodicPowerUp::SetUp();
+        task()->SetPanelCheckForTest([this] {
+            m_lockedChecks += ModelMutexT::HeldByThisThread() != 0 ? 1 : 0;
+            return m_panel.load();
+        });
+    }
+
+    // The sleeping loop's passes up to tick `end`; their count.
+    int restUntil(uint64_t end)
+    {
+        int passes = 0;
+        for (;;) {
+            const uint32_t left = task()->TicksToNextJob();
+            if (left == McuAsynTask::kNoJobDue || m_tick + left > end)
+                break;
+            m_tick += left;
+            task()->RunPassAt(m_tick);
+            ++passes;
+        }
+        return passes;
+    }
+
+    // Reports to the panel of each register of the settings set.
+    std::vector<int> setReports()
+    {
+        const std::vector<Report> all = decodeFrames(sent());
+        std::vector<int> counts;
+        for (uint32_t reg : {zorv::reg::inputStatusReport(0), zorv::reg::kOutputResolutionReport,
+                             zorv::reg::kInputMosaicReport, zorv::reg::kGenlockStatusReport,
+                             zorv::reg::picturePresentReport(0), zorv::reg::picturePresentReport(7),
+                             zorv::reg::kIpReport})
+            counts.push_back(countAt(all, reg));
+        return counts;
+    }
+
+    uint64_t m_tick = 0;
+    std::atomic<int> m_lockedChecks {0};
+};
+
+TEST_F(PeriodicPanelRestart, TheSetGoesAgainOnceWhenThePanelIsBack)
+{
+    poweredUpTo3();
+    task()->BeginLoop();
+    clearSent();
+    restUntil(20000);
+    ASSERT_EQ(kPowerUpPanelSent, state());
+    // The set as the first panel got it, without the IP report of state 4.
+    std::vector<int> once = setReports();
+    --once.back();
+    ASSERT_EQ(0, std::count(once.begin(), once.end(), 0));
+    const std::vector<int> none(once.size(), 0);
+    clearSent();
+
+    // At rest, with the panel there, the task sleeps about a second between passes.
+    EXPECT_LE(restUntil(m_tick + 10000), 12);
+    EXPECT_EQ(none, setReports());
+
+    // Gone: seen at the next of those passes; nothing is sent to it, and the task wakes to look for it.
+    m_panel = false;
+    restUntil(m_tick + 3000);
+    EXPECT_EQ(none, setReports()) << "nothing sent while the panel is gone";
+    EXPECT_LE(task()->TicksToNextJob(), kPanelLinkPeriod + 1);
+    // Back: the new panel gets the set at the next look.
+    m_panel = true;
+    restUntil(m_tick + kPanelLinkPeriod + 1);
+    EXPECT_EQ(once, setReports());
+
+    clearSent();
+    EXPECT_LE(restUntil(m_tick + 10000), 12) << "asleep again between the passes of each second";
+    EXPECT_EQ(none, setReports()) << "sent once";
+
+    // A second restart: once more.
+    m_panel = false;
+    restUntil(m_tick + 2000);
+    m_panel = true;
+    restUntil(m_tick + 2000);
+    EXPECT_EQ(once, setReports());
+    EXPECT_EQ(0, m_lockedChecks.load()) << "the link asked with the model lock held";
 }
 
 // Sends to the panel that the link cannot make: sends first to first + count - 1 fail (-1: every one from first).

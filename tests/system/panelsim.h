@@ -45,6 +45,12 @@ public:
     bool startDaemon(const std::vector<std::string>& env = {});
     bool launchDaemon(const std::vector<std::string>& env = {});
     bool daemonAnswers() const;
+    // Every gridd started from now on traces at its debug level (-debug), into log/gridd/ of the root;
+    // daemonTrace() is all of it so far, the files of every run in the order of their names.
+    void traceDaemon() { m_daemonArgs = {"-debug"}; }
+    std::string daemonTrace() const;
+    // The relay's log: registrations and disconnections of tasks.
+    std::string relayLog() const;
     void stopDaemon() { m_daemon.stop(); }
     ChildProcess& daemon() { return m_daemon; }
     // fpx -snapshot, until it has drawn its first window; `env` adds to its environment.
@@ -91,6 +97,7 @@ private:
     ChildProcess m_plinthd;
     ChildProcess m_daemon;
     ChildProcess m_panel;
+    std::vector<std::string> m_daemonArgs;
 };
 
 } // namespace zorv::test

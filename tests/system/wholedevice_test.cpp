@@ -8,6 +8,7 @@
 // in the middle: the other one reconnects, the restarted one is filled again, and the session goes on.
 
 #include "panelsim.h"
+#include "registermap.h"
 
 #ifdef ZORV_HTTPAPI_PATH
 #include "httpapistandin.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -99,6 +101,40 @@ uint32_t le32(const std::vector<uint8_t>& b, size_t at)
 {
     return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8
            | static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+// The lines of `text` that hold `part`.
+std::string linesWith(const std::string& text, const std::string& part)
+{
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.find(part) != std::string::npos)
+            out += line + "\n";
+        start = end + 1;
+    }
+    return out;
+}
+
+// The registers of the daemon's settings set that `log` (a panel's output) never took in.
+std::string setRegistersMissing(const std::string& log)
+{
+    std::vector<uint32_t> set = {zorv::reg::inputStatusReport(0), zorv::reg::kOutputResolutionReport,
+                                 zorv::reg::kInputMosaicReport, zorv::reg::kGenlockStatusReport};
+    for (uint32_t n = 0; n < 8; ++n)
+        set.push_back(zorv::reg::picturePresentReport(n));
+    std::string missing;
+    for (uint32_t reg : set) {
+        char line[40];
+        std::snprintf(line, sizeof line, "Proto3rd addr:[%#x]", reg);
+        if (log.find(line) == std::string::npos)
+            missing += std::string(line) + " ";
+    }
+    return missing;
 }
 
 // Window 0's record as the daemon holds it: its input group (the panel's source number) and its geometry.
@@ -199,6 +235,10 @@ protected:
             const std::string all = d.panelOutput();
             std::printf("--- the panel's log, its end:\n%s\n",
                         all.substr(all.size() > 4000 ? all.size() - 4000 : 0).c_str());
+            // With gridd traced: what its periodic task found of the panel, and the tasks the relay saw come and go.
+            std::printf("--- gridd on the panel:\n%s--- the relay's tasks:\n%s",
+                        linesWith(d.daemonTrace(), "RK7P  ,panel").c_str(),
+                        linesWith(d.relayLog(), "task 0x").c_str());
         }
     }
 
@@ -485,6 +525,7 @@ TEST_F(WholeDevice, AFactoryResetKeepsTheAddressAndBothSidesAgreeAfterTheRestart
 
 TEST_F(WholeDevice, EitherProgramRestartedInTheMiddleTheOtherReconnectsAndIsFilledAgain)
 {
+    d.traceDaemon(); // a failure shows what the daemon found of the panel
     ASSERT_TRUE(firstStart()) << d.panelOutput();
     const Window start = pcWindow();
     ASSERT_FALSE(start.x.empty());
@@ -535,6 +576,8 @@ TEST_F(WholeDevice, EitherProgramRestartedInTheMiddleTheOtherReconnectsAndIsFill
         window0.replace(10, 8, "c8000000"); // x = 200
         window0.replace(18, 8, "64000000"); // y = 100
         window0.replace(94, 2, "3c");       // opacity 60 %
+        window0.replace(4, 2, "02");        // DVI 1 (input group 2), which the new panel's source key leaves
+        window0.replace(8, 2, "69");
         ASSERT_EQ(0, d.write(kWindow0, window0).status);
         std::string window1 = pcRead(kWindow1, 48);
         ASSERT_EQ(96u, window1.size());
@@ -558,9 +601,22 @@ TEST_F(WholeDevice, EitherProgramRestartedInTheMiddleTheOtherReconnectsAndIsFill
         ASSERT_EQ("200", moved.x);
         moved.source.clear();
 
+        const size_t oldLog = d.panelOutput().size();
         ASSERT_TRUE(d.startPanel(m_panelEnv));
         ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.window();
         ASSERT_TRUE(d.waitForLink());
+        // What the daemon keeps in memory and tells a panel once: its settings set reaches the new panel too. The
+        // genlock's state in it (on, not locked to its reference, which has a signal) brings the panel's notice,
+        // as it would on a panel that had seen the genlock switched on.
+        EXPECT_TRUE(waitFor([&] { return setRegistersMissing(d.panelOutput().substr(oldLog)).empty(); }, kSimWait))
+            << setRegistersMissing(d.panelOutput().substr(oldLog));
+        // Its source map is whole: the end mark came.
+        EXPECT_NE("", linesWith(linesWith(d.panelOutput().substr(oldLog), "BuildMap"), "SourceCode 254"))
+            << linesWith(d.panelOutput().substr(oldLog), "BuildMap");
+        ASSERT_TRUE(d.waitForWindow("dialog_msgBox")) << d.window();
+        EXPECT_EQ("The sync source does not match the output.", d.shown("lab_Info"));
+        ASSERT_TRUE(d.press(kKeyOk));
+        ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.window();
         // The new panel starts from its item file and the daemon's flash area: what changed while it was away too.
         windowsAgree(moved);
         EXPECT_TRUE(d.waitForItem(kOpacity, "60")) << item(kOpacity);
@@ -596,6 +652,14 @@ TEST_F(WholeDevice, EitherProgramRestartedInTheMiddleTheOtherReconnectsAndIsFill
         ASSERT_TRUE(pcWrites(kWindow0, record));
         EXPECT_TRUE(d.waitForItem(kX, "300")) << item(kX);
         EXPECT_TRUE(d.waitForItem(kY, "120")) << item(kY);
+        windowsAgree();
+    }
+    {
+        SCOPED_TRACE("a source key on the new panel: the daemon gave it the input sources again");
+        ASSERT_TRUE(d.press(kKeyHdmi2));
+        EXPECT_TRUE(waitFor([&] { return pcWindow().group == "1"; }, kSimWait))
+            << pcWindow() << linesWith(d.panelOutput(), "Invalid Source Name");
+        EXPECT_TRUE(d.waitForItem(kSource, "1")) << item(kSource);
         windowsAgree();
     }
     {
