@@ -13,16 +13,21 @@ namespace {
 
 bool g_stamped = false; // the GUI thread's
 
+// Watches the whole application, not the window alone: a window covered by an opaque child (a central widget with
+// a picture behind it) gets no paint event of its own, only its children do.
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget* window, QString path) : QObject(window), m_path(std::move(path)) {}
+    FirstPaint(QWidget* window, QString path) : QObject(window), m_window(window), m_path(std::move(path)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !g_stamped && !m_posted) {
+        // The object first: an event for another object may have been posted by another thread.
+        if (watched == nullptr || !watched->isWidgetType() || m_posted || g_stamped)
+            return false;
+        if (event->type() == QEvent::Paint && static_cast<QWidget*>(watched)->window() == m_window) {
             m_posted = true;
-            watched->removeEventFilter(this);
+            qApp->removeEventFilter(this);
             // Ahead of the posted events already waiting: the stamp follows the paint, not other work.
             QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         }
@@ -46,6 +51,7 @@ protected:
     }
 
 private:
+    QWidget* m_window;
     QString m_path;
     bool m_posted = false;
 };
@@ -55,9 +61,9 @@ private:
 void WatchFirstPaint(QWidget* window)
 {
     const QString path = qEnvironmentVariable(kFirstPaintFileVariable);
-    if (window == nullptr || path.isEmpty() || g_stamped)
+    if (window == nullptr || path.isEmpty() || g_stamped || qApp == nullptr)
         return;
-    window->installEventFilter(new FirstPaint(window, path));
+    qApp->installEventFilter(new FirstPaint(window, path));
 }
 
 } // namespace ZORV

@@ -1,5 +1,5 @@
 // The start-up benchmark's stamp: written only once the watched window has been painted, with the monotonic time
-// of then, and once a process, so that a later window's paint cannot move it.
+// of then, and once a process, so that a later window's paint cannot move it. Once a process: one case holds it all.
 
 #include "fpxtest.h"
 
@@ -7,6 +7,9 @@
 #include "temproot.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdio>
@@ -43,8 +46,18 @@ protected:
 
 TEST_F(FirstPaint, TheStampFollowsTheFirstPaintAndIsWrittenOnce)
 {
+    // Wholly covered by an opaque child, as a home window is by its central widget with the picture behind it:
+    // the window itself gets no paint event, the child's paint is the window's.
     QWidget first;
     first.resize(320, 240);
+    auto* cover = new QWidget(&first);
+    cover->setGeometry(0, 0, 320, 240);
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    QPalette palette;
+    palette.setBrush(QPalette::All, cover->backgroundRole(), QBrush(QPixmap::fromImage(picture)));
+    cover->setPalette(palette);
+    cover->setAutoFillBackground(true);
     ZORV::WatchFirstPaint(&first);
     QCoreApplication::processEvents();
     EXPECT_FALSE(zorv::test::fileExists(m_stamp)) << "stamped before any paint";
