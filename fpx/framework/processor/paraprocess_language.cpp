@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QPixmapCache>
 #include <QTranslator>
 
 namespace ZORV {
@@ -75,6 +76,10 @@ void ParaProcess::LanguageBody(BodyCall& call)
         if (ZorvUiObject* object = rowObject(index))
             object->SetParaEntry(static_cast<ENUM_MenuIndex>(-1), QString(), ENUM_MODE_DEVICE_REPORT);
     }
+    // Styled again, every widget has palettes new to it. What the style drew and cached under the palettes replaced
+    // is keyed by them and can never be drawn again: left in the cache, it would pile up with each switch (some
+    // 200 KB, all pages shown) until the cache's limit, megabytes on.
+    QPixmapCache::clear();
     if (auto* page = dynamic_cast<MenuPageAccess*>(GetObjectFromPool(pages::kLanguage)))
         page->keypadEScEvent(nullptr);
 }

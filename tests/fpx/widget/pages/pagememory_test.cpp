@@ -1,16 +1,23 @@
 // What a menu page keeps once it has been shown and left: every page of the real tree, shown once, must not keep
 // its window and a screenful of pixels for the rest of the run (a panel walked through its menus grew by some
 // 650 KB for each page it showed), the pages share the one picture behind them, and a page shown again draws as
-// it did.
+// it did. Switching the language again and again with every page shown keeps nothing of the looks replaced.
+
+// The pixmap cache's own sweep, which Qt exports for tests.
+#define Q_TEST_QPIXMAPCACHE
+#include <QPixmapCache>
 
 #include "menutree.h"
 
 #include <QBrush>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -41,6 +48,8 @@ size_t allocatedBytes()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The pixmap cache's own sweep, which its timer runs every 30 s: names of pictures it no longer holds go.
+    QPixmapCache::flushDetachedPixmaps();
 #ifdef PAGEMEMORY_SANITIZER
     return __sanitizer_get_current_allocated_bytes();
 #else
@@ -118,6 +127,43 @@ TEST_F(PageMemory, ShowingEveryPageOnceKeepsLittleOfIt)
     // A window and a picture of its own are 300 KB each at 320x240; what a page's rows and styles keep once drawn
     // is some 30 KB.
     EXPECT_LT(perPage, 100 * 1024) << all.size() << " pages shown once";
+}
+
+TEST_F(PageMemory, LanguageSwitchesWithEveryPageShownKeepNothingOfTheLooksReplaced)
+{
+    const QString config = QString::fromStdString(tree.root.at("/usr/zorv/etc/fpx/config/"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    for (const char* file : {"fpx_EN.qm", "fpx_ZH.qm"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FPX_QM_DIR "/") + file, config + file)) << file;
+    const std::vector<int> all = pages();
+    tree.store->UpdataItemCurChoice(static_cast<ZORV::ENUM_MenuIndex>(1070), QStringLiteral("0"));
+    tree.store->UpdataItemCurChoice(static_cast<ZORV::ENUM_MenuIndex>(1071), QStringLiteral("1"));
+    // Each switch restyles every page; showing them all then draws every widget under its new look.
+    const auto switchTo = [&](int item) {
+        tree.processor->SetParaToXml(QString(), static_cast<ZORV::ENUM_MenuIndex>(item), ZORV::ENUM_MODE_USER_EDIT);
+        for (const int index : all)
+            showOnly(index);
+        showOnly(all.front());
+    };
+    const auto tableSheet = [&] { return tree.page(all.front())->findChild<QTableWidget*>()->styleSheet(); };
+    const QString chinese = tableSheet();
+    switchTo(1070);
+    ASSERT_NE(chinese, tableSheet()) << "the switch did not restyle the pages";
+    // The first rounds settle what the pages keep of either language.
+    switchTo(1071);
+    ASSERT_EQ(chinese, tableSheet());
+    switchTo(1070);
+    switchTo(1071);
+    const size_t before = allocatedBytes();
+    constexpr int rounds = 3;
+    for (int round = 0; round < rounds; ++round) {
+        switchTo(1070);
+        switchTo(1071);
+    }
+    const long perSwitch = (static_cast<long>(allocatedBytes()) - static_cast<long>(before)) / (2 * rounds);
+    // Each switch has every widget drawn under palettes new to it: what the style drew and cached under the
+    // palettes replaced (130 to 190 KB a switch with every page shown, up to the cache's limit) is never drawn again.
+    EXPECT_LT(perSwitch, 32 * 1024) << all.size() << " pages, " << 2 * rounds << " switches";
 }
 
 } // namespace
