@@ -3,9 +3,7 @@
 #include "devicepath.h"
 #include "relaytest.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <dirent.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -43,24 +41,7 @@ bool PanelDevice::launchDaemon(const std::vector<std::string>& env)
     return m_daemon.start(GRIDD_PATH, m_daemonArgs, all);
 }
 
-std::string PanelDevice::daemonTrace() const
-{
-    const std::string dir = m_sim.at("/log/gridd");
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (const dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0)
-                names.push_back(name);
-        }
-        ::closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    std::string all;
-    for (const std::string& name : names)
-        all += readFile(dir + "/" + name);
-    return all;
-}
+std::string PanelDevice::daemonTrace() const { return traceOf(m_sim.path(), 0); }
 
 std::string PanelDevice::relayLog() const { return readFile(m_sim.at("/log/relay.log")); }
 

@@ -3,6 +3,7 @@
 #include "commandrunner.h"
 #include "registermap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -98,16 +99,20 @@ std::string registerText(uint32_t reg)
 std::string traceOf(const std::string& root, pid_t pid)
 {
     const std::string dir = root + "/log/gridd";
-    const std::string suffix = "." + std::to_string(pid) + ".log";
-    std::string all;
+    const std::string suffix = (pid > 0 ? "." + std::to_string(pid) : std::string()) + ".log";
+    std::vector<std::string> names;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (const dirent* e = ::readdir(d)) {
             const std::string n = e->d_name;
             if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
-                all += readFile(dir + "/" + n);
+                names.push_back(n);
         }
         ::closedir(d);
     }
+    std::sort(names.begin(), names.end());
+    std::string all;
+    for (const std::string& n : names)
+        all += readFile(dir + "/" + n);
     return all;
 }
 

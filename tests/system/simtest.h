@@ -50,7 +50,8 @@ std::string fieldOf(const std::string& output, const std::string& name);
 // A register address as the tools take it: "0x13060000".
 std::string registerText(uint32_t reg);
 
-// Every trace line that process `pid` wrote under the root (log/gridd/gridd_info_<date>_<n>.<pid>.log).
+// Every trace line that process `pid` wrote under the root (log/gridd/gridd_info_<date>_<n>.<pid>.log); of every
+// run for a `pid` of 0. The files in the order of their names.
 std::string traceOf(const std::string& root, pid_t pid);
 
 // A request as PC software sends it: header 55 AA, the serial number in the labels byte, little-endian fields and

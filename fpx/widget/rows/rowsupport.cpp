@@ -1,11 +1,11 @@
 #include "rowsupport.h"
 
+#include "backgroundpicture.h"
 #include "paraprocess.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -224,16 +224,7 @@ QLabel* makeIconLabel(QWidget* row, const QString& path)
 
 QIcon pictureIcon(const QString& path)
 {
-    if (!path.startsWith(QLatin1String(":/")))
-        return QIcon(path);
-    static QHash<QString, QIcon> icons; // the GUI thread's
-    auto it = icons.constFind(path);
-    if (it != icons.constEnd())
-        return *it;
-    const QIcon icon(path);
-    if (!icon.isNull())
-        icons.insert(path, icon);
-    return icon;
+    return sharedPicture<QIcon>(path, [](const QString& file) { return QIcon(file); });
 }
 
 QPushButton* makeArrowButton(QWidget* row, const QString& path)
