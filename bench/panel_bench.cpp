@@ -3,7 +3,8 @@
 // start answered through the keypad). Measured, in this order:
 // - fpx's second start, exec to its home window painted (the stamp the panel writes when ZORV_FIRST_PAINT_FILE
 //   names a file), beside a minimal Qt Widgets program stamped the same way, the two started in turn; the panel
-//   started last stays up for the rest;
+//   started last stays up for the rest; with them, in turn, a floor under the panel's start: its menu pages as bare
+//   tables of plain rows (page_floor), without and with the pages' style sheets;
 // - the idle panel's processor share and wake-ups with its link up, over 10 s, thread by thread;
 // - a key tapped into the keypad FIFO (the freeze key on the home window) to the daemon's trace line of the panel's
 //   write arriving (gridd's receive thread, before its handler), seen through inotify on its output;
@@ -226,7 +227,8 @@ double timedStart(const std::vector<std::string>& args, const std::vector<std::s
 }
 
 // fpx's second start with the daemon up (its first start, with the language dialog, was made at set-up), beside a
-// minimal Qt Widgets program built with the same flags: the two in turn, so that the host's load falls on both.
+// minimal Qt Widgets program built with the same flags and the panel's pages built bare, plain and styled: all in
+// turn, so that the host's load falls on each.
 void StartToFirstPaint(benchmark::State& state)
 {
     if (!g_world.ready) {
@@ -249,21 +251,29 @@ void StartToFirstPaint(benchmark::State& state)
     const std::string log = g_world.root + "/fpx.out";
     const std::string stamp = g_world.root + "/first-paint.stamp";
     const std::string paint = std::string("ZORV_FIRST_PAINT_FILE=") + stamp;
-    std::vector<double> panel, minimal;
+    // Each yardstick runs and is stopped at once.
+    const auto yardstick = [&](const std::vector<std::string>& args) {
+        pid_t pid = -1;
+        const double ms = timedStart(args, {"QT_QPA_PLATFORM=offscreen", paint}, kQuiet, stamp, pid);
+        stopChild(pid);
+        return ms;
+    };
+    std::vector<double> panel, minimal, floor, styledFloor;
     for (auto _ : state) {
         for (int i = 0; i < kStarts; ++i) {
             stopChild(g_world.fpx);
             const double p = timedStart({FPX_PATH}, panelEnvironment({paint}), log, stamp, g_world.fpx);
-            pid_t yardstick = -1;
-            const double m = timedStart({MINIMAL_WINDOW_PATH}, {"QT_QPA_PLATFORM=offscreen", paint}, kQuiet, stamp,
-                                        yardstick);
-            stopChild(yardstick);
-            if (p < 0 || m < 0) {
-                state.SkipWithError(p < 0 ? "fpx painted no home window" : "the minimal program painted nothing");
+            const double m = yardstick({MINIMAL_WINDOW_PATH});
+            const double f = yardstick({PAGE_FLOOR_PATH});
+            const double s = yardstick({PAGE_FLOOR_PATH, "--styled"});
+            if (p < 0 || m < 0 || f < 0 || s < 0) {
+                state.SkipWithError(p < 0 ? "fpx painted no home window" : "a yardstick painted nothing");
                 return;
             }
             panel.push_back(p);
             minimal.push_back(m);
+            floor.push_back(f);
+            styledFloor.push_back(s);
         }
     }
     // The panel started last goes on with its link: the figures below are its.
@@ -271,14 +281,20 @@ void StartToFirstPaint(benchmark::State& state)
         state.SkipWithError("the daemon stopped answering");
         return;
     }
-    double fpxMedian = 0, fpxP99 = 0, minMedian = 0, minP99 = 0;
-    spread(panel, fpxMedian, fpxP99);
-    spread(minimal, minMedian, minP99);
+    double fpxMedian = 0, minMedian = 0, floorMedian = 0, styledMedian = 0, p99 = 0;
+    spread(panel, fpxMedian, p99);
+    spread(minimal, minMedian, p99);
+    spread(floor, floorMedian, p99);
+    spread(styledFloor, styledMedian, p99);
     state.counters["fpx_median_ms"] = fpxMedian;
     state.counters["fpx_max_ms"] = panel.back();
     state.counters["minimal_median_ms"] = minMedian;
     state.counters["minimal_max_ms"] = minimal.back();
     state.counters["ratio"] = fpxMedian / minMedian;
+    state.counters["floor_median_ms"] = floorMedian;
+    state.counters["floor_ratio"] = floorMedian / minMedian;
+    state.counters["styled_floor_median_ms"] = styledMedian;
+    state.counters["styled_floor_ratio"] = styledMedian / minMedian;
 }
 BENCHMARK(StartToFirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
