@@ -28,6 +28,9 @@
 #include "menuconfig_names.h"
 #include "zorvobject.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include <array>
 #include <cstdint>
 
@@ -106,6 +109,13 @@ public:
 
     // Start-up decoding and device states. InitParaFrom20M: false when there is no item store.
     bool InitParaFrom20M();
+    // From a PC lock to the flash read at its end: the values the daemon's reports replace are kept. The daemon
+    // stores a record in flash only after it has reported it (after its settling waits), so the read that ends
+    // a lock may find there a record older than its report; a value a report replaced is not taken back from
+    // flash, what flash holds beyond it is. The read ends the watch.
+    virtual void WatchReportedValues();
+    // A report of `value` for `index` is about to be stored.
+    void NoteReportedValue(ENUM_MenuIndex index, const QString& value);
     virtual void DeviceStartComplateHandle();
     void DhcpInit();
     void UpdataDispMode(unsigned char mode);
@@ -229,6 +239,11 @@ private:
     std::array<uint8_t, 9> m_aucLastInputStable {}; // each input slot's timing state at its last period report
     std::array<uint8_t, 10> m_aucPortBackupOnOld {};
     std::array<uint8_t, 2> m_aucPortOptLinkOld {};
+
+    // The watch of the reports during a PC lock: by item, the values its reports replaced, the latest last.
+    bool olderThanItsReport(int index, const QString& stored);
+    bool m_watchReports = false;
+    QHash<int, QStringList> m_replacedByReports;
 
     // The steps of the layer, crop and report bodies, each family in its own file.
     struct LayerSteps;

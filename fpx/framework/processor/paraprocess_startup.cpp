@@ -90,6 +90,32 @@ QString sizeOption(const ST_ItemInfo& record, uint16_t width, uint16_t height)
 // ---------------------------------------------------------------------------------------------------------------
 // Flash parameter decoding
 
+namespace {
+constexpr int kReplacedKept = 16; // values kept an item: a lock is a PC session, its reports are few per item
+} // namespace
+
+void ParaProcess::WatchReportedValues() { m_watchReports = true; }
+
+void ParaProcess::NoteReportedValue(ENUM_MenuIndex index, const QString& value)
+{
+    if (!m_watchReports)
+        return;
+    const QString held = GetParaFromIndex(index);
+    if (held == value)
+        return;
+    QStringList& replaced = m_replacedByReports[index];
+    replaced.removeAll(held);
+    replaced.append(held);
+    if (replaced.size() > kReplacedKept)
+        replaced.removeFirst();
+}
+
+bool ParaProcess::olderThanItsReport(int index, const QString& stored)
+{
+    const auto found = m_replacedByReports.constFind(index);
+    return found != m_replacedByReports.constEnd() && found->contains(stored) && GetParaFromIndex(mi(index)) != stored;
+}
+
 bool ParaProcess::InitParaFrom20M()
 {
     MenuAnalysis* menu = store();
@@ -107,6 +133,10 @@ bool ParaProcess::InitParaFrom20M()
     copy(&m_stInputResPara, zorv::kSceneSlotInputRes, sizeof m_stInputResPara);
 
     const auto report = [this](int index, const QString& value) {
+        if (olderThanItsReport(index, value)) {
+            qDebug() << "item" << index << "in flash older than its report";
+            return;
+        }
         SetParaToXml(value, mi(index), ENUM_MODE_DEVICE_REPORT);
     };
     const GeneralVal_T& g = m_stGeneralVal;
@@ -181,6 +211,12 @@ bool ParaProcess::InitParaFrom20M()
             });
             if (!changed)
                 continue;
+            // Taken whole or not at all: a record older than a report of the window is the report's past.
+            if (std::any_of(values.begin(), values.end(),
+                            [this](const auto& v) { return olderThanItsReport(v.index, v.value); })) {
+                qDebug() << "window" << w << "in flash older than its report";
+                continue;
+            }
             qDebug() << "window" << w << "taken from flash";
             for (const auto& v : values)
                 SetParaToXml(v.value, v.index, ENUM_MODE_DEVICE_REPORT);
@@ -292,6 +328,8 @@ bool ParaProcess::InitParaFrom20M()
         const bool off = input < 2 ? audio == 1 : audio == 0;
         report(3080 + input, off ? QStringLiteral("0") : QStringLiteral("1"));
     }
+    m_watchReports = false;
+    m_replacedByReports.clear();
     return true;
 }
 

@@ -222,8 +222,10 @@ int Proto3rdReceiveParse::Parse3rdToDisplay(const stMessageHandle* msg)
 bool Proto3rdReceiveParse::ReportMsgToParaProcess(ENUM_MenuIndex index, QString value)
 {
     qDebug() << "ReportMsgToParaProcess" << index << value;
-    if (pParaProcess != nullptr)
+    if (pParaProcess != nullptr) {
+        pParaProcess->NoteReportedValue(index, value);
         pParaProcess->SetParaToXml(value, index, ENUM_MODE_DEVICE_REPORT);
+    }
     return true;
 }
 

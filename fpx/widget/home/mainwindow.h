@@ -218,6 +218,8 @@ protected:
     // The parameter processor through `tran`, or null.
     static ZORV::ParaProcess* paraProcess();
     static QString item(int index);
+    // The lock becomes PC control's (lock_mode), and the processor watches the reports until its end.
+    static void takePcLock();
 
     QDialog* m_pSynDialog = nullptr;
     int m_hotBackupTwinkleTime = 1000; // ms between two blink steps of the ports in hot backup

@@ -112,6 +112,15 @@ void MainWindow::returnFromPage(QWidget* active)
     show();
 }
 
+// The lock is PC control's: its end reads the flash area again, which must not take back what the reports of the
+// lock brought.
+void MainWindow::takePcLock()
+{
+    lock_mode = true;
+    if (ParaProcess* process = paraProcess())
+        process->WatchReportedValues();
+}
+
 void MainWindow::slot_ReturnToMainSoft(bool mode)
 {
     if (GetObjectFromPool(ENUM_MAIN_MENU) != nullptr && Factory::m_cur_step != FACTORY_STEP_NONE)
@@ -120,13 +129,13 @@ void MainWindow::slot_ReturnToMainSoft(bool mode)
         if (mode && lock_mode)
             SetLockState(MAINWINDOW_UNLOCK, true);
         else if (!mode)
-            lock_mode = true; // a lock the user made now also ends when PC control ends
+            takePcLock(); // a lock the user made now also ends when PC control ends
     } else if (!mode) {
         QWidget* active = QApplication::activeWindow();
         if (active != this)
             returnFromPage(active);
         SetLockState(MAINWINDOW_LOCK, true);
-        lock_mode = true;
+        takePcLock();
     }
     saveBrightnessToCards();
 }

@@ -134,6 +134,11 @@ bool FakeParaProcess::Initialize()
 void FakeParaProcess::InitReadParaFrom20M() { log.add(call("InitReadParaFrom20M")); }
 void FakeParaProcess::InitializeMainWindow() { log.add(call("InitializeMainWindow")); }
 void FakeParaProcess::InitdefaultValue() { log.add(call("InitdefaultValue")); }
+void FakeParaProcess::WatchReportedValues()
+{
+    log.add(call("WatchReportedValues"));
+    ParaProcess::WatchReportedValues();
+}
 
 bool FakeParaProcess::GetInfoFromIndex(ZORV::ENUM_MenuIndex index, ZORV::ST_ItemInfo& record)
 {

@@ -57,6 +57,7 @@ public:
     void InitReadParaFrom20M() override;
     void InitializeMainWindow() override;
     void InitdefaultValue() override;
+    void WatchReportedValues() override;
     bool GetInfoFromIndex(ZORV::ENUM_MenuIndex index, ZORV::ST_ItemInfo& record) override;
     QString GetParaFromIndex(ZORV::ENUM_MenuIndex index) override;
     void SetParaToXml(QString value, ZORV::ENUM_MenuIndex index, ZORV::ENUM_MODE_SET_XML mode) override;

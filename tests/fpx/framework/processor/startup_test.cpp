@@ -7,6 +7,7 @@
 #include "menuconfig_names.h"
 #include "menudirectory.h"
 #include "menutree.h"
+#include "proto3rdreceiveparse.h"
 #include "storeharness.h"
 
 // The daemon's side: its flash access and record helpers (the two programs' headers share a name).
@@ -459,14 +460,17 @@ TEST_F(Startup, AStoredWorkingSceneGivesEveryWindowItsItemsWithoutSendingThem)
         EXPECT_FALSE(c.contains(QRegularExpression("slot_ValueChanged\\(.*,21[0-2][0-9]\\)"))) << c.toStdString();
 }
 
-// Window 0 held by the panel at 40,0 1920x1080 at its source's size; the working scene's record of it.
+// Window 0 held by the panel at 40,0 1920x1080 at its source's size; the working scene's record of it. The read
+// may end a PC lock during which the daemon reported the window at another start: it stores its record only after
+// the report (after its settling waits), so the read may find the record the report replaced.
 struct StoredWindowCase {
     const char* name;
     bool marked; // the daemon stored the working scene
     int32_t x;   // the record's start
     const char* x2105;
-    const char* scaling2102;
-    bool shown; // the X row was given the record's start
+    const char* scaling2102; // null: not looked at
+    bool shown;              // the X row was given the record's start
+    const char* reported = nullptr; // the start reported during a PC lock before the read
 };
 
 std::ostream& operator<<(std::ostream& os, const StoredWindowCase& c) { return os << c.name; }
@@ -490,19 +494,38 @@ TEST_P(StoredWindow, IsTakenWholeOnlyWhenTheDaemonChangedIt)
     image.write();
     if (c.marked)
         markWorkingScene();
+    if (c.reported != nullptr) {
+        processor->WatchReportedValues();
+        ZORV::ParaProcess* const before = ZORV::Proto3rdReceiveParse::pParaProcess;
+        ZORV::Proto3rdReceiveParse::pParaProcess = processor.get();
+        ZORV::Proto3rdReceiveParse::ReportMsgToParaProcess(ZORV::mi(2105), QString::fromUtf8(c.reported));
+        ZORV::Proto3rdReceiveParse::pParaProcess = before;
+        rows[170]->log.clear();
+    }
     decode();
     EXPECT_EQ(c.x2105, value(2105));
     // A report of the window's size takes a layer at its source's size to a custom one.
-    EXPECT_EQ(c.scaling2102, value(2102));
+    if (c.scaling2102 != nullptr) {
+        EXPECT_EQ(c.scaling2102, value(2102));
+    }
     EXPECT_EQ(c.shown, rows[170]->log.calls().contains(QStringLiteral("SetParaEntry(2105,%1,0)").arg(c.x)))
         << rows[170]->log.calls().join(' ').toStdString();
+    if (c.reported != nullptr && c.marked) {
+        // The read ended the watch: a later read takes the record as it is.
+        decode();
+        EXPECT_EQ(QString::number(c.x), value(2105));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Startup, StoredWindow,
     ::testing::Values(StoredWindowCase {"TheSameWindowChangesNothing", true, 40, "40", "1", false},
                       StoredWindowCase {"AWindowMovedWhileThePanelWasAwayIsReported", true, 200, "200", "2", true},
-                      StoredWindowCase {"AWorkingSceneNotStoredYetIsNotRead", false, 200, "40", "1", false}),
+                      StoredWindowCase {"AWorkingSceneNotStoredYetIsNotRead", false, 200, "40", "1", false},
+                      StoredWindowCase {"ARecordAReportReplacedDuringAPcLockIsNotTakenBack", true, 40, "200", nullptr,
+                                        false, "200"},
+                      StoredWindowCase {"ARecordChangedAgainAfterItsReportIsTaken", true, 300, "300", nullptr, true,
+                                        "200"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The display mode of the general record, taken as its report would be: only when the panel holds another one.

@@ -137,8 +137,9 @@ TEST_F(HomeNotices, PcTakeOverLeavesTheOpenPageAndLocksUntilItLetsGo)
     EXPECT_FALSE(MainWindow::m_bLockFlag);
     EXPECT_FALSE(MainWindow::lock_mode);
     EXPECT_EQ("Unlocked", lockText());
-    EXPECT_EQ(QStringList({"InitReadParaFrom20M()", "InitializeMainWindow()"}),
-              m_world->process.log.calls().filter(QRegExp("^Init")));
+    // The reports of the lock are watched from its start to the read at its end.
+    EXPECT_EQ(QStringList({"WatchReportedValues()", "InitReadParaFrom20M()", "InitializeMainWindow()"}),
+              m_world->process.log.calls().filter(QRegExp("^(Init|Watch)")));
 }
 
 TEST_F(HomeNotices, PcTakeOverOfAUserLockShowsNothingAndItsEndUnlocks)
@@ -148,6 +149,7 @@ TEST_F(HomeNotices, PcTakeOverOfAUserLockShowsNothingAndItsEndUnlocks)
     home().slot_ReturnToMainSoft(false);
     EXPECT_TRUE(MainWindow::lock_mode);
     EXPECT_FALSE(lockShown());
+    EXPECT_EQ(1, m_world->process.log.calls().filter("WatchReportedValues").size());
     home().slot_ReturnToMainSoft(true);
     EXPECT_FALSE(MainWindow::m_bLockFlag);
     EXPECT_TRUE(lockShown());
