@@ -384,7 +384,8 @@ TEST_F(KeyDriver, TheSimulatorsKeyCommandsReachARunningDriver)
 // ---------------------------------------------------------------------------------------------------------------
 // LEDs
 
-// The request the Part's record layout gives for a mask, in the hex form of leds.log.
+// The LED request for a mask as the key driver's record lays it out (nineteen 32-bit words), in the hex form of
+// leds.log.
 std::string requestHex(uint16_t mask, bool on)
 {
     uint32_t words[19] = {};
