@@ -1,7 +1,7 @@
 // The panel ends with requests pending: the worker is stopped and joined, the request in flight is dropped, and
 // the program exits at once with status 0 (the sanitizers would make it fail on a leak or a race at exit). And a
-// program whose first network object is the worker's leaves at any point of its work with no thread running on
-// into the static destructors.
+// program whose first network object is the worker's leaves at any point of its work with the worker stopped
+// before Qt's network-configuration thread, and no thread running on into the static destructors.
 
 #include "httpapistandin.h"
 #include "temproot.h"
@@ -38,21 +38,21 @@ TEST(RestExitTest, TheProgramEndsCleanlyWithRequestsPending)
     standIn.process().signal(SIGKILL);
 }
 
-TEST(RestExitTest, NoThreadOutlivesTheApplicationObjectWhereverTheProgramLeaves)
+TEST(RestExitTest, TheWorkerAndQtsNetworkThreadStopInOrderWhereverTheProgramLeaves)
 {
     zorv::test::TempRoot root;
     zorv::test::HttpApiStandIn standIn;
     ASSERT_TRUE(standIn.start(ZORV_HTTPAPI_PATH, root.path()));
     ASSERT_TRUE(standIn.setFaults("* * delay=4\n"));
-    // From before the worker runs to outcomes posted and not yet delivered, a step of 0.75 ms.
+    // From before the worker runs to outcomes posted and not yet delivered, a millisecond apart.
     std::vector<std::string> failed;
     int runs = 0;
-    for (long leaveUs = 0; leaveUs <= 30000; leaveUs += 750, ++runs) {
+    for (int leaveMs = 0; leaveMs <= 40; ++leaveMs, ++runs) {
         zorv::test::ChildProcess program;
-        ASSERT_TRUE(program.start(RESTEXIT_PATH, {"anytime", std::to_string(leaveUs)},
+        ASSERT_TRUE(program.start(RESTEXIT_PATH, {"anytime", std::to_string(leaveMs)},
                                   {"ZORV_ROOT=" + root.path(), "ZORV_HTTPAPI_PORT=" + std::to_string(standIn.port())}));
         const int status = program.wait(20000ms);
-        const std::string run = "leaving after " + std::to_string(leaveUs) + " us: ";
+        const std::string run = "leaving after " + std::to_string(leaveMs) + " ms: ";
         if (status == -1)
             failed.push_back(run + "did not end");
         else if (!WIFEXITED(status))
