@@ -80,7 +80,7 @@ TEST_F(Regctl, AReadGoesToTheDaemonThroughTheRelayAndPrintsTheAnswer)
 
     const ToolRun r = run.get();
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ("ack=0 register=0x13030000 length=2 data=1020\n"
+    EXPECT_EQ("ack=0 (done) register=0x13030000 length=2 data=1020\n"
               "frame=aa550001000000000000000000000313020010209e55\n",
               r.output);
 }
@@ -99,7 +99,7 @@ TEST_F(Regctl, AWriteCarriesItsBytes)
                  0x00, 0x00, 0x74, 0x55});
     const ToolRun r = run.get();
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ(0u, r.output.find("ack=0 register=0x13000004 length=0 data=\n"));
+    EXPECT_EQ(0u, r.output.find("ack=0 (done) register=0x13000004 length=0 data=\n"));
 }
 
 struct AnswerCase {
@@ -130,17 +130,37 @@ TEST_P(RegctlAnswers, TheAnswerDecidesTheExitStatus)
 INSTANTIATE_TEST_SUITE_P(
     Answers, RegctlAnswers,
     ::testing::Values(
-        // "invalid register access"
+        // A refusal, its code and what the code means.
+        AnswerCase {"RequestCheckValueWrong",
+                    {{0xAA, 0x55, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x13,
+                      0x00, 0x00, 0x6E, 0x55}},
+                    1,
+                    "ack=2 (the request's check value is wrong) register=0x13030000 length=0 data="},
         AnswerCase {"Refused",
                     {{0xAA, 0x55, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x13,
                       0x00, 0x00, 0x70, 0x55}},
                     1,
-                    "ack=4 register=0x13030000 length=0 data="},
+                    "ack=4 (refused: invalid register access) register=0x13030000 length=0 data="},
+        AnswerCase {"LengthOutOfBounds",
+                    {{0xAA, 0x55, 0x06, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x13,
+                      0x00, 0x00, 0x72, 0x55}},
+                    1,
+                    "ack=6 (data length outside the register's bounds) register=0x13030000 length=0 data="},
+        AnswerCase {"NotAllowed",
+                    {{0xAA, 0x55, 0x07, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x13,
+                      0x00, 0x00, 0x73, 0x55}},
+                    1,
+                    "ack=7 (not allowed: access type or data) register=0x13030000 length=0 data="},
+        AnswerCase {"CodeTheProtocolDoesNotName",
+                    {{0xAA, 0x55, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x13,
+                      0x00, 0x00, 0x6B, 0x56}},
+                    1,
+                    "ack=255 (refused with a code the protocol does not name) register=0x13030000 length=0 data="},
         AnswerCase {"WrongCheckValue",
                     {{0xAA, 0x55, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x13,
                       0x02, 0x00, 0x10, 0x20, 0x9F, 0x55}},
                     1,
-                    "ack=0 register=0x13030000 length=2 data=1020"},
+                    "ack=0 (done) register=0x13030000 length=2 data=1020"},
         // A frame with another serial number, or the request itself coming back, is no answer.
         AnswerCase {"OnlyItsOwnSerialNumberCounts",
                     {{0xAA, 0x55, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x13,
@@ -148,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kScreenRead,
                      kScreenAnswer},
                     0,
-                    "ack=0 register=0x13030000 length=2 data=1020"}),
+                    "ack=0 (done) register=0x13030000 length=2 data=1020"}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Regctl, NoAnswerWithinTheTimeOutExitsWith2)
