@@ -160,6 +160,13 @@ JSHL_Type_e RunLeafKeepingCode(Block* block, KRX_proto3rd* msg, const LeafLines&
     return result;
 }
 
+// An access of `length` bytes from `offset` that lies in a record of `size` bytes. The offset names one of the
+// record's bytes: one past its end is no register of the record, even for an access of no bytes.
+constexpr bool WithinRecord(uint32_t offset, uint32_t length, uint32_t size)
+{
+    return offset < size && length <= size - offset;
+}
+
 // A write with as many data bytes as its length names, and at least one.
 inline bool CarriesData(const ThirdProtoVNTCMsg& frame)
 {

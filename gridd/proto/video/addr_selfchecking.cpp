@@ -320,7 +320,7 @@ JSHL_Type_e addr_selfchecking::Dev_Selfchecking(KRX_proto3rd* msg)
     const uint32_t length = frame.m_usValidDataLength;
     if (frame.m_ucCode == JSHL_PROTOREAD) {
         // The text is built in its buffer of kTextBufferSize bytes: a read reaching past it is refused.
-        if (offset > kTextBufferSize || length > kTextBufferSize - offset) {
+        if (!WithinRecord(offset, length, kTextBufferSize)) {
             VNTC_LOG(kTraceError, "self-test read beyond the report, offset = " << offset << " length = " << length);
             return JSHL_invalidTypeErr;
         }
