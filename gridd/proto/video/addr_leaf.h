@@ -24,6 +24,9 @@ struct LeafLines {
     const char* refused = "invalid register access";
     bool refusedNamesAddr = true;
     bool refusedNamesResult = true;
+    // How the lines name the offset: "addr = " in decimal, or another name, in hex.
+    const char* addrName = "addr";
+    bool addrInHex = false;
     // A request served: "<accepted>, addr = N" (the offset only when named).
     const char* accepted = "valid register access";
     bool acceptedNamesAddr = true;
@@ -50,11 +53,25 @@ struct Refusal {
     int result;
 };
 
+// The offset as a block's lines name it.
+struct Offset {
+    const LeafLines& lines;
+    unsigned int offset;
+};
+
+inline CTrace::CLogRecorder& operator<<(CTrace::CLogRecorder& out, const Offset& o)
+{
+    out << ", " << o.lines.addrName << " = ";
+    if (o.lines.addrInHex)
+        out << CTrace::hex;
+    return out << o.offset;
+}
+
 inline CTrace::CLogRecorder& operator<<(CTrace::CLogRecorder& out, const Refusal& r)
 {
     out << r.lines.refused;
     if (r.lines.refusedNamesAddr)
-        out << ", addr = " << r.offset;
+        out << Offset {r.lines, r.offset};
     if (r.namesResult)
         out << (r.lines.refusedNamesAddr ? " result = " : ", result = ") << r.result;
     return out;
@@ -69,7 +86,7 @@ inline CTrace::CLogRecorder& operator<<(CTrace::CLogRecorder& out, const Accepta
 {
     out << a.lines.accepted;
     if (a.lines.acceptedNamesAddr)
-        out << ", addr = " << a.offset;
+        out << Offset {a.lines, a.offset};
     return out;
 }
 
