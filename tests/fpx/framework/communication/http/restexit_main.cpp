@@ -11,9 +11,11 @@
 // for an answer, or with outcomes posted and not yet delivered. Qt's network-configuration thread must still run
 // when the worker is stopped (the worker's network objects use it), and once the application object has gone, no
 // thread but the main one may run on into the static destructors, except Qt's D-Bus manager, which Qt itself
-// stops at that point, and a sanitizer's own (unnamed) thread. Exit status: 0 clean, 3 the worker outlived the
-// application object, 4 another thread did (named on stderr), 5 Qt's network-configuration thread had gone before
-// the worker was stopped.
+// stops at that point, and a sanitizer's own (unnamed) thread. A thread left running there can also hang a
+// sanitizer build for good when it crashes: its report takes the sanitizer's thread registry and then waits for
+// the loader's lock, which the leak check at exit holds while it waits for that registry. Exit status: 0 clean,
+// 3 the worker outlived the application object, 4 another thread did (named on stderr), 5 Qt's
+// network-configuration thread had gone before the worker was stopped.
 
 #include "devicepath.h"
 #include "httpapiport.h"
