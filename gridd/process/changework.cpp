@@ -42,7 +42,8 @@ unsigned genlockSwitchedOn(const char* payload)
 unsigned sceneReload(const char* payload)
 {
     const auto op = PayloadAs<_SceneOpe_T>(payload);
-    const bool reload = op.ope_type == EN_SCENE_LOAD || (op.ope_type == EN_SCENE_CLEAR && op.scene_type == EN_SCENE_PVW);
+    const bool reload =
+        op.ope_type == EN_SCENE_LOAD || (op.ope_type == EN_SCENE_CLEAR && op.scene_type == EN_SCENE_PVW);
     return reload ? kReloadSettleMs : 0;
 }
 

@@ -12,10 +12,10 @@
 #include "flashrecords.h"
 #include "simtest.h"
 
-#include <cstddef>
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -46,10 +46,10 @@ constexpr uint32_t kQuietTask = 0x000B1A00;
 constexpr uint32_t kLateTask = 0x000B1B00;
 constexpr uint8_t kQuietScene = 9;
 constexpr int kClients = 4;
-constexpr auto kPause = 20ms;    // between an answer and the client's next write
-constexpr auto kInForce = 3s;    // an answered write is in force within this (about 2 s of work queued before it)
+constexpr auto kPause = 20ms;  // between an answer and the client's next write
+constexpr auto kInForce = 3s;  // an answered write is in force within this (about 2 s of work queued before it)
 constexpr auto kFlood = 15s;
-constexpr auto kBurst = 10s; // before the kill
+constexpr auto kBurst = 10s;   // before the kill
 constexpr long kRssGrowthKb = 1024;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -75,7 +75,10 @@ std::vector<uint8_t> windowRecord(uint8_t w, uint32_t i)
     std::copy(position.begin(), position.end(), record.begin() + 5);
     return record;
 }
-std::vector<uint8_t> positionOf(const std::vector<uint8_t>& record) { return {record.begin() + 5, record.begin() + 21}; }
+std::vector<uint8_t> positionOf(const std::vector<uint8_t>& record)
+{
+    return {record.begin() + 5, record.begin() + 21};
+}
 
 // A scene name as written: the text, then zeros to 256 bytes.
 std::vector<uint8_t> nameBytes(const std::string& text)
@@ -168,7 +171,7 @@ class ChangeBacklog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The sanitizer's quarantine of freed blocks is kept small, so that it is filled before the flood.
+        // Without the sanitizer's quarantine of freed blocks, which would show as growth until it is full.
         std::string asan = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
         asan += std::string(asan.empty() ? "" : ":") + "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
         m_env = {"ASAN_OPTIONS=" + asan};
@@ -252,9 +255,6 @@ TEST_F(ChangeBacklog, WhatWasAnsweredIsInForceWithinSecondsWhileClientsFlood)
         kSimWait));
     const double windowDelay = seconds(Clock::now() - sent);
     const std::vector<long> samples = rss.samples();
-    for (size_t i = 0; i < samples.size(); i += 20)
-        std::printf("%ld ", samples[i]);
-    std::printf("\n");
 
     long writes = 0;
     long unanswered = 0;

@@ -37,9 +37,15 @@ MCUProcessDataBlock* change(int32_t key, std::vector<uint8_t> data, uint32_t sen
     return b;
 }
 // A scene load: a barrier that waits for the reload to settle.
-MCUProcessDataBlock* sceneLoad(uint32_t sender, uint8_t scene = 1) { return change(SceneParaKey, {0, 0, 0, 0, 0, 0, 0, 0, scene}, sender); }
+MCUProcessDataBlock* sceneLoad(uint32_t sender, uint8_t scene = 1)
+{
+    return change(SceneParaKey, {0, 0, 0, 0, 0, 0, 0, 0, scene}, sender);
+}
 // Window 1's whole record, its position tagged: it waits for the mosaic to settle.
-MCUProcessDataBlock* wholeWindow(uint32_t sender, uint8_t tag) { return change(WindowAllParaKey, {1, 1, 1, 1, 0, tag}, sender); }
+MCUProcessDataBlock* wholeWindow(uint32_t sender, uint8_t tag)
+{
+    return change(WindowAllParaKey, {1, 1, 1, 1, 0, tag}, sender);
+}
 
 class ChangeBacklog : public GriddHarness {
 protected:
