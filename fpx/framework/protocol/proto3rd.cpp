@@ -149,6 +149,10 @@ void Proto3rd::slot_ValueChanged(QString value, ENUM_MenuIndex index)
     if (result != 0)
         qDebug().noquote().nospace() << "HandleMenuValueChanged faild! strValue:" << value
                                      << "; enMenuIndex: " << index;
+    // Only a value the handler refused counts: an item without a handler, or a frame the link did not take, is no
+    // answer about the value.
+    if (result == Proto3rdSend::kRefused)
+        noteRefusal(index);
 }
 
 void Proto3rd::slot_SendData()
