@@ -64,6 +64,13 @@ bool readsBack(const PanelDevice& d, const std::string& record)
 // The device with the panel, and gridd with its trace and the FPGA's write log, which the road is read from.
 class ChangeRoad {
 public:
+    // Started, and through the first-start language question to the home window with the link up.
+    bool toHomeWindow()
+    {
+        return start() && d.waitForWindow("dialog_languageSelect") && d.press(kKeyOk) && d.waitForWindow("MainWindow")
+               && d.waitForLink();
+    }
+
     bool start()
     {
         return d.prepare() && (boards.empty() || writeFile(d.at("/etc/sim/boards.conf"), boards)) && d.startRelay()
@@ -111,12 +118,8 @@ std::string fpgaBytes(const PanelDevice& d, uint32_t addr, size_t length)
 TEST(PanelChangeRoad, KnobAndOkOnTheMainLayerRowsReachTheDaemonTheFpgaAndFlash)
 {
     ChangeRoad road;
-    ASSERT_TRUE(road.start());
+    ASSERT_TRUE(road.toHomeWindow()) << road.d.panelOutput();
     PanelDevice& d = road.d;
-    ASSERT_TRUE(d.waitForWindow("dialog_languageSelect")) << d.panelOutput();
-    ASSERT_TRUE(d.press(kKeyOk));
-    ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.panelOutput();
-    ASSERT_TRUE(d.waitForLink());
 
     // PC software shows window 0 at 100, 50, 640 x 480, fully opaque; the report brings the panel's items along
     // (so the layer key finds the window shown and switches nothing).
@@ -210,12 +213,8 @@ TEST(PanelChangeRoad, ASourceKeyForAnInputWithoutASourceKeepsTheSourceGriddHas)
                   "input  0x0100 HDMI14 sta=1 h_active=1920 v_active=1080 field_time=16666\n"
                   "output 0x0001\n"
                   "mcu    temp=452 vol=5020 hw_adc=2600 version=V2.1.0-20190611\n";
-    ASSERT_TRUE(road.start());
+    ASSERT_TRUE(road.toHomeWindow()) << road.d.panelOutput();
     PanelDevice& d = road.d;
-    ASSERT_TRUE(d.waitForWindow("dialog_languageSelect")) << d.panelOutput();
-    ASSERT_TRUE(d.press(kKeyOk));
-    ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.panelOutput();
-    ASSERT_TRUE(d.waitForLink());
     // The sources gridd reports at its start, up to their end mark (0xFE), make the panel's maps.
     ASSERT_TRUE(d.waitForPanelLine("SourceCode 254")) << d.panelOutput();
     const std::string source = d.items()[kMainSourceItem].value;

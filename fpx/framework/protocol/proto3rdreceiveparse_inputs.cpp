@@ -42,9 +42,7 @@ constexpr ENUM_MenuIndex kQualityItems[] = {kHdmi1Brightness, kHdmi2Brightness, 
 constexpr int kQualityInputs = sizeof kQualityItems / sizeof kQualityItems[0];
 constexpr int kNoItems = 3;
 
-constexpr int kAudioVolume = 2357;
 constexpr uint8_t kAudioFollowsWindow = 0xF0; // shown as the fifth option
-constexpr int kInputAudio = 3080;             // + i: input i's audio, "1" embedded
 constexpr uint8_t kGenlockLargest = 4;
 constexpr uint8_t kDhcpOn = 0xA8;
 
@@ -221,7 +219,7 @@ int Proto3rdReceiveParse::ParseAudioInputInfo(const stMessageHandle* msg)
     }
     // The first two inputs report 1 for their own audio; the others any non-zero value for embedded audio.
     const bool on = input < 2 ? b != 1 : b != 0;
-    report(kInputAudio + input, flag(on));
+    report(kHdmi1Audio + input, flag(on));
     return kDone;
 }
 
