@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,15 +64,24 @@ bool readsBack(const PanelDevice& d, const std::string& record)
 // The device with the panel, and gridd with its trace and the FPGA's write log, which the road is read from.
 class ChangeRoad {
 public:
+    // Started, and through the first-start language question to the home window with the link up.
+    bool toHomeWindow()
+    {
+        return start() && d.waitForWindow("dialog_languageSelect") && d.press(kKeyOk) && d.waitForWindow("MainWindow")
+               && d.waitForLink();
+    }
+
     bool start()
     {
-        return d.prepare() && d.startRelay() && d.startPlinthd()
+        return d.prepare() && (boards.empty() || writeFile(d.at("/etc/sim/boards.conf"), boards)) && d.startRelay()
+               && d.startPlinthd()
                && daemon.start(GRIDD_PATH, {"-debug"}, {"ZORV_ROOT=" + d.path(), "ZORV_FPGA_WRITE_LOG=1"})
                && d.startPanel({"ZORV_FPX_WATCH_TICK_MS=100"}); // the watch's second is 100 ms
     }
 
     PanelDevice d;
     ChildProcess daemon; // stopped first, as it goes first
+    std::string boards;  // the board file in place of the usual fit
 };
 
 // The window-position writes gridd has handled so far.
@@ -108,12 +118,8 @@ std::string fpgaBytes(const PanelDevice& d, uint32_t addr, size_t length)
 TEST(PanelChangeRoad, KnobAndOkOnTheMainLayerRowsReachTheDaemonTheFpgaAndFlash)
 {
     ChangeRoad road;
-    ASSERT_TRUE(road.start());
+    ASSERT_TRUE(road.toHomeWindow()) << road.d.panelOutput();
     PanelDevice& d = road.d;
-    ASSERT_TRUE(d.waitForWindow("dialog_languageSelect")) << d.panelOutput();
-    ASSERT_TRUE(d.press(kKeyOk));
-    ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.panelOutput();
-    ASSERT_TRUE(d.waitForLink());
 
     // PC software shows window 0 at 100, 50, 640 x 480, fully opaque; the report brings the panel's items along
     // (so the layer key finds the window shown and switches nothing).
@@ -192,6 +198,52 @@ TEST(PanelChangeRoad, KnobAndOkOnTheMainLayerRowsReachTheDaemonTheFpgaAndFlash)
               std::vector<std::string>(transparency.end() - 3, transparency.end()));
     EXPECT_TRUE(waitFor([&] { return hexOf(fileBytes(d.at("/var/flash.bin"), kWindow0InFlash, 48)) == clearer; },
                         kSimWait));
+}
+
+// A source key for an input that gridd reported no source for: the panel sends nothing, and keeps the source gridd
+// has, in its item file and on its screen; gridd's window keeps it too.
+TEST(PanelChangeRoad, ASourceKeyForAnInputWithoutASourceKeepsTheSourceGriddHas)
+{
+    constexpr int kKeySecondOptical = 12; // source 6
+    constexpr int kMainSourceItem = 2101;
+    ChangeRoad road;
+    // Two HDMI boards: gridd reports them, the two optical inputs, the mosaic and the genlock reference, so the
+    // panel's maps hold sources 0 to 5.
+    road.boards = "input  0x0000 HDMI14 sta=1 h_active=1920 v_active=1080 field_time=16666\n"
+                  "input  0x0100 HDMI14 sta=1 h_active=1920 v_active=1080 field_time=16666\n"
+                  "output 0x0001\n"
+                  "mcu    temp=452 vol=5020 hw_adc=2600 version=V2.1.0-20190611\n";
+    ASSERT_TRUE(road.toHomeWindow()) << road.d.panelOutput();
+    PanelDevice& d = road.d;
+    // The sources gridd reports at its start, up to their end mark (0xFE), make the panel's maps.
+    ASSERT_TRUE(d.waitForPanelLine("SourceCode 254")) << d.panelOutput();
+    const std::string source = d.items()[kMainSourceItem].value;
+    const std::string name = d.shown("labLayerSrc1_Name");
+    ASSERT_FALSE(source.empty());
+    ASSERT_FALSE(name.empty());
+    const std::string before = window0(d);
+    ASSERT_FALSE(before.empty());
+    const size_t from = d.panelOutput().size();
+
+    ASSERT_TRUE(d.press(kKeySecondOptical));
+    const std::string refused = "Invalid Source Name: 6";
+    ASSERT_TRUE(d.waitForPanelLine(refused)) << d.panelOutput();
+    // The item file is rewritten a second after the key, by a rewrite that begins after the key's change; a whole
+    // save ends with its time alone on a line.
+    static const std::regex saved(R"(slot_updateXml(.*\n)*?\d\d:\d\d:\d\d\.\d{3} MenuAnalysis::saveFile\n(.*\n)*?)"
+                                  R"(\d\d:\d\d:\d\d\.\d{3}\n)");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::string out = d.panelOutput();
+            const size_t at = out.find(refused, from);
+            return at != std::string::npos && std::regex_search(out.substr(at), saved);
+        },
+        kPanelWait))
+        << d.panelOutput();
+    EXPECT_EQ(source, d.items()[kMainSourceItem].value);
+    EXPECT_TRUE(waitFor([&] { return d.window() == "MainWindow"; }, kSimWait));
+    EXPECT_EQ(name, d.shown("labLayerSrc1_Name"));
+    EXPECT_EQ(before, window0(d));
 }
 
 } // namespace

@@ -263,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         frames("StatusPip2AnyOtherText", 2120, "on", {w(0x13020070, {1})}),
         frames("SourceMainHdmi1", 2101, "1", {w(0x13020012, {1, 0, 0x61})}),
         frames("SourcePip1Dvi1", 2111, "0", {w(0x13020042, {0, 0, 0x69})}),
-        // An option the daemon did not report names no input: nothing goes out.
-        nothing("SourcePip2NotReported", 2121, "4", 0),
+        // An option the daemon did not report names no input: nothing goes out, and the value is refused.
+        nothing("SourcePip2NotReported", 2121, "4", 2),
         frames("WidthMain", 2103, "1920", kMainGeometry, kMainWindow),
         frames("WidthPip1", 2113, "640", kPip1Geometry, kPip1Window),
         frames("WidthPip2", 2123, "3840", kPip2Geometry, kPip2Window),
@@ -472,7 +472,8 @@ TEST_F(Rows, OptionsTheMapsDoNotHoldSendNothing)
     storeValues(kCrops);
     storeValues({{3071, "1"}, {3072, "1920"}, {3073, "1080"}});
     for (int index : {2101, 2111, 3000, 3007, 3016, 3021, 3075, 3025, 3038, 3051, 3064, 3029}) {
-        EXPECT_EQ(index == 3075 ? Proto3rdSend::kRefused : Proto3rdSend::kDone, change(index, "0")) << index;
+        const bool refused = index == 3075 || index == 2101 || index == 2111;
+        EXPECT_EQ(refused ? Proto3rdSend::kRefused : Proto3rdSend::kDone, change(index, "0")) << index;
     }
     EXPECT_TRUE(link->frames.empty());
     EXPECT_TRUE(ZORV::Proto3rdReceiveParse::inputSourceCode.isEmpty());
