@@ -29,7 +29,8 @@ class Proto3rd : public ProtocolInterface {
 
 public:
     // The timers' periods. The watch's tick (heartbeat watchdog and link poll) is 1000 ms and the unlock timer
-    // five ticks; on the host ZORV_FPX_WATCH_TICK_MS shortens the tick for tests.
+    // five ticks; on the host ZORV_FPX_WATCH_TICK_MS shortens the tick for tests, and ZORV_FPX_SEND_HELD_MS sets
+    // how long a held write waits, so that a test's keys reach the panel while it is held.
     struct Intervals {
         int notifyMs = 10;
         int sendMs = 200;
