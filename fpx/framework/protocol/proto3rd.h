@@ -71,6 +71,8 @@ public:
     int NotifyListSizeForTest();
     MsgThread* NotifyTickerForTest() const { return m_notifyThread; }
     QTimer* SendTimerForTest() const { return m_sendTimer; }
+    QTimer* LinkStateTimerForTest() const { return m_linkStateTimer; }
+    QTimer* UnlockTimerForTest() const { return m_unlockTimer; }
 
     // The PC-connection watch, one for the program.
     static QTimer* m_pHeatBeat; // the heartbeat watchdog while heartbeats come, else null
