@@ -17,6 +17,7 @@ namespace zorv::test {
 namespace {
 
 constexpr int kKeyLayerMain = 2;
+constexpr int kKeyDigit7 = 11; // the OPT1-1 input key enters 7 while a row is edited
 constexpr int kKeyOk = 34;
 
 constexpr uint32_t kWindow0 = 0x13020010; // the whole record, 48 bytes
@@ -71,12 +72,13 @@ public:
                && d.waitForLink();
     }
 
-    bool start()
+    bool start(std::vector<std::string> panelEnv = {})
     {
+        panelEnv.push_back("ZORV_FPX_WATCH_TICK_MS=100"); // the watch's second is 100 ms
         return d.prepare() && (boards.empty() || writeFile(d.at("/etc/sim/boards.conf"), boards)) && d.startRelay()
                && d.startPlinthd()
                && daemon.start(GRIDD_PATH, {"-debug"}, {"ZORV_ROOT=" + d.path(), "ZORV_FPGA_WRITE_LOG=1"})
-               && d.startPanel({"ZORV_FPX_WATCH_TICK_MS=100"}); // the watch's second is 100 ms
+               && d.startPanel(panelEnv);
     }
 
     PanelDevice d;
@@ -244,6 +246,57 @@ TEST(PanelChangeRoad, ASourceKeyForAnInputWithoutASourceKeepsTheSourceGriddHas)
     EXPECT_TRUE(waitFor([&] { return d.window() == "MainWindow"; }, kSimWait));
     EXPECT_EQ(name, d.shown("labLayerSrc1_Name"));
     EXPECT_EQ(before, window0(d));
+}
+
+// Window 0's start x (bytes 5 to 8 of its record) and opacity (byte 47) as the daemon holds them; -1 when the
+// record could not be read.
+long startX(const PanelDevice& d)
+{
+    const std::vector<uint8_t> r = bytesOf(window0(d));
+    return r.size() == 48 ? static_cast<int32_t>(r[5] | r[6] << 8 | r[7] << 16 | uint32_t(r[8]) << 24) : -1;
+}
+
+long opacity(const PanelDevice& d)
+{
+    const std::vector<uint8_t> r = bytesOf(window0(d));
+    return r.size() == 48 ? r[47] : -1;
+}
+
+TEST(PanelChangeRoad, AValueTypedWhileAKnobStepIsHeldIsTheOneTheDaemonKeeps)
+{
+    ChangeRoad road;
+    // A held step waits a minute for the send timer: the keys below reach the panel while it is held.
+    ASSERT_TRUE(road.start({"ZORV_FPX_SEND_HELD_MS=60000"}));
+    PanelDevice& d = road.d;
+    ASSERT_TRUE(d.waitForWindow("dialog_languageSelect")) << d.panelOutput();
+    ASSERT_TRUE(d.press(kKeyOk));
+    ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.panelOutput();
+    ASSERT_TRUE(d.waitForLink());
+    ASSERT_EQ(0, startX(d));
+
+    // Initial X of the main layer, five rows down: two knob steps, the first sent at once, the second held.
+    ASSERT_TRUE(d.press(kKeyLayerMain));
+    ASSERT_TRUE(d.waitForWindow("ZORV::MenuDirectory")) << d.window();
+    ASSERT_TRUE(d.knob(+5));
+    ASSERT_TRUE(d.press(kKeyOk));
+    ASSERT_TRUE(d.knob(+2));
+    ASSERT_TRUE(waitFor([&] { return startX(d) == 1; }, kSimWait)) << startX(d);
+    ASSERT_TRUE(d.waitForPanelLine("mSendFlg == ")) << d.panelOutput();
+    // 7 typed and committed while 2 is held.
+    ASSERT_TRUE(d.press(kKeyDigit7));
+    ASSERT_TRUE(d.press(kKeyOk));
+    ASSERT_TRUE(d.waitForItem(kXItem, "7"));
+
+    // Four rows down the opacity, a register of its own: one step down goes out at once, after whatever the commit
+    // sent, so once the daemon has it the window's start is final.
+    ASSERT_TRUE(d.knob(+4));
+    ASSERT_TRUE(d.press(kKeyOk));
+    ASSERT_TRUE(d.knob(-1));
+    ASSERT_TRUE(waitFor([&] { return opacity(d) == 99; }, kSimWait)) << opacity(d);
+    EXPECT_EQ(7, startX(d));
+    ASSERT_TRUE(d.press(kKeyOk));
+    ASSERT_TRUE(d.waitForItem(kOpacityItem, "99"));
+    EXPECT_EQ(7, startX(d));
 }
 
 } // namespace

@@ -43,6 +43,16 @@ const QString kUnusedIcon = QStringLiteral(":/resource/image/sceneSetting/sceneu
 
 QString num(long long v) { return QString::number(v); }
 
+// Flash that was never written reads 0xFF in every byte: a record of it holds nothing the daemon stored.
+constexpr uint8_t kErased = 0xFF;
+
+template <class T>
+bool erased(const T& record)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+    return std::all_of(bytes, bytes + sizeof record, [](uint8_t b) { return b == kErased; });
+}
+
 // Hundredths of a second as seconds with one decimal: 50 is "0.5", 200 "2.0".
 QString tenths(unsigned hundredths) { return QString::number(hundredths / 100.0, 'f', 1); }
 
@@ -132,7 +142,13 @@ bool ParaProcess::InitParaFrom20M()
     copy(&m_stInputMosaicPara, zorv::kSceneSlotMosaic, sizeof m_stInputMosaicPara);
     copy(&m_stInputResPara, zorv::kSceneSlotInputRes, sizeof m_stInputResPara);
 
-    const auto report = [this](int index, const QString& value) {
+    // Each part below names the record its values come from; a record never written gives none, and the panel
+    // keeps what it holds (on a new device, what the daemon holds too).
+    bool unwritten = false;
+    const auto from = [&unwritten](const auto& record) { unwritten = erased(record); };
+    const auto report = [this, &unwritten](int index, const QString& value) {
+        if (unwritten)
+            return;
         if (olderThanItsReport(index, value)) {
             qDebug() << "item" << index << "in flash older than its report";
             return;
@@ -142,6 +158,7 @@ bool ParaProcess::InitParaFrom20M()
     const GeneralVal_T& g = m_stGeneralVal;
 
     // Display.
+    from(g);
     report(items::kTransition, g.SourceEffect != 0 ? QStringLiteral("0") : QStringLiteral("1"));
     report(items::kTransitionDuration, tenths(g.SourceEffectTime));
     qDebug() << "VR_State.TestPatten == " << g.TestPatten;
@@ -164,7 +181,8 @@ bool ParaProcess::InitParaFrom20M()
     }
     report(items::kFadeToBlackDuration, tenths(g.FtbTime));
     // The display mode (freeze, black, test pattern) a PC may have set while the panel did not hear of it.
-    FollowDispMode(g.DispMode);
+    if (!unwritten)
+        FollowDispMode(g.DispMode);
     report(items::kPatternBrightness, num(g.TestBriValue));
     report(items::kPatternSpacing, num(g.TestSpaceValue));
     report(items::kPatternSpeed, num(g.TestSpdValue));
@@ -180,11 +198,12 @@ bool ParaProcess::InitParaFrom20M()
     // Genlock, a value that differs as its report stores it.
     const QByteArray sync(reinterpret_cast<const char*>(&g.SyncModeState), 2);
     for (const auto& v : Proto3rdReceiveParse::SyncItems(sync)) {
-        if (GetParaFromIndex(v.index) != v.value)
+        if (!unwritten && GetParaFromIndex(v.index) != v.value)
             SetParaToXml(v.value, v.index, ENUM_MODE_DEVICE_REPORT);
     }
 
     // Image quality of the first five inputs.
+    from(m_stImageQualityPara);
     for (int e = 0; e < kQualityEntries; ++e) {
         static constexpr int kFirst[kQualityEntries] = {items::kHdmi1Brightness, items::kHdmi2Brightness,
                                                          items::kDvi1Brightness, items::kDvi2Brightness,
@@ -227,6 +246,7 @@ bool ParaProcess::InitParaFrom20M()
     }
 
     // The crop of the group each window shows; a group number outside the eight groups names no crop.
+    from(m_stWindowCutPara);
     for (int w = 0; w < 3; ++w) {
         const uint8_t group = m_stWindowPara.Win[w].GrpNo;
         if (group >= kGroups) {
@@ -243,25 +263,33 @@ bool ParaProcess::InitParaFrom20M()
     }
 
     // Audio.
+    from(g);
     report(items::kAudioOutput,
            g.AudioOutputSelect == kFixedAudioChannel ? QStringLiteral("4") : num(g.AudioOutputSelect));
     report(items::kAudioVolume, num(g.AudioVolume));
 
     // Output size: of the preview output once the output was changed there.
+    from(m_ucPvwOutputChangeFlg);
     report(items::kOutputMode, num(m_ucPvwOutputChangeFlg));
-    const bool preview = m_ucPvwOutputChangeFlg != 0;
-    SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResHor : m_stOutResPara.OutputRes.OutResHor),
-                    items::kStoredOutputWidth);
-    SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResVer : m_stOutResPara.OutputRes.OutResVer),
-                    items::kStoredOutputHeight);
+    const bool preview = !unwritten && m_ucPvwOutputChangeFlg != 0;
+    if (!erased(m_stOutResPara)) {
+        SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResHor : m_stOutResPara.OutputRes.OutResHor),
+                        items::kStoredOutputWidth);
+        SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResVer : m_stOutResPara.OutputRes.OutResVer),
+                        items::kStoredOutputHeight);
+    }
 
     // Splicing.
     qDebug() << "VR_State.SplicSwitch" << g.SplicSwitch << 638;
+    // A switch still as erased flash reads was never set: the mosaic screen is the panel's as it stands.
+    from(g.SplicSwitch);
     report(items::kMosaicStatus, g.SplicSwitch == kSplicingOn ? QStringLiteral("1") : num(g.SplicSwitch));
-    if (g.SplicSwitch != 0) {
+    if (g.SplicSwitch != 0 && !unwritten) {
         const ScreenPos_T& area = m_stScreenPara.ScrNo[0];
+        from(m_stWindowPara);
         report(itemRows::kMosaicScreenRows[0].item, num(m_stWindowPara.Win[0].WinWidth));
         report(itemRows::kMosaicScreenRows[1].item, num(m_stWindowPara.Win[0].WinHeight));
+        from(m_stScreenPara);
         report(itemRows::kMosaicScreenRows[2].item, num(area.ScrWidth));
         report(itemRows::kMosaicScreenRows[3].item, num(area.ScrHeight));
         report(itemRows::kMosaicScreenRows[4].item, num(area.ScrStartX));
@@ -270,6 +298,7 @@ bool ParaProcess::InitParaFrom20M()
 
     // 3D.
     const _3D_Para_t& d = m_st3DPara;
+    from(d);
     report(items::k3DStatus, d.Enable == k3DEnabled ? QStringLiteral("1") : QStringLiteral("0"));
     if (d.VideoType == zorv::k3DSideBySide) {
         report(items::k3DFormat, QStringLiteral("0"));
@@ -290,6 +319,7 @@ bool ParaProcess::InitParaFrom20M()
     report(items::kThirdPartyEmitter, d.LauncherState != 0 ? QStringLiteral("1") : QStringLiteral("0"));
 
     // The output choices whose labels match the stored output.
+    from(m_stOutResPara);
     const auto choose = [&](int index, const QString& key) {
         if (!key.isEmpty())
             report(index, key);
@@ -313,10 +343,12 @@ bool ParaProcess::InitParaFrom20M()
     }
 
     decodePresets(menu);
-    SaveProcessData(num(m_stLoadScene.LoadPVW), items::kPresetInUse);
+    if (!erased(m_stLoadScene))
+        SaveProcessData(num(m_stLoadScene.LoadPVW), items::kPresetInUse);
 
     // Input backup.
     const _InputBackupSetPara_t& backup = m_stInputBackupPara.SetPara;
+    from(m_stInputBackupPara);
     report(items::kInputBackupStatus, backup.Switch == kBackupOn ? QStringLiteral("1") : QStringLiteral("0"));
     for (int pair = 0; pair < 3; ++pair) {
         const bool used = backup.InputBackupPara[pair].BackupPara.InputCode != kNoBackupGroup;
@@ -324,6 +356,7 @@ bool ParaProcess::InitParaFrom20M()
     }
 
     // HDCP of the first input and the audio of each input.
+    from(m_stInputSetPara);
     if (GetParaFromIndex(items::kHdcpStatus) != QLatin1String("0"))
         report(items::kHdcp, num(m_stInputSetPara.InPlus[0].HdcpOff ^ 1));
     for (int input = 0; input < 8; ++input) {

@@ -74,6 +74,9 @@ Proto3rd::Intervals Proto3rd::intervalsFromEnvironment()
         i.watchTickMs = tick;
         i.unlockMs = 5 * tick;
     }
+    const int held = qEnvironmentVariableIntValue("ZORV_FPX_SEND_HELD_MS", &ok);
+    if (ok && held > 0)
+        i.sendHeldMs = held;
 #endif
     return i;
 }

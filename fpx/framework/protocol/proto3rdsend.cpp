@@ -268,6 +268,14 @@ bool queueFrame(CommunicationClientInterface* link, PackageRequestProto3rd* pack
     return link->SendMsg(&frame);
 }
 
+// `newer` writes every byte of the register `older` writes: once it has gone out, nothing of `older` is left on
+// the device.
+bool covers(const PackageRequestWriteData& newer, const PackageRequestWriteData& older)
+{
+    return newer.registerAddress() == older.registerAddress() && newer.getDeviceType() == older.getDeviceType()
+           && newer.getReplyDataLength() == older.getReplyDataLength();
+}
+
 } // namespace
 
 int Proto3rdSend::SendMsgFromCommunication(PackageRequestWriteData* package)
@@ -304,11 +312,17 @@ int Proto3rdSend::SendCoalesced(PackageRequestWriteData* package)
     // Without the third-protocol object there is no send timer to send a held write: every step goes out at once.
     const bool repeatedStep = g_bRotateFlg && mSendIndexCur == mSendIndexLast && m_pInter != nullptr;
     if (!repeatedStep) {
+        // A write still held for the timer is an older value: it goes out before the new one, or not at all when the
+        // new one rewrites the same register, so that the device ends with the newest value.
+        if (mSendFlg && mSendDate != nullptr && covers(*package, *mSendDate)) {
+            mSendFlg = false;
+            delete mSendDate;
+            mSendDate = nullptr;
+        } else if (m_pInter != nullptr) {
+            m_pInter->slot_SendData();
+        }
         if (SendNow(package) != kDone)
             return kSendFailed;
-        // A write still held for the timer follows the new one.
-        if (m_pInter != nullptr)
-            m_pInter->slot_SendData();
     } else {
         qDebug().nospace() << "mSendFlg == " << mSendFlg;
         if (!mSendFlg) {
