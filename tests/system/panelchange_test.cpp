@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -191,13 +193,19 @@ TEST(PanelChangeRoad, KnobAndOkOnTheMainLayerRowsReachTheDaemonTheFpgaAndFlash)
     // The FPGA counts transparency in 128ths: 97 % is 0x7c.
     ASSERT_TRUE(waitFor([&] { return fpgaBytes(d, kLayer0Transparency, 1) == "7c"; }, kSimWait))
         << fpgaBytes(d, kLayer0Transparency, 1);
-    // One write a step; the commit's repeat of 97 % may be left out as no change.
+    // A write a step, in the order turned; the commit's repeat of 97 % may be left out as no change. A step still
+    // queued behind the one before when the next arrives is replaced by it in the daemon's queue (a busy host), so
+    // the steps before the last may be missing, never out of order.
     std::vector<std::string> transparency = fpgaWrites(d, kLayer0Transparency);
     while (transparency.size() > 1 && transparency.back() == "7c" && transparency[transparency.size() - 2] == "7c")
         transparency.pop_back();
-    ASSERT_GE(transparency.size(), 3u);
-    EXPECT_EQ((std::vector<std::string> {"7e", "7d", "7c"}),
-              std::vector<std::string>(transparency.end() - 3, transparency.end()));
+    const auto isStep = [](const std::string& w) { return w == "7e" || w == "7d" || w == "7c"; };
+    const std::vector<std::string> steps(std::find_if_not(transparency.rbegin(), transparency.rend(), isStep).base(),
+                                         transparency.end());
+    ASSERT_FALSE(steps.empty()) << ::testing::PrintToString(transparency);
+    EXPECT_EQ("7c", steps.back());
+    EXPECT_TRUE(std::adjacent_find(steps.begin(), steps.end(), std::less_equal<>()) == steps.end())
+        << ::testing::PrintToString(transparency);
     EXPECT_TRUE(waitFor([&] { return hexOf(fileBytes(d.at("/var/flash.bin"), kWindow0InFlash, 48)) == clearer; },
                         kSimWait));
 }
