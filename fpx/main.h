@@ -6,8 +6,8 @@
 // log line, and the event loop runs in every case. Defined with the program's main.
 void Initialize();
 
-// Registers the compiled-in pictures (a static library's resources are not linked in unless asked for), and the
-// host fonts that stand in for the device's.
+// Registers the compiled-in pictures (a static library's resources are not linked in unless asked for), the host
+// fonts that stand in for the device's, and the device's default font as the application's.
 void initResources();
 
 // One start-up log line: "start-up time ->", the time, the marker text and the source line.

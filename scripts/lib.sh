@@ -65,9 +65,14 @@ zorv_install() {
   zorv_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds one preset.
+# Configures and builds one preset: every target, or only the targets named after it.
 zorv_build() {
   local preset=$1
+  shift
   cmake --preset "$preset" -S "$ZORV_TOP" >/dev/null
-  cmake --build --preset "$preset" -j "$ZORV_JOBS"
+  if [ $# -eq 0 ]; then
+    cmake --build --preset "$preset" -j "$ZORV_JOBS"
+  else
+    cmake --build --preset "$preset" -j "$ZORV_JOBS" --target "$@"
+  fi
 }

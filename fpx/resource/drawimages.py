@@ -4,7 +4,8 @@
     drawimages.py TABLE OUTDIR QRC
 
 Every picture is a flat shape in one colour on a transparent ground, optionally with a short label in a small
-pixel font; the PNG bytes depend only on the table, so a build always yields the same files.
+pixel font, drawn inside the margins its size may name; the PNG bytes depend only on the table, so a build always
+yields the same files.
 """
 
 import os
@@ -56,6 +57,11 @@ class Canvas:
                     if bits & (4 >> col):
                         self.rect(x0 + (n * 4 + col) * scale, y0 + row * scale,
                                   x0 + (n * 4 + col + 1) * scale, y0 + (row + 1) * scale, colour)
+
+    def paste(self, other, x0, y0):
+        for y, row in enumerate(other.pixels):
+            for x, colour in enumerate(row):
+                self.put(x0 + x, y0 + y, colour)
 
     def png(self):
         raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in self.pixels)
@@ -122,6 +128,26 @@ def draw(shape, width, height, colour, label):
     return c
 
 
+def size_of(text):
+    """WxH, or WxH+L,T,R,B with the margins kept clear on the left, top, right and bottom."""
+    dims, _, margins = text.partition("+")
+    width, height = (int(v) for v in dims.split("x"))
+    left, top, right, bottom = (int(v) for v in margins.split(",")) if margins else (0, 0, 0, 0)
+    if left + right >= width or top + bottom >= height:
+        raise ValueError("margins leave nothing of " + text)
+    return width, height, (left, top, right, bottom)
+
+
+def draw_within(shape, width, height, margins, colour, label):
+    left, top, right, bottom = margins
+    inner = draw(shape, width - left - right, height - top - bottom, colour, label)
+    if margins == (0, 0, 0, 0):
+        return inner
+    picture = Canvas(width, height)
+    picture.paste(inner, left, top)
+    return picture
+
+
 def colour_of(text):
     if len(text) != 7 or text[0] != "#":
         raise ValueError("colour is #rrggbb, not " + text)
@@ -138,8 +164,8 @@ def main(table, outdir, qrc):
             if len(words) not in (4, 5):
                 raise SystemExit("%s:%d: want PATH WxH SHAPE COLOUR [LABEL]" % (table, number))
             path, size, shape, colour = words[:4]
-            width, height = (int(v) for v in size.split("x"))
-            picture = draw(shape, width, height, colour_of(colour), words[4] if len(words) == 5 else "")
+            width, height, margins = size_of(size)
+            picture = draw_within(shape, width, height, margins, colour_of(colour), words[4] if len(words) == 5 else "")
             target = os.path.join(outdir, path)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             data = picture.png()

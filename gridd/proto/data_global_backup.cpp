@@ -46,7 +46,22 @@ bool rowEnabled(const _InputBackupPara_t& b, int row)
     return b.SetPara.InputBackupPara[row].BackupPara.InputCode != kNoBackup;
 }
 
-void flip(BackupPara_t& state) { state.BackupFlg = state.BackupFlg != 0 ? 0 : 1; }
+// A switch flips the substitution state. Going to the backup, the state names the group left, the layer's or
+// region's own; coming back, the backup that failed, with the flag cleared.
+void switchedFrom(BackupPara_t& state, int32_t left)
+{
+    state.BackupInput = left;
+    state.BackupFlg = state.BackupFlg != 0 ? 0 : 1;
+}
+
+// Without a usable backup nothing switches. A layer or region on its own group notes the group without a signal;
+// one that shows a backup keeps its state, which still names its own group: cleared here, the switch back would
+// raise the flag again, and a restart would take the layer to the backup that failed.
+void noUsableBackup(BackupPara_t& state, int32_t g)
+{
+    if (state.BackupFlg == 0)
+        state.BackupInput = g;
+}
 
 // A substitution state from flash: a flag other than 0 and 1 means nothing, and is cleared with its group.
 void repairState(BackupPara_t& state)
@@ -154,9 +169,8 @@ void Data_Global::InputBackupHandler()
         return;
     InputSource* in = InputSource::getInstance();
     Data_Layer* layers = Data_Layer::getInstance();
-    // The substitution state changes only with a switch, to the backup or back: the group a layer or region was
-    // last found without a signal, and a flag cleared for want of a usable backup, are not stored on their own.
-    // Stored, a layer would come back after a restart on the backup that failed, its own group forgotten.
+    // A layer or region switched, to the backup or back; the group a layer on its own group was last found without
+    // a signal is not worth a store on its own.
     bool switched = false;
 
     for (int region = 0; region < kMosaicRegions; ++region) {
@@ -166,7 +180,6 @@ void Data_Global::InputBackupHandler()
         if (!hasStoredRecord(g) || stable(g))
             continue;
         BackupPara_t& state = InputBackup.MosaicBackup[region];
-        state.BackupInput = g;
         const en_input_group_t b = FindMosaicBackupGroup(static_cast<en_input_group_t>(g));
         VNTC_LOG(kTraceInfo, "======== mosaic backup_group = " << b << "======");
         // The backup's source is looked up before anything changes.
@@ -177,11 +190,11 @@ void Data_Global::InputBackupHandler()
             p.CardNo = static_cast<uint8_t>(b);
             p.SourceCode = static_cast<uint8_t>(src->src_code);
             VNTC_LOG(kTraceInfo, "======== mosaic backup_group = " << p.CardNo << " ========");
-            flip(state);
+            switchedFrom(state, g);
             switched = true;
             InputMosaicHandler();
         } else {
-            state.BackupFlg = 0;
+            noUsableBackup(state, g);
         }
         Tprocess_ctl::SendInputMosaicNotify(MosaicPara);
     }
@@ -192,7 +205,6 @@ void Data_Global::InputBackupHandler()
         if (!hasStoredRecord(g) || stable(g))
             continue;
         BackupPara_t& state = InputBackup.LayerBackup[layer];
-        state.BackupInput = g;
         const en_input_group_t b = FindInputBackupGroup(static_cast<en_input_group_t>(g));
         VNTC_LOG(kTraceInfo, "======== EffectWindow backup_group = " << b << " Grep no=" << g << "======");
         const source_t* src = b != kNoGroup && stable(b) ? in->GetSourceByGroup(b) : nullptr;
@@ -201,12 +213,12 @@ void Data_Global::InputBackupHandler()
         if (src != nullptr) {
             win[layer].GrpNo = static_cast<uint8_t>(b);
             win[layer].InputSource = static_cast<uint8_t>(src->src_code);
-            flip(state);
+            switchedFrom(state, g);
             switched = true;
             layers->WindowsUpdate(layer, 1);
             layers->WindowCutReport(layer);
         } else {
-            state.BackupFlg = 0;
+            noUsableBackup(state, g);
         }
         Tprocess_ctl::SendLayerNotify(layer, win[layer]);
     }

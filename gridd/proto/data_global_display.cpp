@@ -39,6 +39,7 @@ constexpr unsigned kCardSettleMs = 50;
 constexpr uint16_t kInputWidthMin = 800, kInputWidthMax = kEdidLargestSize, kInputWidthDefault = 3840;
 constexpr uint16_t kInputHeightMin = 600, kInputHeightMax = kEdidLargestSize, kInputHeightDefault = 1080;
 constexpr uint16_t kInputFrameMin = 2300, kInputFrameMax = 12000, kInputFrameDefault = 6000;
+constexpr uint16_t kErasedValue = 0xFFFF; // a 16-bit field of erased flash
 
 void writeRegister(uint32_t addr, uint8_t value)
 {
@@ -58,11 +59,17 @@ uint16_t repaired(uint16_t value, uint16_t lo, uint16_t hi, uint16_t fallback)
     return value < lo || value > hi ? fallback : value;
 }
 
-// The same for an input's stored mode, with a line: the EDID the input presents is built from it.
+// The same for an input's stored mode, with a line: the EDID the input presents is built from it. A new device's
+// flash is erased, so its inputs start from the defaults with no fault: only a value someone stored is an error.
 uint16_t repairedInput(uint16_t value, uint16_t lo, uint16_t hi, uint16_t fallback, const char* what, uint8_t group)
 {
     const uint16_t r = repaired(value, lo, hi, fallback);
-    if (r != value)
+    if (r == value)
+        return r;
+    if (value == kErasedValue)
+        VNTC_LOG(kTraceInfo, "stored input " << what << " of group " << group
+                                             << " never written (erased flash), set to " << r);
+    else
         VNTC_LOG(kTraceError, "stored input " << what << " " << value << " of group " << group << " is not within "
                                               << lo << " to " << hi << ", set to " << r);
     return r;

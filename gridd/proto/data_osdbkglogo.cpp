@@ -66,16 +66,42 @@ uint32_t Data_OSDBKGLOGO::GetPicDDRaddress(uint8_t type, uint8_t No)
     return kPictureDdrBase + No * kPictureDdrSlot;
 }
 
+void Data_OSDBKGLOGO::SelectPicture(uint8_t No)
+{
+    if (No >= kPictureCount) {
+        RefuseTransfer();
+        return;
+    }
+    OsdFlag[0] = 0;
+    OsdFlag[1] = No;
+    OsdFlag[2] = 0;
+}
+
+void Data_OSDBKGLOGO::RefuseTransfer()
+{
+    for (uint32_t& flag : OsdFlag)
+        flag = kTransferClosed;
+    OsdSendFinished = 0;
+    tempBuffer.reset();
+    m_tempLength = 0;
+}
+
 bool Data_OSDBKGLOGO::SavePicture(const uint8_t* ReceiveDataBuf, uint16_t OpValidLength)
 {
     if (ReceiveDataBuf == nullptr)
         return false;
+    if (OsdFlag[0] >= kPictureCount || OsdFlag[1] >= kPictureCount) {
+        VNTC_LOG(kTraceError, "picture packet refused: no picture selected");
+        return false;
+    }
     if (OsdFlag[2] == 0) {
         const uint32_t slot = OsdFlag[0];
         const uint32_t No = OsdFlag[1];
-        if (OpValidLength != kPictureHeadSize || slot >= kPictureCount || No >= kPictureCount) {
-            VNTC_LOG(kTraceError, "picture head refused: length " << OpValidLength << " slot " << slot << " No "
-                                                                 << No);
+        // What follows a refused head is no head either, and would be taken for one: pixel bytes that look like a
+        // deleting head would delete the picture. The client selects the picture anew.
+        if (OpValidLength != kPictureHeadSize) {
+            VNTC_LOG(kTraceError, "picture head refused: length " << OpValidLength << " No " << No);
+            RefuseTransfer();
             return false;
         }
         const PictureBasicPara_T head = headOf(ReceiveDataBuf);
@@ -88,6 +114,7 @@ bool Data_OSDBKGLOGO::SavePicture(const uint8_t* ReceiveDataBuf, uint16_t OpVali
             VNTC_LOG(kTraceError, "picture head refused: " << fault << ", FileLen = " << head.FileLen
                                                            << " width = " << head.RealImageWidth
                                                            << " height = " << head.RealImageHeight);
+            RefuseTransfer();
             return false;
         }
         PicrutePara[slot] = head;

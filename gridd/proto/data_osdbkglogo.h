@@ -132,6 +132,7 @@ constexpr uint32_t kPictureCount = 8;      // pictures 0 to 7
 constexpr uint32_t kPictureHeadSize = 256;
 constexpr uint8_t kPictureValidFlag = 0xA8;
 constexpr uint8_t kPictureHeadOnly = 0xBB;  // byte 39 of a head that is the whole transfer
+constexpr uint32_t kTransferClosed = 0xFFFFFFFF; // every word of OsdFlag while no transfer is open
 constexpr uint32_t kPictureDdrBase = 0x4000000;
 constexpr uint32_t kPictureDdrSlot = 0x400000; // 4 MiB per picture
 
@@ -161,9 +162,14 @@ public:
     static void deleteInstance();
 
     // Takes one packet of the transfer that OsdFlag describes; the first packet (count 0) is the 256-byte head.
-    // False when the packet is refused: a head that is short, malformed or of a picture number above 7, which
-    // stores and counts nothing.
+    // False when the packet is refused: a packet of a transfer that names no picture 0 to 7, or a head that is
+    // short or malformed, which also ends the transfer (RefuseTransfer). A refused packet stores and counts nothing.
     bool SavePicture(const uint8_t* ReceiveDataBuf, uint16_t OpValidLength);
+    // The picture selection: opens the transfer of picture `No` at its start; a number above 7 names no picture
+    // and refuses the transfer.
+    void SelectPicture(uint8_t No);
+    // Ends the open transfer without storing anything: every packet is refused until the next selection.
+    void RefuseTransfer();
     // The head of stored picture `No`, when its complete file holds a picture that a transfer would take whole: a
     // valid head (PictureHeadFault) and exactly the pixels it names. A file that does not is no picture, for the
     // inventory, the picture-send thread and the OSD alike.

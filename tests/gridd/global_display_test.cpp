@@ -7,6 +7,7 @@
 #include "flashlayout.h"
 #include "modellock.h"
 #include "temproot.h"
+#include "vntctrace.h"
 #include "zorv_fpga.h"
 
 #include <cstring>
@@ -350,11 +351,38 @@ struct InputRepairCase {
     uint8_t hdcpOff, audio;
     uint16_t loadedHor, loadedVer, loadedFrame;
     uint8_t loadedHdcpOff, loadedAudio;
+    // Lines the repairs leave: Error for a value someone stored, Info for one that was never written.
+    int errorLines, erasedLines;
 };
 
 void PrintTo(const InputRepairCase& c, std::ostream* os) { *os << c.name; }
 
-class InputRepair : public GriddHarness, public ::testing::WithParamInterface<InputRepairCase> {};
+class InputRepair : public GriddHarness, public ::testing::WithParamInterface<InputRepairCase> {
+protected:
+    void SetUp() override
+    {
+        GriddHarness::SetUp();
+        g_logLevel = 3; // every level
+        CTrace::instance()->reset_for_test();
+    }
+    void TearDown() override
+    {
+        g_logLevel = 4;
+        CTrace::instance()->reset_for_test();
+        GriddHarness::TearDown();
+    }
+
+    // Trace lines of `level` ("Error", "Info") that hold `text`.
+    static int traced(const std::string& level, const std::string& text)
+    {
+        std::istringstream lines(readFile(CTrace::instance()->current_file_name()));
+        std::string line;
+        int n = 0;
+        while (std::getline(lines, line))
+            n += line.find("] " + level + ":") != std::string::npos && line.find(text) != std::string::npos;
+        return n;
+    }
+};
 
 TEST_P(InputRepair, StoredInputSettingsLoadInRange)
 {
@@ -379,24 +407,26 @@ TEST_P(InputRepair, StoredInputSettingsLoadInRange)
     EXPECT_EQ(c.loadedAudio, loaded.InPlus[5].AudioSet);
     EXPECT_EQ(1920, +loaded.InRes[4].InResHor) << "the other groups as stored";
     EXPECT_EQ(bytesOf(stored), flash(zorv::kFlashInputSetRecord, sizeof stored)) << "not written back";
+    EXPECT_EQ(c.errorLines, traced("Error", "stored input "));
+    EXPECT_EQ(c.erasedLines, traced("Info", "of group 5 never written (erased flash), set to "));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Repairs, InputRepair,
     ::testing::Values(
-        InputRepairCase {"InRange", 1280, 720, 5000, 1, 2, 1280, 720, 5000, 1, 2},
-        InputRepairCase {"NarrowWidth", 799, 1080, 6000, 0, 0, 3840, 1080, 6000, 0, 0},
+        InputRepairCase {"InRange", 1280, 720, 5000, 1, 2, 1280, 720, 5000, 1, 2, 0, 0},
+        InputRepairCase {"NarrowWidth", 799, 1080, 6000, 0, 0, 3840, 1080, 6000, 0, 0, 1, 0},
         // The EDID the input presents states sizes up to 4095 (12-bit fields).
-        InputRepairCase {"WidestWidthStays", 4095, 1080, 6000, 0, 0, 4095, 1080, 6000, 0, 0},
-        InputRepairCase {"TooWideForTheEdid", 4096, 1080, 6000, 0, 0, 3840, 1080, 6000, 0, 0},
-        InputRepairCase {"HighestHeightStays", 1920, 4095, 6000, 0, 0, 1920, 4095, 6000, 0, 0},
-        InputRepairCase {"TooHighForTheEdid", 1920, 4096, 6000, 0, 0, 1920, 1080, 6000, 0, 0},
-        InputRepairCase {"LowHeight", 1920, 599, 6000, 0, 0, 1920, 1080, 6000, 0, 0},
-        InputRepairCase {"SlowFrame", 1920, 1080, 2299, 0, 0, 1920, 1080, 6000, 0, 0},
-        InputRepairCase {"SlowestFrameStays", 1920, 1080, 2300, 0, 0, 1920, 1080, 2300, 0, 0},
-        InputRepairCase {"FastFrame", 1920, 1080, 12001, 0, 0, 1920, 1080, 6000, 0, 0},
-        InputRepairCase {"HdcpAndAudioBeyond", 1920, 1080, 6000, 2, 3, 1920, 1080, 6000, 0, 0},
-        InputRepairCase {"ErasedFlash", 0xFFFF, 0xFFFF, 0xFFFF, 0xFF, 0xFF, 3840, 1080, 6000, 0, 0}),
+        InputRepairCase {"WidestWidthStays", 4095, 1080, 6000, 0, 0, 4095, 1080, 6000, 0, 0, 0, 0},
+        InputRepairCase {"TooWideForTheEdid", 4096, 1080, 6000, 0, 0, 3840, 1080, 6000, 0, 0, 1, 0},
+        InputRepairCase {"HighestHeightStays", 1920, 4095, 6000, 0, 0, 1920, 4095, 6000, 0, 0, 0, 0},
+        InputRepairCase {"TooHighForTheEdid", 1920, 4096, 6000, 0, 0, 1920, 1080, 6000, 0, 0, 1, 0},
+        InputRepairCase {"LowHeight", 1920, 599, 6000, 0, 0, 1920, 1080, 6000, 0, 0, 1, 0},
+        InputRepairCase {"SlowFrame", 1920, 1080, 2299, 0, 0, 1920, 1080, 6000, 0, 0, 1, 0},
+        InputRepairCase {"SlowestFrameStays", 1920, 1080, 2300, 0, 0, 1920, 1080, 2300, 0, 0, 0, 0},
+        InputRepairCase {"FastFrame", 1920, 1080, 12001, 0, 0, 1920, 1080, 6000, 0, 0, 1, 0},
+        InputRepairCase {"HdcpAndAudioBeyond", 1920, 1080, 6000, 2, 3, 1920, 1080, 6000, 0, 0, 0, 0},
+        InputRepairCase {"ErasedFlash", 0xFFFF, 0xFFFF, 0xFFFF, 0xFF, 0xFF, 3840, 1080, 6000, 0, 0, 0, 3}),
     [](const ::testing::TestParamInfo<InputRepairCase>& info) { return std::string(info.param.name); });
 
 struct OutputRepairCase {

@@ -151,6 +151,64 @@ TEST_F(InputBackup, ALayerGoesOverToItsPairAndBack)
     EXPECT_EQ(1, flag(9));
 }
 
+// The input reports of one filter pass reach the backup lost signals first: the backup's failure comes before its
+// own group's return. The layer or region, stranded on the backup for a moment, then goes back to its own group
+// with the flag cleared, and the next start leaves it there.
+struct ReturnCase {
+    const char* name;
+    int row;      // the backup row that serves it
+    bool region;  // mosaic region 0, else layer 0; both on A
+    uint8_t pair; // A's backup
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
+
+class BackupFailsFirst : public InputBackup, public ::testing::WithParamInterface<ReturnCase> {
+protected:
+    static uint8_t group()
+    {
+        return GetParam().region ? global()->MosaicPara.InputPara[0].CardNo : win(0).GrpNo;
+    }
+    static const BackupPara_t& state() { return GetParam().region ? regionState(0) : layerState(0); }
+};
+
+TEST_P(BackupFailsFirst, TheReturnToTheOwnGroupClearsTheFlag)
+{
+    const ReturnCase& c = GetParam();
+    enable(c.row);
+    signal(0, false);
+    global()->InputBackupHandler();
+    ASSERT_EQ(c.pair, group());
+    ASSERT_EQ(1, state().BackupFlg);
+
+    // The backup fails while A still has no signal: no way back yet; the state still names A.
+    signal(c.pair, false);
+    global()->InputBackupHandler();
+    EXPECT_EQ(c.pair, group());
+    EXPECT_EQ(0, +state().BackupInput);
+    EXPECT_EQ(1, state().BackupFlg);
+
+    clearFlags();
+    signal(0, true);
+    global()->InputBackupHandler();
+    EXPECT_EQ(0, group());
+    EXPECT_EQ(c.pair, +state().BackupInput);
+    EXPECT_EQ(0, state().BackupFlg);
+    EXPECT_TRUE(storedRecordIsLive());
+    EXPECT_EQ(1, flag(9));
+
+    // The next start, from the working scene's records and the stored backup record.
+    std::memcpy(&layers()->WindowParaReg, flash(zorv::kFlashWorkingSceneWindows, 160).data(), 160);
+    if (c.region)
+        std::memcpy(&global()->MosaicPara, flash(zorv::kFlashWorkingSceneMosaic, 48).data(), 48);
+    global()->InitInputBackupPara();
+    EXPECT_EQ(0, group()) << "still on its own group";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backups, BackupFailsFirst,
+                         ::testing::Values(ReturnCase {"Layer", 0, false, 1}, ReturnCase {"MosaicRegion", 2, true, 2}),
+                         [](const ::testing::TestParamInfo<ReturnCase>& info) { return info.param.name; });
+
 struct NoSwitchCase {
     const char* name;
     uint8_t group;     // of layer 0, without a stable signal
@@ -410,7 +468,7 @@ TEST_F(BackupStartUp, TheLoadRepairsTheRecordAndUndoesTheSubstitutions)
 }
 
 // Layer 0 went over to B; then B fails too while A is still without a signal. The layer has no way back, which
-// is no switch: the stored record still tells the next start that A is the layer's own group.
+// is no switch: the record still tells the next start that A is the layer's own group.
 TEST_F(BackupStartUp, ABackupThatFailsTooLeavesTheOwnGroupForTheNextStart)
 {
     enable(0);
@@ -419,7 +477,8 @@ TEST_F(BackupStartUp, ABackupThatFailsTooLeavesTheOwnGroupForTheNextStart)
     ASSERT_EQ(1, win(0).GrpNo);
     signal(1, false);
     global()->InputBackupHandler();
-    EXPECT_EQ(0, layerState(0).BackupFlg);
+    EXPECT_EQ(0, +layerState(0).BackupInput);
+    EXPECT_EQ(1, layerState(0).BackupFlg);
 
     // The next start: the working scene's window record and the stored backup record.
     std::memcpy(&layers()->WindowParaReg, flash(zorv::kFlashWorkingSceneWindows, 160).data(), 160);

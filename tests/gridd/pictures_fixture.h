@@ -12,6 +12,7 @@
 #include "tshl_ctl.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,14 @@ protected:
     Bytes videoRegisters(long addr, size_t length) const
     {
         return fileBytes(m_root.at("/var/fpga/dev0.bin"), addr, length);
+    }
+
+    // The head the transfers keep (its slot 0), as bytes.
+    static Bytes keptHead()
+    {
+        Bytes b(sizeof(PictureBasicPara_T));
+        std::memcpy(b.data(), &ZORV_VNTC::Data_OSDBKGLOGO::getInstance()->PicrutePara[0], b.size());
+        return b;
     }
 
     // Stores picture n as the daemon stores it: both files, written here.

@@ -324,7 +324,10 @@ TEST_F(OsdRegisters, ThePictureSelectionOpensATransferOfPictures0To7)
         {{8, 0}, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, // no picture 8: nothing opens
         {{3, 1}, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, // another file type: nothing opens
         {{3, 0}, 0, 3, 0},
+        {{3, 1}, 0, 3, 0}, // another file type leaves the transfer of 3
+        {{8, 0}, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, // no picture 8: the transfer of 3 ends
         {{7, 0}, 0, 7, 0},
+        {{9, 1}, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, // above 7, whatever the type
     };
     for (const auto& r : rows) {
         EXPECT_EQ(0, write(kPictureSelect, r.selection));

@@ -1,7 +1,8 @@
 // A picture sent to the picture registers as PC software sends it: the selection, the 256-byte head, the pixels in
 // chunks. Once whole it is both files, one load into its slot of the FPGA's picture memory (the transfer head,
 // then the rows padded to 64 bytes in pieces of at most 12,288 bytes to the data port) and the OSD re-applied.
-// Heads that cannot be taken are refused with nothing stored; a head of length 0 deletes the picture.
+// Heads that cannot be taken are refused with nothing stored, and so is what follows them until the next selection;
+// a head of length 0 deletes the picture.
 
 #include "pictures_fixture.h"
 
@@ -111,6 +112,10 @@ TEST_P(PictureHeads, AreTakenOrRefusedWithNothingStored)
     const HeadCase& c = GetParam();
     Bytes head = pictureHead(c.head);
     head.resize(c.length);
+    // Picture 6 is stored; the transfer would replace it.
+    const Bytes storedHead = pictureHead(4, 2);
+    const Bytes storedPixels = pixels(4, 2, 3);
+    storePicture(6, storedHead, storedPixels);
     ASSERT_EQ(0, select(6));
     if (c.taken) {
         EXPECT_EQ(0, write(kPictureFile, head));
@@ -118,18 +123,18 @@ TEST_P(PictureHeads, AreTakenOrRefusedWithNothingStored)
         return;
     }
     EXPECT_EQ(JSHL_invalidCMD, write(kPictureFile, head));
-    // What follows the refused head is no head either: refused too.
-    EXPECT_EQ(JSHL_invalidCMD, write(kPictureFile, Bytes(24, 0x5A)));
+    // The refused head ends the transfer: nothing after it is taken, neither the pixel bytes, nor black pixels in a
+    // chunk of a head's size (a deleting head), nor a sound head.
+    for (const Bytes& next : {Bytes(24, 0x5A), Bytes(256, 0), pictureHead(4, 2)})
+        EXPECT_EQ(JSHL_invalidCMD, write(kPictureFile, next)) << next.size() << " bytes";
     EXPECT_TRUE(pictureStates(6).empty());
-    EXPECT_FALSE(fileExists(whole(6)));
-    EXPECT_FALSE(fileExists(pixelFile(6)));
+    EXPECT_EQ(cat(storedHead, storedPixels), fileOf(whole(6)));
+    EXPECT_EQ(storedPixels, fileOf(pixelFile(6)));
     EXPECT_TRUE(pictureWrites().empty());
-    const PictureBasicPara_T kept = Data_OSDBKGLOGO::getInstance()->PicrutePara[0];
-    Bytes keptBytes(sizeof kept);
-    std::memcpy(keptBytes.data(), &kept, sizeof kept);
-    EXPECT_EQ(Bytes(256, 0), keptBytes) << "no head kept";
+    EXPECT_EQ(Bytes(256, 0), keptHead()) << "no head kept";
 
-    // The transfer is still there for a sound head.
+    // A new selection opens the transfer again.
+    ASSERT_EQ(0, select(6));
     ASSERT_EQ(0, write(kPictureFile, pictureHead(4, 2)));
     ASSERT_EQ(0, write(kPictureFile, pixels(4, 2, 1)));
     EXPECT_EQ(pixels(4, 2, 1), fileOf(pixelFile(6)));
@@ -152,6 +157,26 @@ INSTANTIATE_TEST_SUITE_P(
         HeadCase {"FillsItsSlotExactly", {1365 * 1024 * 3, 1365, 1024}, 256, true},
         HeadCase {"SmallPicture", {24, 4, 2}, 256, true}),
     [](const ::testing::TestParamInfo<HeadCase>& info) { return std::string(info.param.name); });
+
+// A selection of no picture 0 to 7 ends the transfer that was open: what is sent after it lands on no picture,
+// neither the one selected before nor a number beyond the picture table.
+TEST_F(PictureFixture, NothingSentAfterASelectionOfNoPictureIsTaken)
+{
+    for (const Bytes& selection : {Bytes {8, 0}, Bytes {255, 1}}) {
+        SCOPED_TRACE(int(selection[0]));
+        ASSERT_EQ(0, select(5));
+        EXPECT_EQ(0, write(kPictureSelect, selection));
+        EXPECT_EQ(JSHL_invalidCMD, write(kPictureFile, pictureHead(4, 2)));
+        EXPECT_EQ(JSHL_invalidCMD, write(kPictureFile, pixels(4, 2, 8)));
+        EXPECT_EQ(JSHL_invalidCMD, write(kPictureFile, Bytes(256, 0))) << "nor a deleting head";
+        EXPECT_FALSE(fileExists(whole(5)));
+        EXPECT_TRUE(pictureStates(5).empty());
+        EXPECT_TRUE(pictureWrites().empty());
+        EXPECT_EQ(Bytes(256, 0), keptHead()) << "no head kept";
+        const Answer inventory = read(0x13410400, 2);
+        EXPECT_EQ((Bytes {0x00, 0xFF}), inventory.data);
+    }
+}
 
 TEST_F(PictureFixture, AHeadOfLengthZeroDeletesThePicture)
 {

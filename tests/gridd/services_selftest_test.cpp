@@ -8,6 +8,8 @@
 #include "inputSource.h"
 #include "mcuprocessthread.h"
 #include "registermap.h"
+#include "temproot.h"
+#include "vntctrace.h"
 #include "zorv_board.h"
 #include "zorv_fault.h"
 #include "zorv_fpga.h"
@@ -265,6 +267,37 @@ TEST_F(SelfTest, EachReadMeasuresAnew)
     const std::string second = readReport();
     EXPECT_EQ(first.size() - 3, second.size());
     EXPECT_NE(std::string::npos, second.find("F_DISP_CLK:0.00(MHz):--:--:--:error;"));
+}
+
+// The block's own lines, as those who read the logs know them: a refusal names the whole register in hex and the
+// result, a request served is a debug line that names no offset.
+TEST_F(SelfTest, TheTraceLinesOfItsAccesses)
+{
+    // Every level written, as with "-debug", for this test only.
+    struct DebugTrace {
+        DebugTrace() { set(3); }
+        ~DebugTrace() { set(4); }
+        static void set(int level)
+        {
+            g_logLevel = level;
+            CTrace::instance()->reset_for_test();
+        }
+    } debug;
+    ASSERT_EQ(4, request(requestFrame(1, 2, kSelfTest + 0x10, {1})).ack);
+    ASSERT_EQ(0, request(readFrame(1, kSelfTest, 4)).ack);
+    const std::string trace = readFile(CTrace::instance()->current_file_name());
+    // The line that holds `text`, from its level on.
+    auto lineWith = [&](const std::string& text) {
+        const size_t at = trace.find(text);
+        if (at == std::string::npos)
+            return std::string();
+        const size_t level = trace.rfind("] ", at);
+        return trace.substr(level + 2, at + text.size() - level - 2);
+    };
+    const std::string refused = lineWith(" ssh cmd check and excute failed, register = 0x13800010 result = 7\n");
+    EXPECT_EQ(0u, refused.find("Error:")) << refused;
+    const std::string served = lineWith(" valid register access\n");
+    EXPECT_EQ(0u, served.find("Debug:")) << served;
 }
 
 TEST_F(SelfTest, TheFpgaTemperatureFollowsItsSensor)

@@ -4,6 +4,7 @@
 // Stopped by its pid only, and always reaped; the destructor stops it.
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -58,5 +59,9 @@ private:
 
 // True when a Unix socket of `type` at `path` accepts a connection right now.
 bool socketAccepts(const std::string& path, int type);
+
+// A TCP port of the loopback address that nothing listens on right now, for a child to listen on; 0 when none
+// could be had.
+uint16_t freePort();
 
 } // namespace zorv::test

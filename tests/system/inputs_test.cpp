@@ -17,7 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t kGriddTask = 0x000A3A00; // slot 0
 // The main thread looks at the power-up state every 5 s, and inputs settle 15 s after power-up before a backup may
 // switch; each wait allows for that and for a slow emulator.
 constexpr auto kWait = 60s;
@@ -30,30 +29,12 @@ class DaemonInputs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(0, m_sim.devsim({"prepare", "--flag-fpgaload"}).status);
-        ASSERT_TRUE(m_sim.startRelay(m_relay));
-        ASSERT_TRUE(m_sim.startRole(m_plinthd, "plinthd"));
-        ASSERT_TRUE(m_sim.startRole(m_panel, "panel"));
-        ASSERT_TRUE(m_daemon.start(GRIDD_PATH, {"-debug"}, {"ZORV_ROOT=" + m_sim.path(), "ZORV_FPGA_WRITE_LOG=1"}));
-        ASSERT_EQ(0, m_probe.start(0x000B1600));
-        ASSERT_TRUE(waitFor([&] { return m_probe.client().isConnected(kGriddTask) == 0 || !m_daemon.running(); },
-                            kWait));
-        ASSERT_TRUE(m_daemon.running());
-        ASSERT_TRUE(waitFor([&] { return !framesAt(panel(), zorv::reg::kReadyReport).empty(); }, kWait))
+        ASSERT_TRUE(m_dev.start({"-debug"}, {"ZORV_FPGA_WRITE_LOG=1"}))
             << "no ready report reached the panel:\n"
             << readFile(m_sim.panelLog());
     }
 
-    void TearDown() override
-    {
-        m_probe.stop();
-        m_daemon.stop();
-        m_panel.stop();
-        m_plinthd.stop();
-        m_relay.stop();
-    }
-
-    std::vector<LoggedMessage> panel() const { return loggedMessages(m_sim.panelLog()); }
+    std::vector<LoggedMessage> panel() const { return m_dev.panel(); }
 
     // The daemon's reports to the panel at `reg` (header 0xAA 0x55), their data in order.
     std::vector<std::vector<uint8_t>> reports(uint32_t reg) const
@@ -118,12 +99,8 @@ protected:
         return s.str();
     }
 
-    SimRoot m_sim;
-    ChildProcess m_relay;
-    ChildProcess m_plinthd;
-    ChildProcess m_panel;
-    ChildProcess m_daemon;
-    Party m_probe;
+    SimDevice m_dev;
+    const SimRoot& m_sim = m_dev.sim();
 };
 
 TEST_F(DaemonInputs, AnInputTakenAwayAndBackMovesTheWindowAndTheNoSignalOutput)
@@ -167,10 +144,43 @@ TEST_F(DaemonInputs, AnInputTakenAwayAndBackMovesTheWindowAndTheNoSignalOutput)
                         kWait))
         << state();
     EXPECT_TRUE(waitFor([&] { return lastNoSignalWord() == "0000"; }, kWait)) << state();
-    // The state says the window shows the backup of D: the move to D was forgotten when D failed with no backup.
+    // The window is on its own group again: the state names D, the backup that failed, with the flag cleared.
     EXPECT_TRUE(waitFor([&] {
-        return fileBytes(m_sim.at("/var/flash.bin"), 0x10600 + 28, 5) == std::vector<uint8_t> {kGroupD, 0, 0, 0, 1};
-    }, kWait));
+        return fileBytes(m_sim.at("/var/flash.bin"), 0x10600 + 28, 5) == std::vector<uint8_t> {kGroupD, 0, 0, 0, 0};
+    }, kWait)) << m_dev.flashHex(0x10600 + 28, 5);
+}
+
+// The pair A/B as PC software sets it up, and its backup failing before A's signal is back: window 0 returns to A
+// and the state PC software reads says it shows its own group. The filter hands a lost signal on at once and a
+// found one at the end of its pass, so B lost and A found close together reach the backup in this order too.
+TEST_F(DaemonInputs, TheWindowBackOnItsOwnGroupReadsAsNoBackup)
+{
+    constexpr uint8_t kGroupA = 0, kGroupB = 1;
+    constexpr uint32_t kBackupRecord = 0x13120000;
+    constexpr uint32_t kLayerState0 = kBackupRecord + 28;
+    signal(kGroupA, true);
+    signal(kGroupB, true);
+    ASSERT_TRUE(waitFor([&] { return reportedStable(kGroupA) && reportedStable(kGroupB); }, kWait))
+        << readFile(m_sim.panelLog());
+    ToolRun r = m_dev.write(zorv::reg::layerReport(0) + 2, "000061"); // group A, source code 0x61
+    ASSERT_EQ(0, r.status) << r.output;
+    ASSERT_TRUE(m_dev.readsBack(zorv::reg::layerReport(0) + 2, 1, "00"));
+    // On, rows A/B (0x61, 0x62) and C/D (0x69, 0x6A) enabled, the mosaic row not.
+    r = m_dev.write(kBackupRecord, "5b03" + std::string(28, '0') + "610062016902ff03e007ff07");
+    ASSERT_EQ(0, r.status) << r.output;
+
+    signal(kGroupA, false);
+    EXPECT_TRUE(waitFor([&] { return reportedGroupOfWindow0() == kGroupB; }, kWait)) << state();
+    EXPECT_EQ("0000000001", m_dev.readData(kLayerState0, 5)) << "window 0 shows the backup of A";
+
+    signal(kGroupB, false);
+    ASSERT_TRUE(waitFor([&] { return !reportedStable(kGroupB); }, kWait)) << "the daemon took B's loss";
+    signal(kGroupA, true);
+    EXPECT_TRUE(waitFor([&] { return reportedGroupOfWindow0() == kGroupA && windowGroupInFlash() == kGroupA; },
+                        kWait))
+        << state();
+    EXPECT_EQ("0100000000", m_dev.readData(kLayerState0, 5)) << "window 0 on its own group";
+    EXPECT_EQ("0100000000", m_dev.flashHex(0x10600 + 28, 5));
 }
 
 } // namespace

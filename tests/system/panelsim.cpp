@@ -117,10 +117,12 @@ bool PanelDevice::waitForShown(const std::string& label, const std::string& text
     return waitFor([&] { return shown(label) == text; }, timeout);
 }
 
-std::map<int, StoredItem> PanelDevice::items() const
+std::map<int, StoredItem> PanelDevice::items() const { return storedItems(m_sim.root()); }
+
+std::map<int, StoredItem> storedItems(const TempRoot& root)
 {
     std::map<int, StoredItem> out;
-    const std::string file = readFile(m_sim.at("/usr/zorv/etc/fpx/config/config.xml"));
+    const std::string file = readFile(root.at("/usr/zorv/etc/fpx/config/config.xml"));
     size_t at = 0;
     // <Items Index="N"> ... <Value>V</Value> ... <Choice>C</Choice> ... </Items>
     const std::string open = "<Items Index=\"";

@@ -24,6 +24,9 @@ struct StoredItem {
     std::string choice;
 };
 
+// The items of the panel's item file in `root`, by index (none while the panel has not written it).
+std::map<int, StoredItem> storedItems(const TempRoot& root);
+
 class PanelDevice {
 public:
     PanelDevice() = default;

@@ -1,7 +1,8 @@
 // An OSD picture sent by PC software through the relay, in uneven chunks, to the daemon as a real process: it ends
 // as both picture files under the root and as one load in the FPGA (the transfer head in the register file, the
 // padded rows on the data port in pieces of at most 12,288 bytes), and the panel hears that the picture is there.
-// A restart loads the stored picture once more, through the picture-send thread; a deletion removes it.
+// A restart loads the stored picture once more, through the picture-send thread; a deletion removes it. Transfers
+// that must be refused leave no trace, in the inventory, the files or the next start's loads.
 
 #include "registermap.h"
 #include "simtest.h"
@@ -80,23 +81,43 @@ std::vector<LoggedWrite> loggedWrites(const std::string& path)
     return out;
 }
 
+// Video-FPGA writes at `addr` among `w`, from the `from`th on.
+size_t writesAt(const std::vector<LoggedWrite>& w, uint32_t addr, size_t from = 0)
+{
+    return static_cast<size_t>(std::count_if(w.begin() + static_cast<long>(std::min(from, w.size())), w.end(),
+                                             [addr](const LoggedWrite& x) { return x.addr == addr; }));
+}
+
 class PicturesOverTheRelay : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_device.start({}, kWriteLog)); }
 
     std::vector<LoggedMessage> panel() const { return m_device.panel(); }
 
-    // The daemon's report to the panel of picture n's state (header 0xAA 0x55), not a copy of a request.
+    // The daemon's reports to the panel of picture n's state (header 0xAA 0x55), not copies of requests; of the
+    // messages that reached the panel from the `from`th on.
+    std::vector<std::vector<uint8_t>> panelToldStates(uint32_t n, size_t from = 0) const
+    {
+        std::vector<LoggedMessage> all = panel();
+        all.erase(all.begin(), all.begin() + static_cast<long>(std::min(from, all.size())));
+        std::vector<std::vector<uint8_t>> out;
+        for (const LoggedMessage& m : framesAt(all, zorv::reg::picturePresentReport(n)))
+            if (m.from == kGriddTask && m.payload.size() > 2 && m.payload[0] == 0xAA)
+                out.push_back(m.data());
+        return out;
+    }
     bool panelToldState(uint8_t state) const
     {
-        for (const LoggedMessage& m : framesAt(panel(), zorv::reg::picturePresentReport(kPicture)))
-            if (m.from == kGriddTask && m.payload.size() > 2 && m.payload[0] == 0xAA
-                && m.data() == std::vector<uint8_t> {state})
-                return true;
-        return false;
+        const auto told = panelToldStates(kPicture);
+        return std::find(told.begin(), told.end(), std::vector<uint8_t> {state}) != told.end();
     }
 
     int write(uint32_t reg, const std::vector<uint8_t>& data) { return m_device.write(reg, data, 10000).status; }
+    // The ack of a write, as PC software reads it; "" without an answer.
+    std::string ackOf(uint32_t reg, const std::vector<uint8_t>& data)
+    {
+        return fieldOf(m_device.write(reg, data, 10000).output, "ack");
+    }
 
     std::vector<LoggedWrite> writes() const { return loggedWrites(m_device.at("/var/fpga/writes.log")); }
     std::vector<uint8_t> stream() const { return bytesOfFile(m_device.at("/var/fpga/stream.bin")); }
@@ -161,6 +182,73 @@ TEST_F(PicturesOverTheRelay, APictureIsStoredLoadedAgainAfterARestartAndDeleted)
     hidden[31] = 1;
     EXPECT_EQ(hidden, fileBytes(m_device.at("/var/fpga/dev0.bin"), 0x40010, 32));
     EXPECT_TRUE(waitFor([&] { return panelToldState(0); }, kSimWait)) << readFile(m_device.sim().panelLog());
+}
+
+// Picture 2 is stored; PC software then sends heads the daemon must refuse, each with pixel bytes after it. Nothing
+// of them is kept: the inventory still names picture 2 alone, no file of another picture appears, the panel hears
+// of none (beyond the states of every picture that the start sent), and the next start loads picture 2 alone.
+TEST_F(PicturesOverTheRelay, RefusedTransfersLeaveNoTrace)
+{
+    const std::vector<uint8_t> stored = pixels();
+    ASSERT_EQ(0, write(0x13410000, {2, 0}));
+    ASSERT_EQ(0, write(0x13400000, head(kRow * kHeight, kWidth, kHeight, 0xA8)));
+    for (size_t at = 0; at < stored.size(); at += 2080)
+        ASSERT_EQ(0, write(0x13400000, std::vector<uint8_t>(stored.begin() + static_cast<long>(at),
+                                                            stored.begin() + static_cast<long>(std::min(
+                                                                at + 2080, stored.size())))));
+    ASSERT_EQ("0102" + std::string(30, 'f'), m_device.readData(0x13410400, 17));
+
+    const struct {
+        const char* name;
+        uint8_t picture;
+        std::vector<uint8_t> head;
+        std::vector<uint8_t> pixels;
+    } refused[] = {
+        {"length disagrees with the size", 3, head(25, 4, 2, 0xA8), std::vector<uint8_t>(25, 0x33)},
+        // 65280 x 21931 x 3 = 0xFFFFFF00: with the head the count would wrap.
+        {"length wraps", 4, head(0xFFFFFF00u, 65280, 21931, 0xA8), std::vector<uint8_t>(2080, 0x44)},
+        // Padded rows of 6016 bytes: 6,016,000 bytes, more than the 4 MiB slot. Black pixels in chunks of a head's
+        // size look like a head that deletes the picture.
+        {"over its slot", 5, head(6000000, 2000, 1000, 0xA8), std::vector<uint8_t>(256, 0)},
+        {"no such picture", 8, head(24, 4, 2, 0xA8), std::vector<uint8_t>(24, 0x88)},
+    };
+    const size_t writesBefore = writes().size();
+    const size_t panelBefore = panel().size();
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ("0", ackOf(0x13410000, {r.picture, 0}));
+        EXPECT_EQ("4", ackOf(0x13400000, r.head));
+        EXPECT_EQ("4", ackOf(0x13400000, r.pixels));
+        EXPECT_EQ("4", ackOf(0x13400000, r.pixels)) << "nor the next";
+    }
+    EXPECT_EQ("0102" + std::string(30, 'f'), m_device.readData(0x13410400, 17));
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        const std::string n = std::to_string(r.picture);
+        EXPECT_FALSE(fileExists(m_device.at("/usr/zorv/etc/osd/" + n + "_osd_all.bmp")));
+        EXPECT_FALSE(fileExists(m_device.at("/usr/zorv/etc/osd/" + n + "_osd.bmp")));
+        EXPECT_TRUE(panelToldStates(r.picture, panelBefore).empty());
+    }
+    EXPECT_EQ(stored, bytesOfFile(m_device.at("/usr/zorv/etc/osd/2_osd.bmp")));
+    EXPECT_EQ(writesBefore, writes().size()) << "nothing loaded into the FPGA, the OSD not touched";
+
+    // The next start loads picture 2 alone: one transfer head, its padded rows, then the OSD.
+    const size_t streamBefore = stream().size();
+    ASSERT_TRUE(m_device.restartDaemon({}, kWriteLog));
+    auto loaded = [&] {
+        const std::vector<LoggedWrite> w = writes();
+        for (size_t i = w.size(); i > writesBefore; --i)
+            if (w[i - 1].addr == 0x40000)
+                return false; // a head with no OSD write after it: still loading
+            else if (w[i - 1].addr == 0x40010)
+                return writesAt(w, 0x40000, writesBefore) > 0;
+        return false;
+    };
+    ASSERT_TRUE(waitFor(loaded, kSimWait));
+    EXPECT_EQ(1u, writesAt(writes(), 0x40000, writesBefore));
+    EXPECT_EQ(streamBefore + kPaddedRow * kHeight, stream().size());
+    EXPECT_EQ(bytesOf("00008004" "6400" "3200" "00000000000000" "01"),
+              fileBytes(m_device.at("/var/fpga/dev0.bin"), 0x40000, 16)) << "picture 2's slot, 100 x 50";
 }
 
 } // namespace

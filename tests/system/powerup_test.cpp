@@ -8,7 +8,9 @@
 
 #include "ipcheader.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -200,6 +202,59 @@ TEST_F(DaemonPowerUp, APcReadIsAnsweredAndCopiedToThePanel)
         },
         10s))
         << readFile(m_sim.panelLog());
+}
+
+// The text of each trace line of `level`, after its file and line ("Error:main.cpp : 12 text" gives "text").
+std::vector<std::string> linesAt(const std::string& trace, const std::string& level)
+{
+    std::vector<std::string> out;
+    std::istringstream lines(trace);
+    std::string line;
+    const std::string mark = "] " + level + ":";
+    while (std::getline(lines, line)) {
+        const size_t at = line.find(mark);
+        if (at == std::string::npos)
+            continue;
+        const size_t number = line.find(" : ", at);
+        const size_t text = number == std::string::npos ? std::string::npos : line.find(' ', number + 3);
+        out.push_back(text == std::string::npos ? line.substr(at + mark.size()) : line.substr(text + 1));
+    }
+    return out;
+}
+
+bool startsWithAny(const std::string& text, const std::vector<std::string>& heads)
+{
+    for (const std::string& h : heads)
+        if (text.compare(0, h.size(), h) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(DaemonPowerUp, ANewDevicesErasedFlashIsNoErrorInItsTrace)
+{
+    ASSERT_TRUE(powerUp());
+    const std::string all = trace();
+
+    // The Error lines a new device's start writes by design: the EDID of an input kind that has none, a window
+    // whose source names no group, the function count of the default scene's header.
+    const std::vector<std::string> errors = linesAt(all, "Error");
+    const std::vector<std::string> expected = {"Nonsupport Source", "=============ERROR Src_code->group ",
+                                               "Support_FUNS8"};
+    for (const std::string& e : errors)
+        EXPECT_TRUE(startsWithAny(e, expected)) << "Error line of a new device: " << e;
+    EXPECT_NE(errors.end(), std::find(errors.begin(), errors.end(), "Support_FUNS8"));
+
+    // Its input settings were never written: each group's three values start from the defaults, and say why.
+    const std::vector<std::string> infos = linesAt(all, "Info");
+    for (int g = 0; g < 8; ++g) {
+        for (const char* line : {"stored input width of group %d never written (erased flash), set to 3840",
+                                 "stored input height of group %d never written (erased flash), set to 1080",
+                                 "stored input frame rate of group %d never written (erased flash), set to 6000"}) {
+            char text[128];
+            std::snprintf(text, sizeof text, line, g);
+            EXPECT_EQ(1, std::count(infos.begin(), infos.end(), text)) << text;
+        }
+    }
 }
 
 TEST_F(DaemonPowerUp, AnInputSignalReachesTheStoredRecordAndThePanel)

@@ -80,7 +80,7 @@ TEST_F(Regctl, AReadGoesToTheDaemonThroughTheRelayAndPrintsTheAnswer)
 
     const ToolRun r = run.get();
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ("ack=0 register=0x13030000 length=2 data=1020\n"
+    EXPECT_EQ("ack=0 (done) register=0x13030000 length=2 data=1020\n"
               "frame=aa550001000000000000000000000313020010209e55\n",
               r.output);
 }
@@ -99,7 +99,7 @@ TEST_F(Regctl, AWriteCarriesItsBytes)
                  0x00, 0x00, 0x74, 0x55});
     const ToolRun r = run.get();
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ(0u, r.output.find("ack=0 register=0x13000004 length=0 data=\n"));
+    EXPECT_EQ(0u, r.output.find("ack=0 (done) register=0x13000004 length=0 data=\n"));
 }
 
 struct AnswerCase {
@@ -135,12 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0xAA, 0x55, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x13,
                       0x00, 0x00, 0x70, 0x55}},
                     1,
-                    "ack=4 register=0x13030000 length=0 data="},
+                    "ack=4 (refused: invalid register access) register=0x13030000 length=0 data="},
         AnswerCase {"WrongCheckValue",
                     {{0xAA, 0x55, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x13,
                       0x02, 0x00, 0x10, 0x20, 0x9F, 0x55}},
                     1,
-                    "ack=0 register=0x13030000 length=2 data=1020"},
+                    "ack=0 (done) register=0x13030000 length=2 data=1020"},
         // A frame with another serial number, or the request itself coming back, is no answer.
         AnswerCase {"OnlyItsOwnSerialNumberCounts",
                     {{0xAA, 0x55, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x13,
@@ -148,8 +148,44 @@ INSTANTIATE_TEST_SUITE_P(
                      kScreenRead,
                      kScreenAnswer},
                     0,
-                    "ack=0 register=0x13030000 length=2 data=1020"}),
+                    "ack=0 (done) register=0x13030000 length=2 data=1020"}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+struct AckCase {
+    uint8_t ack;
+    const char* meaning;
+};
+
+void PrintTo(const AckCase& c, std::ostream* os) { *os << "ack " << int(c.ack); }
+
+class RegctlAcks : public Regctl, public ::testing::WithParamInterface<AckCase> {};
+
+TEST_P(RegctlAcks, EachCodeIsPrintedWithWhatItMeans)
+{
+    const AckCase& c = GetParam();
+    auto run = start({"--serial", "1", "read", "0x13030000", "0"});
+    ipcHeaderInfo env;
+    std::vector<uint8_t> frame;
+    ASSERT_TRUE(request(env, frame));
+    // The screen read's answer without data, its ack and check value changed alike.
+    std::vector<uint8_t> refusal = {0xAA, 0x55, c.ack, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                    0x00, 0x00, 0x00, 0x00, 0x03, 0x13, 0x00, 0x00, 0x6C, 0x55};
+    const unsigned check = 0x556C + c.ack;
+    refusal[18] = static_cast<uint8_t>(check);
+    refusal[19] = static_cast<uint8_t>(check >> 8);
+    answer(env, refusal);
+    const ToolRun r = run.get();
+    EXPECT_EQ(c.ack == 0 ? 0 : 1, r.status);
+    EXPECT_EQ("ack=" + std::to_string(c.ack) + " (" + c.meaning + ") register=0x13030000 length=0 data=",
+              r.output.substr(0, r.output.find('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RegctlAcks,
+                         ::testing::Values(AckCase {0, "done"}, AckCase {2, "the request's check value is wrong"},
+                                           AckCase {4, "refused: invalid register access"},
+                                           AckCase {6, "data length outside the register's bounds"},
+                                           AckCase {7, "not allowed: access type or data"},
+                                           AckCase {255, "refused with a code the protocol does not name"}));
 
 TEST_F(Regctl, NoAnswerWithinTheTimeOutExitsWith2)
 {

@@ -117,6 +117,7 @@ const SpaceCase kCases[] = {
     {"Window_Code2",               X, 0x13020000,    1, 4, kAnyData},
     {"Window_ReadLength0",         R, 0x13020000,    0, 4, kAnyData},
     {"Window_WriteLength0",        W, 0x13020000,    0, 4, kAnyData},
+    {"Window_PastLastLength0",     W, 0x130200A0,    0, 4, kAnyData},
     {"Window_UnknownSubKey",       R, 0x13021000,    1, 4, kAnyData},
     // 0x1302 window crops: the 412-byte crop record.
     {"Crop_First",                 R, 0x13024000,    1, 0, 1},
@@ -158,7 +159,8 @@ const SpaceCase kCases[] = {
     {"Quality_Code2",              X, 0x13050000,    1, 4, kAnyData},
     {"Quality_ReadLength0",        R, 0x13050000,    0, 4, kAnyData},
     {"Quality_WriteLength0",       W, 0x13050000,    0, 4, kAnyData},
-    // 0x1306 input mosaic: the 48-byte mosaic record; an empty write queues it unchanged.
+    // 0x1306 input mosaic: the 48-byte mosaic record; an empty write queues it unchanged, one past its end is
+    // refused.
     {"Mosaic_First",               R, 0x13060000,    1, 0, 1},
     {"Mosaic_Last",                R, 0x1306002F,    1, 0, 1},
     {"Mosaic_WholeRecord",         R, 0x13060000,   48, 0, 48},
@@ -167,6 +169,8 @@ const SpaceCase kCases[] = {
     {"Mosaic_Code2",               X, 0x13060000,    1, 4, kAnyData},
     {"Mosaic_ReadLength0",         R, 0x13060000,    0, 0, 0},
     {"Mosaic_WriteLength0",        W, 0x13060000,    0, 0, kAnyData},
+    {"Mosaic_PastLastLength0",     W, 0x13060030,    0, 4, kAnyData},
+    {"Mosaic_PastLastReadLength0", R, 0x13060030,    0, 4, kAnyData},
     {"Space_NotInTable",           R, 0x13070000,    1, 4, kAnyData},
     // 0x1311 scene schedule: the 160-byte record; offsets up to 160 are served.
     {"Schedule_First",             R, 0x13110000,    1, 0, 1},
@@ -185,6 +189,7 @@ const SpaceCase kCases[] = {
     {"Backup_PastLast",            R, 0x13120035,    1, kAnyAck, kAnyData},
     {"Backup_Code2",               X, 0x13120000,    1, 4, kAnyData},
     {"Backup_WriteLength0",        W, 0x13120000,    0, kAnyAck, kAnyData},
+    {"Backup_PastLastLength0",     W, 0x13120035,    0, 4, kAnyData},
     // 0x1320 to 0x1322 scene names: the 10-byte status read of 32, names of 256 bytes for scenes 0 to 9.
     {"Names_Status",               R, 0x13200000,   32, 0, 10},
     {"Names_StatusShort",          R, 0x13200000,   10, 4, kAnyData},

@@ -12,8 +12,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -173,23 +171,10 @@ TEST_F(HttpApiTest, SilenceHoldsTheAnswerAndStillStopsPromptly)
     EXPECT_FALSE(zorv::test::fileExists(root.path() + "/run/httpapi.ready"));
 }
 
-uint16_t freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST(HttpApiStartTest, ListensOnThePortOfTheVariable)
 {
     zorv::test::TempRoot root;
-    const uint16_t port = freePort();
+    const uint16_t port = zorv::test::freePort();
     zorv::test::ChildProcess process;
     ASSERT_TRUE(process.start(ZORV_HTTPAPI_PATH, {"--root", root.path(), "--quiet"},
                               {"ZORV_HTTPAPI_PORT=" + std::to_string(port)}));

@@ -240,6 +240,25 @@ bool parseNumber(const std::string& text, uint32_t max, uint32_t& out)
     return true;
 }
 
+const char* ackMeaning(uint8_t ack)
+{
+    // 1, 3 and 5 are the protocol's, though the daemon never sends them; 7 also answers data a register does not
+    // take (an empty write, a picture number out of range).
+    static const char* const kMeanings[] = {
+        "done",
+        "time-out",
+        "the request's check value is wrong",
+        "the answer's check value is wrong",
+        "refused: invalid register access",
+        "invalid address or length",
+        "data length outside the register's bounds",
+        "not allowed: access type or data",
+    };
+    if (ack < sizeof kMeanings / sizeof kMeanings[0])
+        return kMeanings[ack];
+    return "refused with a code the protocol does not name";
+}
+
 uint32_t taskInSlot(uint32_t value, uint32_t slot)
 {
     if ((value & ~kTaskCodeMask) != 0)

@@ -50,6 +50,10 @@ struct DecodedFrame {
 // the frame really carries, never more than dataLength.
 bool decodeFrame(const uint8_t* bytes, size_t length, DecodedFrame& out);
 
+// What the ack code of an answer means, in a few words ("done" for 0); codes the protocol does not name get a
+// text that says so.
+const char* ackMeaning(uint8_t ack);
+
 // A message for the relay: envelope naming `uiid`, the labels, and `payload` behind it.
 std::vector<uint8_t> ipcMessage(uint32_t uiid, uint16_t largeLabel, uint16_t smallLabel,
                                 const std::vector<uint8_t>& payload);

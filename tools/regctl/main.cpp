@@ -165,8 +165,8 @@ int printAnswer(const zorv::tools::DecodedFrame& answer, const uint8_t* message)
 {
     const zorv::tools::Frame& f = answer.frame;
     const ipcHeaderInfo h = zorv::decodeIpcHeader(message);
-    std::printf("ack=%u register=0x%08X length=%u data=%s\n", f.ack, f.registerAddress, f.dataLength,
-                zorv::tools::toHex(f.data).c_str());
+    std::printf("ack=%u (%s) register=0x%08X length=%u data=%s\n", f.ack, zorv::tools::ackMeaning(f.ack),
+                f.registerAddress, f.dataLength, zorv::tools::toHex(f.data).c_str());
     std::printf("frame=%s\n", zorv::tools::toHex(message + zorv::kIpcHeaderSize, h.payloadLength).c_str());
     std::fflush(stdout);
     if (!answer.checkOk || !answer.lengthMatches) {

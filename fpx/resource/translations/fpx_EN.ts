@@ -33,11 +33,11 @@
     </message>
     <message>
         <source>PoweroffNotSave</source>
-        <translation>Not Kept at Power-off</translation>
+        <translation>Not Kept</translation>
     </message>
     <message>
         <source>PoweroffSave</source>
-        <translation>Kept at Power-off</translation>
+        <translation>Kept</translation>
     </message>
     <message>
         <source>Fade</source>
@@ -81,7 +81,7 @@
     </message>
     <message>
         <source>NetReset</source>
-        <translation>Reset Network</translation>
+        <translation>Net Reset</translation>
     </message>
     <message>
         <source>IPAddress</source>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>HDCPStatus</source>
-        <translation>HDCP at Power-off</translation>
+        <translation>HDCP at Restart</translation>
     </message>
     <message>
         <source>Tip3D</source>
@@ -749,7 +749,7 @@
     </message>
     <message>
         <source>CommunicationMode</source>
-        <translation>Communication Mode</translation>
+        <translation>Link Priority</translation>
     </message>
     <message>
         <source>LANPreferred</source>

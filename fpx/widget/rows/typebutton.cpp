@@ -40,6 +40,8 @@ void typebutton::CreatEntry()
     m_layout = layOutRowStart(this, m_iconLabel, !m_icon.isEmpty(), m_textLabel);
     m_layout->addSpacing(4);
     m_layout->addWidget(m_valueLabel);
+    // As on the adjust and option rows: the value keeps off the button's face.
+    m_layout->addSpacing(4);
     m_layout->addWidget(m_rightButton);
 
     setStyleSheet(kDisabledRowStyle);

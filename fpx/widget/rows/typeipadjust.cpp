@@ -72,7 +72,8 @@ void typeipadjust::CreatEntry()
     m_rightIconLabel->setFixedSize(8, 16);
 
     m_layout = new QHBoxLayout(this);
-    m_layout->addSpacing(4);
+    // The text starts where it starts on every other row of the page.
+    m_layout->addSpacing(8);
     if (!m_icon.isEmpty()) {
         m_iconLabel->setPixmap(QPixmap(m_icon));
         m_iconLabel->setEnabled(m_enabled);
@@ -112,6 +113,8 @@ void typeipadjust::initIpItem()
             m_octetLayout->addSpacing(3);
             auto* dot = new QLabel(QStringLiteral("."), this);
             dot->setFixedSize(3, 24);
+            // Centred: its glyph is wider than the label, and left-aligned it would be cut on the right.
+            dot->setAlignment(Qt::AlignCenter);
             m_octetLayout->addWidget(dot);
             m_octetLayout->addSpacing(3);
         }

@@ -425,7 +425,7 @@ JSHL_Type_e Addr_DATEConfig::DATE_Config(KRX_proto3rd* msg)
     const uint32_t o = (frame.m_uiRegisterUnitAddress & 0xFFF) - kDateFirst;
     const uint32_t length = frame.m_usValidDataLength;
     // The record is nine bytes; nothing may reach past it.
-    if (length > sizeof DateConfig || o + length > sizeof DateConfig)
+    if (!WithinRecord(o, length, sizeof DateConfig))
         return JSHL_invalidAddrLen;
     if (frame.m_ucCode == JSHL_PROTOREAD) {
         Get_Date();

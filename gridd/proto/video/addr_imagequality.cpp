@@ -102,7 +102,7 @@ JSHL_Type_e Addr_Imagequality_Input::Imagequality_Paras(KRX_proto3rd* msg)
     const ThirdProtoVNTCMsg& frame = msg->proto;
     const uint32_t offset = frame.m_uiRegisterUnitAddress - kQualityBase;
     const uint32_t length = frame.m_usValidDataLength;
-    if (length == 0 || offset > kRecordSize || length > kRecordSize - offset) {
+    if (length == 0 || !WithinRecord(offset, length, kRecordSize)) {
         VNTC_LOG(kTraceError, "invalid length");
         return JSHL_invalidTypeErr;
     }

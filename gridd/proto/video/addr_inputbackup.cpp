@@ -62,7 +62,7 @@ JSHL_Type_e Addr_Inputbackup::Inputbackup_Paras(KRX_proto3rd* msg)
     const uint32_t offset = frame.m_uiRegisterUnitAddress - kBackupBase;
     const uint32_t length = frame.m_usValidDataLength;
     // The record ends at byte 52: nothing beyond it is read or written.
-    if (offset > kRecordSize || length > kRecordSize - offset) {
+    if (!WithinRecord(offset, length, kRecordSize)) {
         VNTC_LOG(kTraceError, "access beyond the input-backup record, offset = " << offset << " length = " << length);
         return JSHL_invalidTypeErr;
     }

@@ -45,7 +45,7 @@ JSHL_Type_e Addr_InputMosaic::InputMosaic_Paras(KRX_proto3rd* msg)
     const uint32_t offset = frame.m_uiRegisterUnitAddress - kMosaicBase;
 
     // The record ends at byte 47: an access beyond it is refused and changes nothing.
-    if (offset > kMosaicRecordSize || length > kMosaicRecordSize - offset) {
+    if (!WithinRecord(offset, length, kMosaicRecordSize)) {
         VNTC_LOG(kTraceError, "access beyond the mosaic record, offset = " << offset << " length = " << length);
         return JSHL_invalidCMD;
     }

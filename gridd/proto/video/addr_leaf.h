@@ -24,6 +24,9 @@ struct LeafLines {
     const char* refused = "invalid register access";
     bool refusedNamesAddr = true;
     bool refusedNamesResult = true;
+    // How the lines name the offset: "addr = " in decimal, or another name, in hex.
+    const char* addrName = "addr";
+    bool addrInHex = false;
     // A request served: "<accepted>, addr = N" (the offset only when named).
     const char* accepted = "valid register access";
     bool acceptedNamesAddr = true;
@@ -50,11 +53,25 @@ struct Refusal {
     int result;
 };
 
+// The offset as a block's lines name it.
+struct Offset {
+    const LeafLines& lines;
+    unsigned int offset;
+};
+
+inline CTrace::CLogRecorder& operator<<(CTrace::CLogRecorder& out, const Offset& o)
+{
+    out << ", " << o.lines.addrName << " = ";
+    if (o.lines.addrInHex)
+        out << CTrace::hex;
+    return out << o.offset;
+}
+
 inline CTrace::CLogRecorder& operator<<(CTrace::CLogRecorder& out, const Refusal& r)
 {
     out << r.lines.refused;
     if (r.lines.refusedNamesAddr)
-        out << ", addr = " << r.offset;
+        out << Offset {r.lines, r.offset};
     if (r.namesResult)
         out << (r.lines.refusedNamesAddr ? " result = " : ", result = ") << r.result;
     return out;
@@ -69,7 +86,7 @@ inline CTrace::CLogRecorder& operator<<(CTrace::CLogRecorder& out, const Accepta
 {
     out << a.lines.accepted;
     if (a.lines.acceptedNamesAddr)
-        out << ", addr = " << a.offset;
+        out << Offset {a.lines, a.offset};
     return out;
 }
 
@@ -158,6 +175,13 @@ JSHL_Type_e RunLeafKeepingCode(Block* block, KRX_proto3rd* msg, const LeafLines&
     if (result == JSHL_OK)
         VNTC_LOG(lines.acceptedLevel, (leafdetail::Acceptance {lines, offset}));
     return result;
+}
+
+// An access of `length` bytes from `offset` that lies in a record of `size` bytes. The offset names one of the
+// record's bytes: one past its end is no register of the record, even for an access of no bytes.
+constexpr bool WithinRecord(uint32_t offset, uint32_t length, uint32_t size)
+{
+    return offset < size && length <= size - offset;
 }
 
 // A write with as many data bytes as its length names, and at least one.

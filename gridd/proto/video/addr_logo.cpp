@@ -138,18 +138,16 @@ JSHL_Type_e Addr_OSD_BKG_LOGOCtrl::PictureCtrl_Paras(KRX_proto3rd* msg)
         }
         ReportPcPresence(msg);
         if (offset == kSelection && length == 2) {
-            PictureCtrlPara_T& pick = Data_OSDBKGLOGO::getInstance()->OSDUnionCtrlPara.PictureCtrlPara;
+            Data_OSDBKGLOGO* store = Data_OSDBKGLOGO::getInstance();
+            PictureCtrlPara_T& pick = store->OSDUnionCtrlPara.PictureCtrlPara;
             pick.FileID = frame.m_data[0];
             pick.FileType = frame.m_data[1];
             if (pick.FileID >= kPictureCount) {
+                // No such picture, whatever the type: nothing sent after it may land on the one selected before.
                 VNTC_LOG(kTraceError, "invalid data");
-                return JSHL_OK;
-            }
-            if (pick.FileType == 0) {
-                uint32_t* flags = Data_OSDBKGLOGO::getInstance()->OsdFlag;
-                flags[0] = 0;
-                flags[1] = pick.FileID;
-                flags[2] = 0;
+                store->RefuseTransfer();
+            } else if (pick.FileType == 0) {
+                store->SelectPicture(pick.FileID);
             }
             return JSHL_OK;
         }

@@ -34,9 +34,6 @@ constexpr NamedRow kRows[] = {
 };
 static_assert(sizeof kRows / sizeof kRows[0] < 8, "the table ends with an empty row");
 
-// Whether `length` bytes from `offset` lie in a record of `size` bytes.
-bool within(uint32_t offset, uint32_t length, uint32_t size) { return offset <= size && length <= size - offset; }
-
 } // namespace
 
 VNTC_SINGLETON(Addr_Outputinterface)
@@ -74,7 +71,7 @@ JSHL_Type_e Addr_Outputinterface::read(KRX_proto3rd* msg, uint32_t offset)
 {
     const Data_Screen* screen = Data_Screen::getInstance();
     const uint32_t length = msg->proto.m_usValidDataLength;
-    if (offset < kPreviewWindow && within(offset, length, sizeof(OutResPara_T))) {
+    if (offset < kPreviewWindow && WithinRecord(offset, length, sizeof(OutResPara_T))) {
         AppendRecordBytes(msg, screen->SolutionParaReg, offset, length);
         return JSHL_OK;
     }
@@ -83,7 +80,7 @@ JSHL_Type_e Addr_Outputinterface::read(KRX_proto3rd* msg, uint32_t offset)
             msg->proto.m_data.push_back(screen->pvw_output_change_flg);
         return JSHL_OK;
     }
-    if (offset >= kPreviewWindow && within(offset - kPreviewWindow, length, sizeof(MvrReSulution_T))) {
+    if (offset >= kPreviewWindow && WithinRecord(offset - kPreviewWindow, length, sizeof(MvrReSulution_T))) {
         AppendRecordBytes(msg, screen->SolutionParaReg.MvrRes, offset - kPreviewWindow, length);
         return JSHL_OK;
     }

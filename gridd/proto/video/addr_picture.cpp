@@ -16,7 +16,6 @@ namespace ZORV_VNTC {
 namespace {
 
 constexpr uint32_t kHighestOffset = 2080;
-constexpr uint32_t kClosed = 0xFFFFFFFF; // every transfer word once a receive is complete
 
 // A failure is told by the check step's line alone.
 constexpr LeafLines kPictureLines = [] {
@@ -92,7 +91,7 @@ JSHL_Type_e Addr_Picture::writeChunk(KRX_proto3rd* msg)
     if (store->OsdSendFinished == 1) {
         VNTC_LOG(kTraceInfo, "save pic end");
         for (uint32_t& flag : store->OsdFlag)
-            flag = kClosed;
+            flag = kTransferClosed;
     }
     ReportPcPresence(msg);
     // A head the store refused stored nothing: the client hears of it and sends the picture anew.

@@ -57,7 +57,7 @@ JSHL_Type_e Addr_Screen::Screen_Paras(KRX_proto3rd* msg)
     const uint32_t offset = frame.m_uiRegisterUnitAddress - kScreenBase;
     const uint32_t length = frame.m_usValidDataLength;
     if (frame.m_ucCode == JSHL_PROTOREAD) {
-        if (offset > kRecordSize || length > kRecordSize - offset) {
+        if (!WithinRecord(offset, length, kRecordSize)) {
             VNTC_LOG(kTraceError, "read beyond the screen record, offset = " << offset << " length = " << length);
             return JSHL_invalidTypeErr;
         }
@@ -76,7 +76,7 @@ JSHL_Type_e Addr_Screen::write(KRX_proto3rd* msg, uint32_t offset)
     if (!CarriesData(frame))
         return JSHL_invalidTypeErr;
     const uint32_t length = frame.m_usValidDataLength;
-    if (offset > kRecordSize || length > kRecordSize - offset) {
+    if (!WithinRecord(offset, length, kRecordSize)) {
         // The layout leaves room for further entries that the record does not hold.
         if (offset >= kRecordSize && (offset - kEntryBase) % kEntrySize == 0) {
             VNTC_LOG(kTraceError, "screen entry " << (offset - kEntryBase) / kEntrySize << " is not held");

@@ -23,6 +23,18 @@ namespace {
 
 constexpr uint32_t kSelfTestBase = 0x13800000;
 
+// The block's lines name the whole register, in hex; a request served is a debug line.
+constexpr LeafLines kSelfTestLines = [] {
+    LeafLines l;
+    l.refused = "ssh cmd check and excute failed";
+    l.addrName = "register";
+    l.addrInHex = true;
+    l.accepted = "valid register access\n";
+    l.acceptedNamesAddr = false;
+    l.acceptedLevel = kTraceDebug;
+    return l;
+}();
+
 #pragma pack(push, 1)
 // The self-test block of the video FPGA.
 struct _self_test_fpga_para_t {
@@ -293,17 +305,7 @@ addr_selfchecking::addr_selfchecking()
 
 JSHL_Type_e addr_selfchecking::Ssh_cmd(KRX_proto3rd* msg, Fshl_cmd*, int)
 {
-    const uint32_t reg = msg->proto.m_uiRegisterUnitAddress;
-    const JSHL_Type_e result = Ssh_cmdCheckAndExcute(reg, msg);
-    if (result != JSHL_OK) {
-        msg->proto.m_ucAck = JSHL_invalidCMD;
-        VNTC_LOG(kTraceError, "ssh cmd check and excute failed, register = " << CTrace::hex << reg << CTrace::decimal
-                                                                              << " result = "
-                                                                              << static_cast<int>(result));
-    } else {
-        VNTC_LOG(kTraceDebug, "valid register access\n");
-    }
-    return result;
+    return RunLeaf(this, msg, kSelfTestLines, 0xFFFFFFFF);
 }
 
 JSHL_Type_e addr_selfchecking::Ssh_print(KRX_proto3rd* msg) { return PrintLeaf(m_mapProtoOffsetShl, msg); }
@@ -320,7 +322,7 @@ JSHL_Type_e addr_selfchecking::Dev_Selfchecking(KRX_proto3rd* msg)
     const uint32_t length = frame.m_usValidDataLength;
     if (frame.m_ucCode == JSHL_PROTOREAD) {
         // The text is built in its buffer of kTextBufferSize bytes: a read reaching past it is refused.
-        if (offset > kTextBufferSize || length > kTextBufferSize - offset) {
+        if (!WithinRecord(offset, length, kTextBufferSize)) {
             VNTC_LOG(kTraceError, "self-test read beyond the report, offset = " << offset << " length = " << length);
             return JSHL_invalidTypeErr;
         }

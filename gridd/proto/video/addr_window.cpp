@@ -191,7 +191,7 @@ JSHL_Type_e Addr_WindowParas::Window_Paras(KRX_proto3rd* msg)
     const ThirdProtoVNTCMsg& frame = msg->proto;
     const uint32_t o = frame.m_uiRegisterUnitAddress - kWindowParasBase;
     const uint32_t L = frame.m_usValidDataLength;
-    if (L == 0 || o > kWindowRecordSize || L > kWindowRecordSize - o) {
+    if (L == 0 || !WithinRecord(o, L, kWindowRecordSize)) {
         VNTC_LOG(kTraceError, "invalid length");
         return JSHL_invalidTypeErr;
     }
@@ -343,7 +343,7 @@ JSHL_Type_e Addr_WindowCut::Window_Cut(KRX_proto3rd* msg)
     const ThirdProtoVNTCMsg& frame = msg->proto;
     const uint32_t o = frame.m_uiRegisterUnitAddress - kWindowCutBase;
     const uint32_t L = frame.m_usValidDataLength;
-    if (L == 0 || o > kCutRecordSize || L > kCutRecordSize - o) {
+    if (L == 0 || !WithinRecord(o, L, kCutRecordSize)) {
         VNTC_LOG(kTraceError, "invalid length");
         return JSHL_invalidTypeErr;
     }
@@ -395,7 +395,7 @@ JSHL_Type_e Addr_WindowCut::Window_CutRadom(KRX_proto3rd* msg)
     ThirdProtoVNTCMsg& frame = msg->proto;
     const uint32_t o = frame.m_uiRegisterUnitAddress - kWindowCutBase;
     const uint16_t L = frame.m_usValidDataLength;
-    if (L == 0 || o > kCutRecordSize || L > kCutRecordSize - o) {
+    if (L == 0 || !WithinRecord(o, L, kCutRecordSize)) {
         VNTC_LOG(kTraceError, "invalid length");
         return JSHL_invalidTypeErr;
     }

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTranslator>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -134,7 +136,11 @@ void RecordingRow::SetParaEntry(ZORV::ENUM_MenuIndex index, QString value, ZORV:
 // ---------------------------------------------------------------------------------------------------------------
 // MenuTree
 
-MenuTree::MenuTree()
+MenuTree::MenuTree() { build(QString(), false); }
+
+MenuTree::MenuTree(const QString& translations, bool english) { build(translations, english); }
+
+void MenuTree::build(const QString& translations, bool english)
 {
     static VirtualClock* const clock = new VirtualClock; // as PanelWorld: the timer thread reads the test's clock
     (void)clock;
@@ -150,6 +156,11 @@ MenuTree::MenuTree()
     KeyEvent::ResetForTest();
     KeyEvent::getInstance()->InitKeyDriver(qApp);
     zorv::makeDirs(root.at("/usr/zorv/etc/fpx/config"), 0755);
+    for (const char* file : {"fpx_EN.qm", "fpx_ZH.qm"}) {
+        if (!translations.isEmpty())
+            QFile::copy(translations + QLatin1Char('/') + QLatin1String(file),
+                        QString::fromStdString(root.at("/usr/zorv/etc/fpx/config/")) + QLatin1String(file));
+    }
 
     store = std::make_unique<ZORV::MenuAnalysis>(ZORV::ENUM_MENUANALYSIS, nullptr);
     proto = std::make_unique<FakeProto3rd>();
@@ -182,11 +193,22 @@ MenuTree::MenuTree()
             set(v.first, QString::fromLatin1(v.second));
     };
     parts.createAllMenu = [this] { return built = ZORV::StartupScreens::CreateAllMenu(); };
+    if (!translations.isEmpty())
+        parts.application = QCoreApplication::instance();
     ZORV::StartupSequence startup(parts);
     startup.Run(ZORV::StartupStep::Store);
     store->m_pUpdateTimer->stop();
+    if (!translations.isEmpty()) {
+        // The language as the first start's choice leaves it in the store.
+        for (const auto& choice : {std::make_pair(1070, english), std::make_pair(1071, !english)}) {
+            ZORV::ST_ItemInfo record = item(choice.first);
+            record.Choice = choice.second ? ZORV::SELECTED : ZORV::UNSELECTED;
+            storeItem(choice.first, record);
+        }
+    }
     startup.Run(ZORV::StartupStep::HomeWindowsBuilt);
     homeReady = homes.initResults[0] && homes.initResults[1] && homes.initResults[2];
+    m_translator = startup.Translator();
     for (int p : {5, 6, 7}) {
         if (ZORV::MenuDirectory* root = page(p))
             root->m_pparerentdirectory = home.get();
@@ -215,6 +237,10 @@ MenuTree::~MenuTree()
     store.reset();
     ZORV::ParaProcess::init_20m_flg = false;
     ZORV::ParaProcess::bHaveSDI = false;
+    if (m_translator != nullptr) {
+        QCoreApplication::removeTranslator(m_translator);
+        delete m_translator;
+    }
 }
 
 ZORV::MenuDirectory* MenuTree::page(int index) const
@@ -344,6 +370,29 @@ QString MenuTree::layerLeds() const
     for (int i = 0; i < 3; ++i)
         states << QString::fromLatin1(kNames[led(i)]);
     return states.join(',');
+}
+
+bool forEachMenuPage(MenuTree& tree, const std::function<void(int configuration, ZORV::MenuDirectory* page)>& visit)
+{
+    for (auto c = ZORV::g_config.constBegin(); c != ZORV::g_config.constEnd(); ++c) {
+        const ZORV::ST_MenuConfig& config = c.value();
+        if (config.items.isEmpty() || config.title.isEmpty())
+            continue;
+        ZORV::MenuDirectory* page = tree.page(config.pageObjectIndex);
+        if (page == nullptr || page->TitleKey() != config.title) {
+            page = ZORV::DirectoryEngineer::buildMenu(c.key());
+            if (page == nullptr)
+                return false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                w->hide();
+            page->show();
+            QCoreApplication::processEvents();
+        } else {
+            tree.show(config.pageObjectIndex);
+        }
+        visit(c.key(), page);
+    }
+    return true;
 }
 
 void deleteMenus()

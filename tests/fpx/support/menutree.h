@@ -21,6 +21,9 @@
 
 #include <QStringList>
 
+class QTranslator;
+
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -62,6 +65,10 @@ class MenuTree {
 public:
     // Builds everything, the item values the home windows and hot keys read set as a video controller's.
     MenuTree();
+    // The same, started in a language as the program starts in it: `english` (else Chinese) chosen in the store
+    // and the translation of that language (from `translations`, the folder of fpx_EN.qm and fpx_ZH.qm) installed
+    // before any window is built.
+    MenuTree(const QString& translations, bool english);
     ~MenuTree();
     MenuTree(const MenuTree&) = delete;
     MenuTree& operator=(const MenuTree&) = delete;
@@ -102,9 +109,17 @@ public:
     bool homeReady = false;
 
 private:
+    void build(const QString& translations, bool english);
+
     std::map<int, std::unique_ptr<RecordingRow>> m_recording;
+    QTranslator* m_translator = nullptr; // the one start-up installed, removed with the tree
     QMap<ZORV::ENUM_MenuIndex, ZORV::ST_DialogInfo> m_dialogs;
 };
+
+// Every menu page of the tables that has rows and a title, in the order of its configuration, shown as the one page
+// on screen: a page the tree holds as it was built, a page built only on demand (the preset copy targets, the
+// test-pattern kinds) built for the visit (deleted with the tree's pages). False when a page could not be built.
+bool forEachMenuPage(MenuTree& tree, const std::function<void(int configuration, ZORV::MenuDirectory* page)>& visit);
 
 // Deletes every menu page and every row widget left without a page (the tests own what the builder made).
 void deleteMenus();

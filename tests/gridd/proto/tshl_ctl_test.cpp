@@ -113,6 +113,55 @@ TEST_F(RegisterSpaces, AReadLongerThanAnAnswerHoldsIsRefusedBeforeAnythingMoves)
     EXPECT_EQ(0, runChanges());
 }
 
+// The register one past a block's record is no register of it, whatever the length: an access there is refused
+// as the block refuses (ack 4, the screen block its handler's code), also with no bytes, and changes nothing. The
+// record's last byte is served.
+struct RecordEndCase {
+    const char* name;
+    uint8_t code; // 0 read, 1 write
+    uint32_t reg;
+    uint16_t length;
+    uint8_t ack;
+    size_t answered; // data bytes of the answer
+};
+
+TEST_F(RegisterSpaces, TheRegisterOnePastARecordIsRefusedWithAnyLength)
+{
+    setPowerUpState(kPowerUpReady);
+    const RecordEndCase cases[] = {
+        {"MosaicWriteOfNoBytes", 1, 0x13060030, 0, 4, 0},
+        {"MosaicReadOfNoBytes", 0, 0x13060030, 0, 4, 0},
+        {"MosaicLastByte", 0, 0x1306002F, 1, 0, 1},
+        {"BackupWriteOfNoBytes", 1, 0x13120035, 0, 4, 0},
+        {"BackupReadOfNoBytes", 0, 0x13120035, 0, 4, 0},
+        {"BackupLastByte", 0, 0x13120034, 1, 0, 1},
+        {"WindowsWriteOfNoBytes", 1, 0x130200A0, 0, 4, 0},
+        {"WindowsReadOfNoBytes", 0, 0x130200A0, 0, 4, 0},
+        {"WindowsLastByte", 0, 0x1302009F, 1, 0, 1},
+        {"CropsReadOfNoBytes", 0, 0x1302419C, 0, 4, 0},
+        {"CropsLastByte", 0, 0x1302419B, 1, 0, 1},
+        {"ScreenReadOfNoBytes", 0, 0x1303001C, 0, 7, 0}, // the screen block answers with its handler's code
+        {"ScreenLastByte", 0, 0x1303001B, 1, 0, 1},
+        {"ImageQualityReadOfNoBytes", 0, 0x130500A0, 0, 4, 0},
+        {"ImageQualityLastByte", 0, 0x1305009F, 1, 0, 1},
+        {"OutputReadOfNoBytes", 0, 0x13040010, 0, 4, 0},
+        {"OutputLastByte", 0, 0x1304000F, 1, 0, 1},
+        {"PreviewReadOfNoBytes", 0, 0x13041407, 0, 4, 0},
+        {"PreviewLastByte", 0, 0x13041406, 1, 0, 1},
+        {"SelfTestReadOfNoBytes", 0, 0x13801000, 0, 4, 0},
+        {"SelfTestLastByte", 0, 0x13800FFF, 1, 0, 1},
+    };
+    for (const RecordEndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes frame = c.code == 0 ? zorv::test::readFrame(1, c.reg, c.length)
+                                        : zorv::test::requestFrame(1, 1, c.reg, Bytes(c.length, 0));
+        const zorv::test::Answer answer = request(frame);
+        EXPECT_EQ(c.ack, answer.ack);
+        EXPECT_EQ(c.answered, answer.data.size());
+        EXPECT_EQ(0, runChanges()) << "nothing queued";
+    }
+}
+
 TEST(RowCheck, LengthAndAccessType)
 {
     struct Case {

@@ -1,13 +1,15 @@
-// A picture of every menu page of the panel's tables, as the offscreen platform draws it after the whole menu was
-// built, written into the build tree beside the screens' pictures (screenshots/menu_<configuration>_<title>.png)
-// for people to look at. Pages that the tree builds on demand (the preset copy targets, the test-pattern kinds)
-// are built for their picture. The test checks that each was written, reads back and has the size of the screen;
-// that the about page and the scroll bar draw nothing in the platform's colours; and that every page's title and
-// every text key of its rows has a text in both translations.
+// A picture of every menu page of the panel's tables in both languages, as the offscreen platform draws it after the
+// whole menu was built, written into the build tree beside the screens' pictures
+// (screenshots/menu_<configuration>_<title>.png, menu_zh_... in Chinese) for people to look at. Pages that the tree
+// builds on demand (the preset copy targets, the test-pattern kinds) are built for their picture. The test checks
+// that each was written, reads back and has the size of the screen; that the about page and the scroll bar draw
+// nothing in the platform's colours; and that every page's title and every text key of its rows has a text in
+// both translations.
 
 #include "directoryengineer.h"
 #include "menudirectory.h"
 #include "menutree.h"
+#include "typecheckitem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,43 +45,48 @@ protected:
     QTranslator m_translator;
 };
 
-TEST_F(MenuShots, EveryPageIsWrittenAtTheSizeOfTheScreen)
+// The pictures of one language: menu_<configuration>_<title>.png in English, menu_zh_<configuration>_<title>.png
+// in Chinese, each page as a start in that language builds it.
+class MenuShotsIn : public FpxTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MenuShotsIn, EveryPageIsWrittenAtTheSizeOfTheScreen)
 {
-    MenuTree tree;
+    const bool english = GetParam();
+    MenuTree tree(QStringLiteral(FPX_QM_DIR), english);
     ASSERT_TRUE(tree.built);
-    ST_ItemInfo language = tree.item(1070);
-    language.Choice = QStringLiteral("1"); // English pages
-    tree.storeItem(1070, language);
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(FPX_SCREENSHOT_DIR)));
     int written = 0;
-    for (auto c = g_config.constBegin(); c != g_config.constEnd(); ++c) {
-        const ST_MenuConfig& config = c.value();
-        if (config.items.isEmpty() || config.title.isEmpty())
-            continue;
-        SCOPED_TRACE("configuration " + std::to_string(c.key()) + " " + config.title.toStdString());
-        MenuDirectory* page = tree.page(config.pageObjectIndex);
-        if (page == nullptr || page->TitleKey() != config.title) {
-            page = DirectoryEngineer::buildMenu(c.key()); // deleted with the tree's pages
-            ASSERT_NE(nullptr, page);
-        } else {
-            tree.show(config.pageObjectIndex);
-        }
-        page->SetParaEntry(static_cast<ENUM_MenuIndex>(-1), QString(), ENUM_MODE_DEVICE_REPORT);
+    const bool walked = forEachMenuPage(tree, [&](int configuration, MenuDirectory* page) {
+        const QString title = g_config.value(static_cast<ENUM_ConfigIndex>(configuration)).title;
+        SCOPED_TRACE("configuration " + std::to_string(configuration) + " " + title.toStdString());
         const QPixmap picture = page->grab();
         EXPECT_EQ(QSize(320, 240), picture.size());
         // File names stay ASCII: a title key in Chinese is left out of the name.
-        const bool ascii =
-            std::all_of(config.title.begin(), config.title.end(), [](QChar ch) { return ch.unicode() < 128; });
-        const QString path = QStringLiteral(FPX_SCREENSHOT_DIR "/menu_%1%2.png")
-                                 .arg(c.key())
-                                 .arg(ascii ? QLatin1Char('_') + config.title : QString());
+        const bool ascii = std::all_of(title.begin(), title.end(), [](QChar ch) { return ch.unicode() < 128; });
+        const QString path = QStringLiteral(FPX_SCREENSHOT_DIR "/menu_%1%2%3.png")
+                                 .arg(english ? QString() : QStringLiteral("zh_"))
+                                 .arg(configuration)
+                                 .arg(ascii ? QLatin1Char('_') + title : QString());
         QFile::remove(path);
         ASSERT_TRUE(picture.save(path, "PNG")) << path.toStdString();
         EXPECT_EQ(QSize(320, 240), QImage(path).size());
         ++written;
-    }
+    });
+    EXPECT_TRUE(walked);
     EXPECT_GE(written, 51); // at least the pages the tree builds
+    // The language page's picture checks the language its pages are drawn in.
+    const auto checked = [](const ItemRow& row) {
+        const auto* check = dynamic_cast<const typecheckitem*>(ZorvObject::GetObjectFromPool(row.row));
+        return check != nullptr && !check->checkLabel()->isHidden();
+    };
+    EXPECT_EQ(english, checked(itemRows::kLanguageEn));
+    EXPECT_EQ(!english, checked(itemRows::kLanguageZh));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuShotsIn, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "English" : "Chinese");
+                         });
 
 // Whether every pixel of `area` in `picture` has one colour.
 bool oneColour(const QImage& picture, const QRect& area)

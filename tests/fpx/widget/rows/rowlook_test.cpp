@@ -353,7 +353,7 @@ const LookCase kLookCases[] = {
          return octets.join(", ") + QString(", text at %1").arg(ip->textLabel()->x());
      },
      "ipLineEdit 32x27 disabled, ipLineEdit 32x27 disabled, ipLineEdit 32x27 disabled, ipLineEdit 32x27 disabled, "
-     "text at 4"},
+     "text at 8"},
     {"DisabledAddressStaysAnEnabledRow", 2377, [](ST_ItemInfo& i) { i.Enable = false; },
      RowLook::kind<typeipadjust>(), 36, "Gateway|192|.|168|.|0|.|1", true,
      "*{color: #54535c;}#ipLineEditDot{border-radius:1px; background-color:#54535c;border:1px solid #54535c;}"

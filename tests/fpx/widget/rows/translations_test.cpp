@@ -65,7 +65,7 @@ const TranslationCase kTranslationCases[] = {
      QString::fromUtf8("获取方式|手动")},
     {"InputNamesAreNotTranslated", 2101, RowTest::kind<typestringcombox>(), "Input Source|DVI1",
      QString::fromUtf8("输入源|DVI1")},
-    {"ButtonPair", 2378, RowTest::kind<typeapplyreset>(), "Apply|Reset Network",
+    {"ButtonPair", 2378, RowTest::kind<typeapplyreset>(), "Apply|Net Reset",
      QString::fromUtf8("应用|网络复位")},
     {"HotBackup", 2341, RowTest::kind<typetwostringcombox>(), "HDMI1|N/A", QString::fromUtf8("HDMI1|无")},
     {"Address", 2376, RowTest::kind<typeipadjust>(), "Subnet Mask|255|.|255|.|255|.|0",
