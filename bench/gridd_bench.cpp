@@ -6,10 +6,14 @@
 // (relay_floor.c of the shared bench, when --floor=PATH names its program) and beside a Modbus TCP server on
 // loopback answering a one-register read (libmodbus, when it was found at configure time), each with the scheduler
 // placing the processes and with all of them on one CPU; the frame decoder and encoder per frame; the peak
-// resident memory of the daemon and the relay. The PC clients speak the relay's wire format themselves; the echo
+// resident memory of the daemon and the relay; then the change backlog while four PC clients flood the daemon with
+// whole windows, scene loads and scene names, each waiting for its answers (how soon another client's write is in
+// force meanwhile, each client's last write and a write after the flood once it stops, the daemon's memory). The PC
+// clients speak the relay's wire format themselves; the echo
 // party, the further clients and the Modbus server are this program again, started with "--party", "--client" and
 // "--modbus-server".
 
+#include "flashlayout.h"
 #include "ipcheader.h"
 #include "processuse.h"
 #include "qipc.h"
@@ -135,6 +139,47 @@ public:
     // The relay's answer to whether `task` is connected: 0 yes, 1 no, -1 none.
     int connected(uint32_t task) { return ask(kOpQuery, task); }
 
+    // One register write of the daemon (`data` at `reg`), answered within `timeout`: true with ack 0.
+    bool write(uint32_t reg, const std::vector<uint8_t>& data, std::chrono::microseconds timeout)
+    {
+        m_serial = static_cast<uint8_t>(m_serial % 255 + 1);
+        const std::vector<uint8_t> frame = requestFrame(m_serial, 1, reg, static_cast<uint16_t>(data.size()), data);
+        const std::vector<uint8_t> p =
+            packet(relayTask(zorv::kTaskRelayFpx), relayTask(zorv::kTaskGridd), frame.data(), frame.size());
+        if (::send(m_fd, p.data(), p.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(p.size()))
+            return false;
+        const uint8_t serial = m_serial;
+        bool ok = false;
+        const bool answered = receive(timeout, [serial, &ok](const uint8_t* m, size_t n) {
+            if (n < zorv::kIpcHeaderSize + 20 || m[28] != 0xAA || m[29] != 0x55 || m[31] != serial)
+                return false;
+            ok = m[30] == 0;
+            return true;
+        });
+        return answered && ok;
+    }
+    // A register read's data (`length` bytes at `reg`); empty when it was not answered with ack 0 in `timeout`.
+    std::vector<uint8_t> readData(uint32_t reg, uint16_t length, std::chrono::microseconds timeout)
+    {
+        m_serial = static_cast<uint8_t>(m_serial % 255 + 1);
+        const std::vector<uint8_t> frame = readFrame(m_serial, reg, length);
+        const std::vector<uint8_t> p =
+            packet(relayTask(zorv::kTaskRelayFpx), relayTask(zorv::kTaskGridd), frame.data(), frame.size());
+        std::vector<uint8_t> data;
+        if (::send(m_fd, p.data(), p.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(p.size()))
+            return data;
+        const uint8_t serial = m_serial;
+        receive(timeout, [serial, &data](const uint8_t* m, size_t n) {
+            if (n < zorv::kIpcHeaderSize + 20 || m[28] != 0xAA || m[29] != 0x55 || m[31] != serial)
+                return false;
+            const size_t length = static_cast<size_t>(m[44] | m[45] << 8);
+            if (m[30] == 0 && n >= zorv::kIpcHeaderSize + 20 + length)
+                data.assign(m + 46, m + 46 + length);
+            return true;
+        });
+        return data;
+    }
+
     // One register read of the daemon, answered (header AA 55, its serial number) within `timeout`. The packet is
     // built once per register; each read only renumbers it.
     bool read(std::chrono::microseconds timeout, uint32_t reg = kMosaicRecord, uint16_t length = kMosaicLength)
@@ -174,11 +219,18 @@ public:
     // The frame of a read as PC software sends it: 55 AA, the serial number, the register, the length asked for.
     static std::vector<uint8_t> readFrame(uint8_t serial, uint32_t reg, uint16_t length)
     {
-        std::vector<uint8_t> f = {0x55, 0xAA, 0x00, serial, 0, 0, 0, 0, 0, 0, 0x00, 0};
+        return requestFrame(serial, 0, reg, length, {});
+    }
+    // A request: code 0 a read of `length` bytes, 1 a write of `data`.
+    static std::vector<uint8_t> requestFrame(uint8_t serial, uint8_t code, uint32_t reg, uint16_t length,
+                                             const std::vector<uint8_t>& data)
+    {
+        std::vector<uint8_t> f = {0x55, 0xAA, 0x00, serial, 0, 0, 0, 0, 0, 0, code, 0};
         for (unsigned shift = 0; shift < 32; shift += 8)
             f.push_back(static_cast<uint8_t>(reg >> shift));
         f.push_back(static_cast<uint8_t>(length));
         f.push_back(static_cast<uint8_t>(length >> 8));
+        f.insert(f.end(), data.begin(), data.end());
         unsigned sum = 0x5555;
         for (size_t i = 2; i < f.size(); ++i)
             sum += f[i];
@@ -814,6 +866,146 @@ void PeakMemory(benchmark::State& state)
     }
 }
 BENCHMARK(PeakMemory)->Iterations(1);
+
+// The change backlog, after the peak memory above (the flood leaves stored scenes and names behind): four PC
+// clients write for kFloodTime, each waiting for every answer and writing again 20 ms later, one write in ten a whole
+// window, one in twenty a scene load, the others the name of its own scene; another client meanwhile names its scene
+// and waits each time until flash holds the name. Then each flood client's last write and a window written after
+// them: how long until they are in force (the last, the work queued when the flood stopped).
+constexpr auto kFloodTime = 20s;
+constexpr auto kInForceCap = 300s; // a backlog of minutes is reported as this
+constexpr uint32_t kFloodClientTask = 0x0B3000; // client n at + 0x100 n
+constexpr uint32_t kQuietClientTask = 0x0B3800;
+constexpr uint32_t kBenchWindows = 0x13020010;    // window n's 48 bytes at + 48 n, its position from byte 5
+constexpr uint32_t kBenchSceneNames = 0x13201000; // scene n's 256 bytes at + 0x1000 n
+constexpr uint32_t kBenchLoadScene = 0x13510100;
+constexpr uint32_t kBenchSaveScene = 0x13510102;
+
+std::vector<uint8_t> sceneName(const std::string& text)
+{
+    std::vector<uint8_t> name(256, 0);
+    std::copy(text.begin(), text.end(), name.begin());
+    return name;
+}
+
+// The name of scene `scene` in flash.
+std::string storedSceneName(uint8_t scene)
+{
+    char name[256] = {};
+    const int fd = ::open((g_world.root + "/var/flash.bin").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    const ssize_t n = ::pread(fd, name, sizeof name - 1, zorv::flashSceneSlot(scene) + zorv::kSceneSlotName);
+    ::close(fd);
+    return n > 0 ? std::string(name) : std::string();
+}
+
+std::vector<uint8_t> benchWindow(uint8_t w, uint32_t i)
+{
+    std::vector<uint8_t> record(48, 0);
+    record[0] = 1;
+    record[1] = record[2] = record[3] = w;
+    const uint32_t fields[4] = {i % 1000, i / 1000 % 500, 160 + i % 800, 90 + i % 600};
+    for (int f = 0; f < 4; ++f)
+        for (int b = 0; b < 4; ++b)
+            record[5 + 4 * f + b] = static_cast<uint8_t>(fields[f] >> (8 * b));
+    return record;
+}
+
+double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+void ChangeBacklog(benchmark::State& state)
+{
+    if (!g_world.ready || !daemonReady()) {
+        state.SkipWithError("daemon not ready");
+        return;
+    }
+    for (uint8_t scene = 0; scene < 3; ++scene)
+        if (!g_world.pc.write(kBenchSaveScene, {scene}, 30s)) {
+            state.SkipWithError("scene not stored");
+            return;
+        }
+    const long idleKib = statusKib(g_world.gridd, "VmRSS:");
+    for (auto _ : state) {
+        std::atomic<bool> stop {false};
+        std::atomic<long> writes {0};
+        std::vector<Clock::time_point> lastAnswer(4);
+        std::vector<std::thread> clients;
+        for (int c = 0; c < 4; ++c)
+            clients.emplace_back([&, c] {
+                WirePc pc;
+                if (!pc.open(relaySocket(), relayTask(kFloodClientTask + 0x100u * c)))
+                    return;
+                const uint8_t scene = static_cast<uint8_t>(3 + c);
+                for (uint32_t i = 0; !stop; ++i) {
+                    const unsigned kind = i % 20;
+                    if (kind == 5 || kind == 15)
+                        pc.write(kBenchWindows + 48 * (i % 3), benchWindow(static_cast<uint8_t>(i % 3), i), 30s);
+                    else if (kind == 10)
+                        pc.write(kBenchLoadScene, {static_cast<uint8_t>(i / 20 % 3)}, 30s);
+                    else
+                        pc.write(kBenchSceneNames + 0x1000 * scene, sceneName("flood " + std::to_string(i)), 30s);
+                    ++writes;
+                    std::this_thread::sleep_for(20ms);
+                }
+                if (pc.write(kBenchSceneNames + 0x1000 * scene, sceneName("last " + std::to_string(c)), 30s))
+                    lastAnswer[static_cast<size_t>(c)] = Clock::now();
+            });
+        WirePc quiet;
+        std::vector<double> quietSeconds;
+        if (quiet.open(relaySocket(), relayTask(kQuietClientTask))) {
+            const auto end = Clock::now() + kFloodTime;
+            for (int n = 0; Clock::now() < end; ++n) {
+                const std::string name = "quiet " + std::to_string(n);
+                const auto sent = Clock::now();
+                if (!quiet.write(kBenchSceneNames + 0x1000 * 9, sceneName(name), 30s))
+                    break;
+                waitUntil([&] { return storedSceneName(9) == name; }, kInForceCap);
+                quietSeconds.push_back(since(sent));
+                std::this_thread::sleep_for(500ms);
+            }
+        }
+        const long floodKib = statusKib(g_world.gridd, "VmRSS:");
+        stop = true;
+        for (std::thread& t : clients)
+            t.join();
+        // A window written once the clients have stopped is in force when all that was queued before it is done.
+        const auto stopped = Clock::now();
+        const std::vector<uint8_t> window = benchWindow(2, 424242);
+        const std::vector<uint8_t> position(window.begin() + 5, window.begin() + 21);
+        g_world.pc.write(kBenchWindows + 96, window, 30s);
+        std::vector<double> lastSeconds(4, -1);
+        double windowSeconds = -1;
+        waitUntil(
+            [&] {
+                for (int c = 0; c < 4; ++c)
+                    if (lastSeconds[static_cast<size_t>(c)] < 0
+                        && storedSceneName(static_cast<uint8_t>(3 + c)) == "last " + std::to_string(c))
+                        lastSeconds[static_cast<size_t>(c)] = since(lastAnswer[static_cast<size_t>(c)]);
+                if (windowSeconds < 0 && g_world.pc.readData(kBenchWindows + 96 + 5, 16, 1s) == position)
+                    windowSeconds = since(stopped);
+                return windowSeconds >= 0
+                       && std::all_of(lastSeconds.begin(), lastSeconds.end(), [](double d) { return d >= 0; });
+            },
+            kInForceCap);
+        state.SetIterationTime(since(stopped));
+        std::sort(quietSeconds.begin(), quietSeconds.end());
+        state.counters["writes_per_s"] = static_cast<double>(writes.load()) /
+                                         std::chrono::duration<double>(kFloodTime).count();
+        if (!quietSeconds.empty()) {
+            state.counters["other_write_median_s"] = quietSeconds[quietSeconds.size() / 2];
+            state.counters["other_write_max_s"] = quietSeconds.back();
+        }
+        // -1: not in force within kInForceCap.
+        state.counters["last_write_in_force_s"] =
+            std::find(lastSeconds.begin(), lastSeconds.end(), -1.0) != lastSeconds.end()
+                ? -1.0
+                : *std::max_element(lastSeconds.begin(), lastSeconds.end());
+        state.counters["queued_work_at_stop_s"] = windowSeconds;
+        state.counters["gridd_rss_growth_kib"] = static_cast<double>(floodKib - idleKib);
+    }
+}
+BENCHMARK(ChangeBacklog)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

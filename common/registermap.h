@@ -73,6 +73,13 @@ constexpr uint32_t picturePresentReport(uint32_t n) { return 0x13412000u + n; }
 constexpr uint32_t kSelfTestReport = 0x13800000; // the report text
 constexpr uint32_t kReadyReport = 0x14000000;    // 1 byte 1: gridd has powered up
 
+// The command that returns the device to its factory settings; byte 0 is the reset mode. gridd reports it to
+// the panel when PC software resets the device.
+constexpr uint32_t kFactoryResetCommand = 0x01000002;
+// A feature register of two meanings, told apart by the frame's device type: the receiving cards' brightness
+// (1 byte, device type 1) and a 3D emitter timing (device type 4).
+constexpr uint32_t kCardBrightness = 0x02000001;
+
 // Reports of the feature space: the 3D record field by field.
 constexpr uint32_t k3DEnableReport = 0x02000039;        // 1 byte
 constexpr uint32_t k3DEyeOrderReport = 0x02000041;      // 1 byte: left or right eye first

@@ -58,6 +58,10 @@ constexpr ENUM_MenuIndex kPip1Entry = mi(1005);
 constexpr ENUM_MenuIndex kPip2Entry = mi(1006);
 constexpr ENUM_MenuIndex kLayout = mi(1007); // the layout template of the three layers
 constexpr ENUM_MenuIndex kOsdChoice = mi(1009);
+constexpr ENUM_MenuIndex kOsdSwitch = mi(1008);
+constexpr ENUM_MenuIndex kOsdHorStart = mi(1010);
+constexpr ENUM_MenuIndex kOsdVerStart = mi(1011);
+constexpr ENUM_MenuIndex kOsdPriority = mi(1012);
 
 // Input settings: the entries of the input pages.
 constexpr ENUM_MenuIndex kSdiEntry = mi(1017);
@@ -69,6 +73,7 @@ constexpr ENUM_MenuIndex kTransitionDuration = mi(1020);
 constexpr ENUM_MenuIndex kNormal = mi(1021);
 constexpr ENUM_MenuIndex kFreeze = mi(1022);
 constexpr ENUM_MenuIndex kFadeToBlack = mi(1023); // "FTB"
+constexpr ENUM_MenuIndex kFadeToBlackDuration = mi(1024); // "FTBDuration"
 constexpr ENUM_MenuIndex kTestPattern = mi(1025);
 
 // Presets: the ten presets 1026 to 1035, and the operations sent for them.
@@ -143,6 +148,10 @@ constexpr int kLayers = 3;
 constexpr int kLayerItemStride = 10;
 
 // The inputs' colour samples.
+constexpr ENUM_MenuIndex kHdmi1ColorRange = mi(2302); // "LimitedtoFull"
+constexpr ENUM_MenuIndex kHdmi2ColorRange = mi(2307);
+constexpr ENUM_MenuIndex kDvi1ColorRange = mi(2312);
+constexpr ENUM_MenuIndex kDvi2ColorRange = mi(2317);
 constexpr ENUM_MenuIndex kHdmi1ColorSample = mi(2304);
 constexpr ENUM_MenuIndex kHdmi2ColorSample = mi(2309);
 constexpr ENUM_MenuIndex kDvi1ColorSample = mi(2314);
@@ -154,6 +163,9 @@ constexpr ENUM_MenuIndex kPatternType = mi(2325); // "Type"
 constexpr ENUM_MenuIndex kPureColor = mi(2326);
 constexpr ENUM_MenuIndex kGrid = mi(2328);
 constexpr ENUM_MenuIndex kTestPicture = mi(2329);
+constexpr ENUM_MenuIndex kPatternBrightness = mi(2331); // "Brightness"
+constexpr ENUM_MenuIndex kPatternSpacing = mi(2332);    // "Spacing"
+constexpr ENUM_MenuIndex kPatternSpeed = mi(2333);      // "Speed"
 constexpr ENUM_MenuIndex kSnapshot = mi(2335); // "抓拍"
 
 // Input hot backup and the Fn key's function.
@@ -173,8 +185,10 @@ constexpr ENUM_MenuIndex kHdmiResolution = mi(2353);
 constexpr ENUM_MenuIndex kHdmiFrameRate = mi(2354);
 constexpr ENUM_MenuIndex kHdmiApply = mi(2355);
 constexpr ENUM_MenuIndex kAudioOutput = mi(2356);
+constexpr ENUM_MenuIndex kAudioVolume = mi(2357); // "Volume"
 constexpr ENUM_MenuIndex k3DStatus = mi(2359);
 constexpr ENUM_MenuIndex k3DFormat = mi(2360); // "0" side by side, "1" top and bottom, "2" frame sequential
+constexpr ENUM_MenuIndex k3DEyePriority = mi(2361); // "EyePriority"
 constexpr ENUM_MenuIndex kTip3D = mi(2363);
 constexpr ENUM_MenuIndex kRootfsVersion = mi(2369); // the about page's version text
 
@@ -233,7 +247,15 @@ constexpr ENUM_MenuIndex kInputMosaicApply = mi(3075);
 
 // 3D emitter settings and each input's audio source.
 constexpr ENUM_MenuIndex kRightEyeStart = mi(3077);
+constexpr ENUM_MenuIndex kSignalDelayTime = mi(3078);
+constexpr ENUM_MenuIndex kThirdPartyEmitter = mi(3079);
+constexpr ENUM_MenuIndex kHdmi1Audio = mi(3080); // + k: the audio source of input k (HDMI1 to MOSAIC)
+constexpr ENUM_MenuIndex kHdmi2Audio = mi(3081);
+constexpr ENUM_MenuIndex kDvi1Audio = mi(3082);
+constexpr ENUM_MenuIndex kDvi2Audio = mi(3083);
 constexpr ENUM_MenuIndex kSdiAudio = mi(3084);
+constexpr ENUM_MenuIndex kOpt1Audio = mi(3085);
+constexpr ENUM_MenuIndex kOpt2Audio = mi(3086);
 constexpr ENUM_MenuIndex kMosaicAudio = mi(3087);
 
 // The hidden menus.
@@ -313,6 +335,7 @@ constexpr ENUM_MenuIndex kOpticalLink = mi(3395);  // + o: optical output o (0, 
 constexpr ENUM_MenuIndex kLastKeptProcessValue = mi(3396);
 constexpr ENUM_MenuIndex kSendingCardModeKey = mi(3397); // a protocol key only: "1" entering the sending-card mode
 constexpr ENUM_MenuIndex kMainStartToSender = mi(3398);  // a protocol key only: the main layer's start, to the card
+constexpr ENUM_MenuIndex kMainStartToSenderAgain = mi(3399); // a protocol key only: the same as 3398
 constexpr ENUM_MenuIndex kCalibration = mi(3408);        // "1" or "0": the software calibration starts or ends
 constexpr ENUM_MenuIndex kOsdOption1 = mi(3412);         // + k (0 to 7): the OSD options the device offers
 constexpr int kOsdOptions = 8;

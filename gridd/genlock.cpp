@@ -2,6 +2,7 @@
 
 #include "data_common.h"
 #include "driverutil.h"
+#include "hardwarewaits.h"
 #include "singleton.h"
 #include "vntctrace.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 using Guard = CMutexGuardT<CMutexThreadRecursive>;
 
-// The phase comparator needs a whole reference frame after a restart before its measurement holds.
-constexpr unsigned kOpenSettleMs = 1000;
 constexpr size_t kMeasureLength = 12;
 constexpr size_t kMeasureCycleOffset = 3; // reference frame period, 5 ns ticks, little-endian u32
 constexpr double kTickNs = 5.0;
@@ -56,7 +55,7 @@ void Genlock::genlock_phase_calc_close()
 
 int Genlock::genlock_phase_calc_open()
 {
-    Data_Basic::getInstance()->Sys_Delay(kOpenSettleMs);
+    Data_Basic::getInstance()->Sys_Delay(kGenlockOpenSettleMs);
     Guard lock(m_genlockMutex);
     return checkAndStart();
 }
@@ -121,7 +120,7 @@ int Genlock::checkAndStart()
 // the model lock). A restart that comes meanwhile takes over; this one then leaves the state to it.
 void Genlock::openAndSettle(uint64_t ticket)
 {
-    Data_Basic::getInstance()->Sys_Delay(kOpenSettleMs);
+    Data_Basic::getInstance()->Sys_Delay(kGenlockOpenSettleMs);
     Guard lock(m_genlockMutex);
     if (ticket != m_restarts) {
         VNTC_LOG(kTraceInfo, "genlock open superseded by a later restart");

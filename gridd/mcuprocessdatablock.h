@@ -28,6 +28,8 @@ public:
     // Work of the daemon itself that keeps its place among the changes (the factory reset, which ends in a
     // restart): when set, the worker runs it instead of a change handler.
     std::function<void()> m_work;
+    // The milliseconds of work the change queue counted for it (process/changework.h).
+    unsigned m_workMs = 0;
 
 private:
     // Only as many bytes as the payload: a queue of thousands of changes holds their data, not fixed buffers.

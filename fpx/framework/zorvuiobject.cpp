@@ -14,6 +14,16 @@ namespace {
 // The protocol object of the item, or null (logged) when the routing names none that is registered.
 ProtocolInterface* protocolOf(ENUM_MenuIndex index)
 {
+    ProtocolInterface* protocol = ZorvUiObject::ProtocolOf(index);
+    if (protocol == nullptr)
+        qDebug() << "ZorvUiObject get PROTOCOINTERFER fail!";
+    return protocol;
+}
+
+} // namespace
+
+ProtocolInterface* ZorvUiObject::ProtocolOf(ENUM_MenuIndex index)
+{
     // value(), not operator[]: a lookup must not enter the item into the routing table.
     const ENUM_ProtocolType type = g_protocolType.value(index, ENUM_PROTOCOL_3RD);
     ZorvObject* object = nullptr;
@@ -21,13 +31,8 @@ ProtocolInterface* protocolOf(ENUM_MenuIndex index)
         object = ZorvObject::GetObjectFromPool(ENUM_PROTOCOINTERFER_3RD);
     else if (type == ENUM_PROTOCOL_REST)
         object = ZorvObject::GetObjectFromPool(ENUM_PROTOCOINTERFER_4RD);
-    auto* protocol = dynamic_cast<ProtocolInterface*>(object);
-    if (protocol == nullptr)
-        qDebug() << "ZorvUiObject get PROTOCOINTERFER fail!";
-    return protocol;
+    return dynamic_cast<ProtocolInterface*>(object);
 }
-
-} // namespace
 
 ZorvUiObject::ZorvUiObject(ENUM_ObjectIndex index, QWidget* parent)
     : ZorvObject(index, parent), m_menuIndex(static_cast<ENUM_MenuIndex>(-1))

@@ -7,6 +7,8 @@
 
 namespace ZORV {
 
+class ProtocolInterface;
+
 // A source label of the mosaic row.
 enum ENUM_SOURCELABLEINDEX : int32_t {
     ENUM_SOURCELABLE_FIRST = 0,
@@ -57,6 +59,8 @@ public:
     static bool CallProtocol(QString value, ENUM_MenuIndex index);
     // Asks that protocol object for the item's value; false when there is none to ask.
     static bool CallProtocolSynGet(QString& value, ENUM_MenuIndex index);
+    // The protocol object that serves the item, or null; looked up without a log line.
+    static ProtocolInterface* ProtocolOf(ENUM_MenuIndex index);
 
     ENUM_MenuIndex m_menuIndex; // the row's own item; -1 for none
 };

@@ -19,6 +19,9 @@ inline std::string HandlerBanner(const char* words)
     return std::string(28, '=') + " " + words + " " + std::string(27, '=');
 }
 
+// Whether a window shows a mosaic: a mosaic code has 0xE0 in its upper five bits.
+inline bool IsWindowMosaicCode(uint8_t code) { return (code & 0xF8) == 0xE0; }
+
 // The record at the start of a message; the dispatch has checked that the message is at least this long.
 template <class Record>
 Record PayloadAs(const char* data)

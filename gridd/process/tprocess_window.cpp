@@ -7,6 +7,7 @@
 #include "data_common.h"
 #include "driverutil.h"
 #include "handlerutil.h"
+#include "hardwarewaits.h"
 #include "inputSource.h"
 #include "registermap.h"
 #include "tprocess.h"
@@ -21,10 +22,6 @@ namespace ZORV_VNTC {
 namespace {
 
 constexpr uint8_t kMosaicSource = EN_SC_MOSAIC_1;
-constexpr unsigned kMosaicSettleMs = 200;
-
-// A mosaic code has 0xE0 in its upper five bits.
-bool isMosaicCode(uint8_t code) { return (code & 0xF8) == 0xE0; }
 
 Data_Layer* layer() { return Data_Layer::getInstance(); }
 WindowPara_T& windows() { return Data_Layer::getInstance()->WindowParaReg; }
@@ -117,7 +114,7 @@ void Tprocess::Sprocess_WindowSwitchParaChanged(ipcHeaderInfo* ipcHeader, int, c
         countWindowOn(record);
     // The mosaic follows window 0's source, whichever window is switched.
     int mosaicStep = 0;
-    if (isMosaicCode(record.Win[0].InputSource))
+    if (IsWindowMosaicCode(record.Win[0].InputSource))
         mosaicStep = p.Switch != 0 ? 1 : 2;
     record.Win[p.WinNo].Switch = p.Switch;
     if (mosaicStep == 1) {
@@ -156,7 +153,7 @@ void Tprocess::Sprocess_WindowSourceParaChanged(ipcHeaderInfo* ipcHeader, int, c
     }
     int mosaicStep = 0;
     if (w == 0) {
-        const bool wasMosaic = isMosaicCode(win[0].InputSource);
+        const bool wasMosaic = IsWindowMosaicCode(win[0].InputSource);
         const bool toMosaic = s->src_code == kMosaicSource;
         if (!wasMosaic && toMosaic)
             mosaicStep = 1;
@@ -329,9 +326,9 @@ void Tprocess::Sprocess_WindowAllParaChanged(ipcHeaderInfo* ipcHeader, int, char
 
     // The mosaic step: 1 only for a move from a non-mosaic code to the mosaic source, 2 in every other case.
     int mosaicStep = 0;
-    if (!isMosaicCode(win.InputSource) || p.InputSource == kMosaicSource)
+    if (!IsWindowMosaicCode(win.InputSource) || p.InputSource == kMosaicSource)
         mosaicStep = 1;
-    if (isMosaicCode(win.InputSource) || p.InputSource != kMosaicSource)
+    if (IsWindowMosaicCode(win.InputSource) || p.InputSource != kMosaicSource)
         mosaicStep = 2;
     // The hints tell the layer logic whether only the source changed.
     if (win.GrpNo == p.GrpNo) {
@@ -385,9 +382,9 @@ void Tprocess::Sprocess_AllWindowParaChanged(ipcHeaderInfo* ipcHeader, int, char
     const uint8_t oldCode = record.Win[0].InputSource;
     const uint8_t newCode = p.Win[0].InputSource;
     int mosaicStep = 0;
-    if (!isMosaicCode(oldCode) && newCode == kMosaicSource)
+    if (!IsWindowMosaicCode(oldCode) && newCode == kMosaicSource)
         mosaicStep = 1;
-    else if (isMosaicCode(oldCode) && newCode != kMosaicSource)
+    else if (IsWindowMosaicCode(oldCode) && newCode != kMosaicSource)
         mosaicStep = 2;
     WinVal_T old[kWindowCount];
     std::memcpy(old, record.Win, sizeof old);

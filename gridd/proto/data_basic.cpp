@@ -2,16 +2,33 @@
 
 #include "data_common.h"
 #include "driverutil.h"
+#include "hardwarewaits.h"
 #include "modellock.h"
 #include "singleton.h"
 #include "vntctrace.h"
 
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 namespace ZORV_VNTC {
 
 VNTC_SINGLETON(Data_Basic)
+
+namespace {
+
+std::mutex g_sleepMutex;
+std::function<void(unsigned int)> g_sleepForTest;
+
+} // namespace
+
+void Data_Basic::SetSleepForTest(std::function<void(unsigned int ms)> sleep)
+{
+    std::lock_guard<std::mutex> lock(g_sleepMutex);
+    g_sleepForTest = std::move(sleep);
+}
 
 void Data_Basic::FPGA_Para_Apply(en_fpga_para_updata_t kind)
 {
@@ -25,7 +42,15 @@ void Data_Basic::Sys_Delay(unsigned int ms)
     {
         // The hardware settles while register accesses and other jobs go on.
         ModelReleased released;
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        std::function<void(unsigned int)> sleep;
+        {
+            std::lock_guard<std::mutex> lock(g_sleepMutex);
+            sleep = g_sleepForTest;
+        }
+        if (sleep)
+            sleep(ms);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
     VNTC_LOG(kTraceWarning, "Sys_Delay......=" << ms);
 }
@@ -49,11 +74,11 @@ void Data_Basic::Freeze_FPGA(uint8_t layer, uint8_t on)
 void Data_Basic::FTB_FPGA(uint8_t on)
 {
     DriverUtil* driver = DriverUtil::getInstance();
-    const unsigned int stepMs = Data_Global::getInstance()->VR_State.FtbTime * 10u / 128u;
+    const unsigned int stepMs = Data_Global::getInstance()->VR_State.FtbTime * 10u / kFadeSteps;
     const uint8_t start[2] = {1, static_cast<uint8_t>(on << 7)};
     driver->FPGA_WriteBlock(kFpgaVideo, kFpgaFadeEnable, 2, start);
     FPGA_Para_Apply(EN_BASIC_PARA);
-    Sys_Delay(50);
+    Sys_Delay(kFadeSettleMs);
     if (on == 0) {
         driver->FPGA_WriteOneWord(kFpgaVideo, kFpgaDisplayMode, 2);
         FPGA_Para_Apply(EN_BASIC_PARA);
@@ -73,7 +98,7 @@ void Data_Basic::FTB_FPGA(uint8_t on)
         for (int level = stepMs == 0 ? 127 : 0; level <= 127; ++level)
             step(level);
     }
-    Sys_Delay(50);
+    Sys_Delay(kFadeSettleMs);
     driver->FPGA_WriteOneWord(kFpgaVideo, kFpgaFadeEnable, 0);
 }
 

@@ -3,6 +3,7 @@
 // freeze and the fade to and from black.
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace ZORV_VNTC {
@@ -34,6 +35,10 @@ public:
     void Freeze_FPGA(uint8_t layer, uint8_t on);
     // Fades the picture to black (on 1) or back (on 0) over the general record's FtbTime.
     void FTB_FPGA(uint8_t on);
+
+    // Tests: every wait of Sys_Delay goes to `sleep` instead of the clock (still with the model mutex given up);
+    // an empty function restores the clock.
+    static void SetSleepForTest(std::function<void(unsigned int ms)> sleep);
 
 protected:
     Data_Basic() = default;

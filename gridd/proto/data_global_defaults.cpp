@@ -5,6 +5,7 @@
 #include "commandrunner.h"
 #include "data_common.h"
 #include "driverutil.h"
+#include "hardwarewaits.h"
 #include "inputSource.h"
 #include "modellock.h"
 #include "vntcmessagestruct.h"
@@ -23,9 +24,6 @@ namespace {
 // Mode 0 keeps the network settings and the stored scenes; 2 leaves out applying the address and the restart.
 constexpr uint8_t kKeepNetworkAndScenes = 0;
 constexpr uint8_t kNoRestart = 2;
-
-// What the flash needs to become durable before the restart.
-constexpr unsigned kSyncSettleMs = 5000;
 
 constexpr uint16_t kDefaultScreenSize = 128;
 constexpr uint8_t kNoCode = static_cast<uint8_t>(EN_SC_UNDEFINE);

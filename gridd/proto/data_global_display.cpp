@@ -4,6 +4,7 @@
 
 #include "data_common.h"
 #include "driverutil.h"
+#include "hardwarewaits.h"
 #include "inputSource.h"
 #include "vntctrace.h"
 
@@ -32,7 +33,6 @@ constexpr uint32_t kCardLock = 0x02000102;  // 0xFF hold the picture, 0 release
 constexpr uint8_t kAllPorts = 255;
 constexpr uint16_t kAllCards = 0xFFFF;
 constexpr uint8_t kCardDeviceType = 1;
-constexpr unsigned kCardSettleMs = 50;
 
 // Stored input settings out of these ranges load as the defaults beside them. The sizes end where the EDID can
 // still state them.

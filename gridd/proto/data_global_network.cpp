@@ -5,6 +5,7 @@
 
 #include "data_common.h"
 #include "driverutil.h"
+#include "hardwarewaits.h"
 #include "ipaddress.h"
 #include "mcuasyntask.h"
 #include "tprocess_ctl.h"
@@ -24,9 +25,6 @@ static_assert(kIpTextSize == ZORV_NETINFO_ADDR_MAX, "the library's address buffe
 const char kDefaultIp[] = "192.168.0.10";
 const char kDefaultMask[] = "255.255.255.0";
 const char kDefaultGw[] = "192.168.0.1";
-
-// The interface needs this long after the switch to DHCP before it is asked for a lease.
-constexpr unsigned kDhcpSwitchSettleMs = 500;
 
 struct AddressTexts {
     char ip[kIpTextSize] = {};

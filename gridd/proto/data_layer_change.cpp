@@ -6,16 +6,13 @@
 
 #include "data_common.h"
 #include "driverutil.h"
+#include "hardwarewaits.h"
 #include "inputSource.h"
 #include "vntctrace.h"
 
 namespace ZORV_VNTC {
 
 namespace {
-
-constexpr unsigned kMixSteps = 128;
-constexpr unsigned kMixSettleMs = 50;
-constexpr unsigned kLayerSettleMs = 250;
 
 void writeMix(uint8_t enable, uint8_t level)
 {

@@ -9,6 +9,7 @@
 #include "data_imagequality.h"
 #include "data_osdbkglogo.h"
 #include "driverutil.h"
+#include "hardwarewaits.h"
 #include "inputSource.h"
 #include "registermap.h"
 #include "tprocess_ctl.h"
@@ -22,7 +23,6 @@ namespace ZORV_VNTC {
 namespace {
 
 constexpr uint8_t kAllLayers = 3;
-constexpr unsigned kReloadSettleMs = 500;
 // The audio outputs: off, the audio of window 1 to 3, or the fixed channel; the volume in percent.
 constexpr uint8_t kHighestAudioOutput = 4;
 constexpr uint8_t kFixedAudioChannel = 0xF0;

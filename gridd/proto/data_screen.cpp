@@ -8,6 +8,7 @@
 #include "data_common.h"
 #include "data_osdbkglogo.h"
 #include "driverutil.h"
+#include "hardwarewaits.h"
 #include "inputSource.h"
 #include "registermap.h"
 #include "singleton.h"
@@ -55,7 +56,6 @@ namespace {
 
 // Below this pixel clock (Hz) the output board does not lock; the programme output is padded up to it.
 constexpr double kMinProgrammeClock = 40000000.0;
-constexpr unsigned kSettleMs = 50; // the clock chip and the output board settle after a change
 
 uint32_t outputBlock(uint8_t output) { return kFpgaOutputBase + output * kFpgaOutputStride; }
 
@@ -236,7 +236,7 @@ void Data_Screen::writeTiming(uint8_t output, const _OutputResPara& rec, double 
 {
     DriverUtil* driver = DriverUtil::getInstance();
     driver->SetClock(output, clockHz(clock));
-    Sys_Delay(kSettleMs);
+    Sys_Delay(kOutputSettleMs);
 
     uint8_t bytes[sizeof(_OutputResPara)];
     std::memcpy(bytes, &rec, sizeof bytes);
@@ -247,7 +247,7 @@ void Data_Screen::writeTiming(uint8_t output, const _OutputResPara& rec, double 
         OutputTiming = rec;
         PgmOutputclock = clock;
     } else {
-        Sys_Delay(kSettleMs);
+        Sys_Delay(kOutputSettleMs);
         InputSource::getInstance()->OutputRest();
     }
 

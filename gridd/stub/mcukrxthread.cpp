@@ -64,7 +64,11 @@ size_t assemble(KRX_proto3rd* record, uint8_t* buffer)
 
 McuKRXThread::McuKRXThread() { m_vectorUIIDs.push_back(SlotTask(zorv::kTaskFpx)); }
 
-McuKRXThread::~McuKRXThread() { UnInit(); }
+McuKRXThread::~McuKRXThread()
+{
+    UnInit();
+    McuIProcessThread::instance()->DropHeld(this);
+}
 
 int McuKRXThread::Init()
 {
@@ -99,8 +103,9 @@ void McuKRXThread::QipcMsg()
 }
 
 // Handled where it arrives: a hand-over to another thread would cost a wake-up and a switch per request, and the
-// requests are handled one at a time in arrival order either way. While a write waits for room in the change queue
-// nothing more is read, so that the relay holds the writers back.
+// requests are handled one at a time in arrival order either way. A write that finds no room in the change queue is
+// held there, with what its sender sends after it, while the requests of other senders go on; only while many are
+// held is nothing more read, so that the relay holds the writers back.
 int ipc_event_deal(__qsess_st*, void* context, void* message, unsigned int length)
 {
     VNTC_LOG(kTraceInfo, "Qipc ipc_event_deal begin...");
@@ -186,12 +191,32 @@ int McuKRXThread::dealDataBlock(Fipc_msg_head* head, Fkrx_label* label, unsigned
 
     rememberSender(head->ui_id);
 
-    // A write that would find the change queue full waits here, holding nothing, until the worker has made room.
-    if (record.proto.m_ucCode == zorv::kFrameCodeWrite && record.proto.m_ucAck == JSHL_OK
-        && record.proto.m_ucDeviceType == 0
-        && !McuIProcessThread::instance()->WaitForRoom([this] { return m_qipcThread.StopRequested(); }))
+    // A write may queue changes: it goes now only when the change queue has room for its sender. One that has to
+    // wait is held in the queue, with its sender's later requests, and answered by the change worker once there
+    // is room; the requests of other senders are answered meanwhile.
+    const bool write = record.proto.m_ucCode == zorv::kFrameCodeWrite && record.proto.m_ucAck == JSHL_OK
+                       && record.proto.m_ucDeviceType == 0;
+    McuIProcessThread* queue = McuIProcessThread::instance();
+    if (queue->MayGoNow(head->ui_id, write)) {
+        answerRequest(record, head, label, payload);
         return VNTC_OK;
+    }
+    std::weak_ptr<McuKRXThread> self = weak_from_this();
+    std::vector<unsigned char> bytes(payload, payload + length);
+    const size_t held = sizeof record + record.proto.m_data.size() + bytes.size();
+    queue->Hold(
+        head->ui_id, write, held, this,
+        [self, record, h = *head, l = *label, bytes]() mutable {
+            if (const std::shared_ptr<McuKRXThread> link = self.lock())
+                link->answerRequest(record, &h, &l, bytes.data());
+        },
+        [this] { return m_qipcThread.StopRequested(); });
+    return VNTC_OK;
+}
 
+void McuKRXThread::answerRequest(KRX_proto3rd& record, Fipc_msg_head* head, Fkrx_label* label,
+                                 unsigned char* payload)
+{
     StubUtil::getInstance()->onDataRecvFromKRX(&record);
 
     if (record.proto.m_ucCode == zorv::kFrameCodeRead || record.proto.m_ucCode == zorv::kFrameCodeWrite) {
@@ -202,7 +227,6 @@ int McuKRXThread::dealDataBlock(Fipc_msg_head* head, Fkrx_label* label, unsigned
         }
     }
     VNTC_LOG(kTraceInfo, "============================= Finish Deal DataBlock =============================");
-    return VNTC_OK;
 }
 
 int McuKRXThread::syncWriteCmdToApps(Fipc_msg_head* head, Fkrx_label* label, unsigned char* payload)

@@ -1,7 +1,8 @@
 #pragma once
 // The thread of the message link: the IPC wait thread takes each message as the IPC library hands it over, checks
-// and decodes frames, dispatches, answers and copies accepted requests to the other applications. Also the send
-// paths of answers and reports.
+// and decodes frames, dispatches, answers and copies accepted requests to the other applications; a write that has
+// to wait for room in the change queue is held there and answered by the change worker. Also the send paths of
+// answers and reports.
 
 #include "griddthread.h"
 #include "TimerWrapper.h"
@@ -64,6 +65,8 @@ public:
 
 private:
     void QipcMsg();
+    // Dispatch, answer and copies of a decoded request.
+    void answerRequest(KRX_proto3rd& record, Fipc_msg_head* head, Fkrx_label* label, unsigned char* payload);
     void rememberSender(uint32_t task);
     bool roomFor(uint32_t task) const;
     bool taskConnected(uint32_t task);

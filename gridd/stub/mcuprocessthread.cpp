@@ -1,6 +1,7 @@
 #include "mcuprocessthread.h"
 
 #include "changesupersede.h"
+#include "changework.h"
 #include "mcuasyntask.h"
 #include "modellock.h"
 #include "tprocess_ctl.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ZORV_VNTC {
@@ -103,7 +105,7 @@ void McuIProcessThread::supersede(const ChangeOrder& order)
     const auto at = latest->second;
     m_latest.erase(latest);
     MCUProcessDataBlock* old = *at;
-    m_queuedBytes -= cost(*old);
+    uncount(*old);
     bool on = false;
     MCUProcessDataBlock* before = at != m_messageList.begin() ? *std::prev(at) : nullptr;
     const size_t beforeCost = before != nullptr ? cost(*before) : 0;
@@ -114,9 +116,29 @@ void McuIProcessThread::supersede(const ChangeOrder& order)
         m_messageList.erase(at);
     } else {
         *at = countBlock(*old, on);
-        m_queuedBytes += cost(**at);
+        count(**at);
     }
     delete old;
+}
+
+// Called with the queue locked, as a block joins the queue and as it leaves it (replaced, or its handler done).
+void McuIProcessThread::count(const MCUProcessDataBlock& block)
+{
+    m_queuedBytes += cost(block);
+    m_queuedWorkMs += block.m_workMs;
+    if (block.m_workMs > 0)
+        m_workOf[block.ipcHeader.uiid] += block.m_workMs;
+}
+
+void McuIProcessThread::uncount(const MCUProcessDataBlock& block)
+{
+    m_queuedBytes -= cost(block);
+    m_queuedWorkMs -= block.m_workMs;
+    if (block.m_workMs == 0)
+        return;
+    auto of = m_workOf.find(block.ipcHeader.uiid);
+    if (of != m_workOf.end() && (of->second -= block.m_workMs) == 0)
+        m_workOf.erase(of);
 }
 
 int McuIProcessThread::Init()
@@ -128,6 +150,8 @@ void McuIProcessThread::addMessageToList(MCUProcessDataBlock* block)
 {
     if (block == nullptr)
         return;
+    // Before the queue lock: the count reads the settings of the general record under the model lock.
+    block->m_workMs = ChangeWorkMs(*block);
     {
         std::lock_guard<std::mutex> lock(m_processLstMenux);
         const ChangeOrder order = OrderOf(*block);
@@ -136,24 +160,84 @@ void McuIProcessThread::addMessageToList(MCUProcessDataBlock* block)
         if (order.supersedes)
             supersede(order);
         m_messageList.push_back(block);
-        m_queuedBytes += cost(*block);
+        count(*block);
         if (order.supersedes)
             m_latest[order.record] = std::prev(m_messageList.end());
     }
     m_changed.notify_all();
 }
 
-bool McuIProcessThread::WaitForRoom(const std::function<bool()>& stop)
+// Called with the queue locked.
+bool McuIProcessThread::hasRoom(uint32_t sender) const
+{
+    if (m_queuedBytes >= kQueueByteLimit)
+        return false;
+    const bool busy = m_workOf.find(sender) != m_workOf.end();
+    return m_queuedWorkMs < (busy ? kBusySenderWorkLimitMs : kWorkLimitMs);
+}
+
+// Called with the queue locked: whether `sender` has requests held or one running from the held ones.
+bool McuIProcessThread::holds(uint32_t sender) const
+{
+    return m_held.find(sender) != m_held.end() || (m_heldRunning && m_heldRunningSender == sender);
+}
+
+bool McuIProcessThread::MayGoNow(uint32_t sender, bool write)
+{
+    std::lock_guard<std::mutex> lock(m_processLstMenux);
+    return !holds(sender) && (!write || hasRoom(sender));
+}
+
+bool McuIProcessThread::Hold(uint32_t sender, bool write, size_t bytes, const void* owner,
+                             std::function<void()> request, const std::function<bool()>& stop)
 {
     // The stop request of the caller's thread does not signal this queue: it is looked at every few milliseconds.
     constexpr auto kStopLook = std::chrono::milliseconds(20);
     std::unique_lock<std::mutex> lock(m_processLstMenux);
-    while (m_queuedBytes >= kQueueByteLimit) {
+    // One request is held however large it is.
+    auto full = [&] {
+        return m_heldCount >= kHeldLimit || (m_heldCount > 0 && m_heldBytes + bytes > kHeldByteLimit);
+    };
+    while (full()) {
         if (stop && stop())
             return false;
-        m_changed.wait_for(lock, kStopLook, [this] { return m_queuedBytes < kQueueByteLimit; });
+        m_changed.wait_for(lock, kStopLook, [&] { return !full(); });
     }
+    std::deque<HeldRequest>& mine = m_held[sender];
+    const bool first = mine.empty();
+    mine.push_back(HeldRequest {std::move(request), write, bytes, owner});
+    // A sender whose held request is running takes its next turn once that is done.
+    if (first && !(m_heldRunning && m_heldRunningSender == sender))
+        m_heldTurns.push_back(sender);
+    ++m_heldCount;
+    m_heldBytes += bytes;
+    lock.unlock();
+    m_changed.notify_all();
     return true;
+}
+
+void McuIProcessThread::DropHeld(const void* owner)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_processLstMenux);
+        for (auto it = m_held.begin(); it != m_held.end();) {
+            std::deque<HeldRequest>& requests = it->second;
+            for (auto r = requests.begin(); r != requests.end();) {
+                if (r->owner != owner) {
+                    ++r;
+                    continue;
+                }
+                --m_heldCount;
+                m_heldBytes -= r->bytes;
+                r = requests.erase(r);
+            }
+            it = requests.empty() ? m_held.erase(it) : std::next(it);
+        }
+        m_heldTurns.erase(std::remove_if(m_heldTurns.begin(), m_heldTurns.end(),
+                                         [this](uint32_t sender) { return m_held.find(sender) == m_held.end(); }),
+                          m_heldTurns.end());
+    }
+    m_changed.notify_all();
 }
 
 void McuIProcessThread::addWorkToList(std::function<void()> work)
@@ -192,6 +276,7 @@ void McuIProcessThread::dispatch(MCUProcessDataBlock* block)
 }
 
 // Takes the first block out and runs its handler with the queue unlocked, so producers never wait for a handler.
+// Its work counts until the handler is done: a write answered meanwhile waits for it too.
 bool McuIProcessThread::handleOne(std::unique_lock<std::mutex>& lock)
 {
     if (m_messageList.empty())
@@ -202,18 +287,64 @@ bool McuIProcessThread::handleOne(std::unique_lock<std::mutex>& lock)
         auto latest = m_latest.find(order.record);
         if (order.supersedes && latest != m_latest.end() && latest->second == m_messageList.begin())
             m_latest.erase(latest);
-        m_queuedBytes -= cost(*block);
     }
     m_messageList.pop_front();
     m_busy = true;
     lock.unlock();
     if (block)
         dispatch(block.get());
-    block.reset();
     // Handlers set fields that the periodic jobs watch (window switches, input-backup and no-signal requests).
     McuAsynTask::instance()->Wake();
     lock.lock();
+    if (block)
+        uncount(*block);
+    block.reset();
     m_busy = false;
+    m_changed.notify_all();
+    return true;
+}
+
+// Called with the queue locked: the first sender in turn whose first held request may go.
+bool McuIProcessThread::nextHeld(uint32_t& sender) const
+{
+    for (uint32_t s : m_heldTurns) {
+        auto held = m_held.find(s);
+        if (held == m_held.end())
+            continue; // cannot happen: a sender is in turn while it has requests held
+        if (!held->second.front().write || hasRoom(s)) {
+            sender = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Runs the first held request that may go, with the queue unlocked; its sender then waits for its next turn.
+bool McuIProcessThread::runHeld(std::unique_lock<std::mutex>& lock)
+{
+    uint32_t sender = 0;
+    if (!nextHeld(sender))
+        return false;
+    auto held = m_held.find(sender);
+    HeldRequest request = std::move(held->second.front());
+    held->second.pop_front();
+    if (held->second.empty())
+        m_held.erase(held);
+    m_heldTurns.erase(std::find(m_heldTurns.begin(), m_heldTurns.end(), sender));
+    --m_heldCount;
+    m_heldBytes -= request.bytes;
+    m_heldRunning = true;
+    m_heldRunningSender = sender;
+    m_busy = true;
+    lock.unlock();
+    m_changed.notify_all(); // room for a request the link holds
+    request.run();
+    request.run = nullptr;
+    lock.lock();
+    m_heldRunning = false;
+    m_busy = false;
+    if (m_held.find(sender) != m_held.end())
+        m_heldTurns.push_back(sender);
     m_changed.notify_all();
     return true;
 }
@@ -221,9 +352,13 @@ bool McuIProcessThread::handleOne(std::unique_lock<std::mutex>& lock)
 void McuIProcessThread::doProcess()
 {
     std::unique_lock<std::mutex> lock(m_processLstMenux);
+    uint32_t sender = 0;
     while (!m_thread.StopRequested()) {
-        if (!handleOne(lock))
-            m_changed.wait(lock, [this] { return m_thread.StopRequested() || !m_messageList.empty(); });
+        // Held requests first, every one that may go: a handler just done has made room for them.
+        if (!runHeld(lock) && !handleOne(lock))
+            m_changed.wait(lock, [&] {
+                return m_thread.StopRequested() || !m_messageList.empty() || nextHeld(sender);
+            });
     }
 }
 
@@ -233,15 +368,20 @@ bool McuIProcessThread::WaitIdle(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_processLstMenux);
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                              [this] { return m_messageList.empty() && !m_busy; });
+                              [this] { return m_messageList.empty() && m_held.empty() && !m_busy; });
 }
 
 int McuIProcessThread::ProcessPending()
 {
     int handled = 0;
     std::unique_lock<std::mutex> lock(m_processLstMenux);
-    while (handleOne(lock))
+    for (;;) {
+        if (runHeld(lock))
+            continue;
+        if (!handleOne(lock))
+            break;
         ++handled;
+    }
     return handled;
 }
 
@@ -261,6 +401,18 @@ size_t McuIProcessThread::QueuedBytes()
 {
     std::lock_guard<std::mutex> lock(m_processLstMenux);
     return m_queuedBytes;
+}
+
+unsigned long McuIProcessThread::QueuedWorkMs()
+{
+    std::lock_guard<std::mutex> lock(m_processLstMenux);
+    return m_queuedWorkMs;
+}
+
+size_t McuIProcessThread::HeldCount()
+{
+    std::lock_guard<std::mutex> lock(m_processLstMenux);
+    return m_heldCount;
 }
 
 } // namespace ZORV_VNTC

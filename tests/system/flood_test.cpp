@@ -13,7 +13,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -53,16 +52,6 @@ std::chrono::seconds phaseLength() { return slowTarget() ? kSlowPhase : kPhase; 
 std::chrono::milliseconds readBound() { return slowTarget() ? 250ms : 50ms; }
 // The thread sanitizer's shadow of the heap is several times the heap.
 long rssAllowanceKb() { return slowTarget() ? 4 * kRssAllowanceKb : kRssAllowanceKb; }
-
-long rssKb(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
 
 std::vector<uint8_t> le16(unsigned v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
 std::vector<uint8_t> le32v(uint32_t v)
@@ -230,28 +219,19 @@ class QuietClient {
 public:
     int start()
     {
-        const int r = m_pc.start();
-        if (r == 0)
-            m_thread = std::thread([this] { run(); });
-        return r;
+        return m_thread.start([this](PcSoftware& pc) { run(pc); });
     }
-    void stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        m_pc.stop();
-    }
+    void stop() { m_thread.stop(); }
     long reads() const { return m_reads; }
     long writes() const { return m_writes; }
     long lost() const { return m_lost; }
     Clock::duration slowestRead() const { return Clock::duration(m_slowestRead.load()); }
 
 private:
-    void run()
+    void run(PcSoftware& pc)
     {
-        for (uint32_t i = 0; !m_stop; ++i) {
-            const PcReply r = m_pc.read(kMosaic, 48);
+        for (uint32_t i = 0; !m_thread.stopping(); ++i) {
+            const PcReply r = pc.read(kMosaic, 48);
             ++m_reads;
             if (!r.answered || r.ack != 0)
                 ++m_lost;
@@ -261,7 +241,7 @@ private:
                 std::vector<uint8_t> name(256, 0);
                 const std::string text = "quiet " + std::to_string(i);
                 std::copy(text.begin(), text.end(), name.begin());
-                const PcReply w = m_pc.write(kSceneNames + 0x1000 * (i / 50 % 10), name);
+                const PcReply w = pc.write(kSceneNames + 0x1000 * (i / 50 % 10), name);
                 ++m_writes;
                 if (!w.answered || w.ack != 0)
                     ++m_lost;
@@ -270,35 +250,9 @@ private:
         }
     }
 
-    PcSoftware m_pc {kQuietTask};
-    std::thread m_thread;
-    std::atomic<bool> m_stop {false};
     std::atomic<long> m_reads {0}, m_writes {0}, m_lost {0};
     std::atomic<Clock::rep> m_slowestRead {0};
-};
-
-class RssWatch {
-public:
-    explicit RssWatch(pid_t pid) : m_pid(pid), m_thread([this] { run(); }) {}
-    ~RssWatch()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    long most() const { return m_most; }
-
-private:
-    void run()
-    {
-        while (!m_stop) {
-            m_most = std::max(m_most.load(), rssKb(m_pid));
-            std::this_thread::sleep_for(50ms); // sampling period
-        }
-    }
-    pid_t m_pid;
-    std::atomic<bool> m_stop {false};
-    std::atomic<long> m_most {0};
-    std::thread m_thread;
+    PcThread m_thread {kQuietTask}; // last: stopped before the counts go
 };
 
 class Flood : public ::testing::Test {

@@ -19,6 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr int kKeyLayerMain = 2;
 constexpr int kKeyOk = 34;
 constexpr int kKeyEsc = 35;
 
@@ -127,6 +128,81 @@ TEST(PanelStartUp, AFirstStartAsksTheLanguageThroughTheKeypadAndALaterStartDoesN
     ASSERT_TRUE(panelBack(d));
     EXPECT_EQ(1, d.panelLines("languageSelect:EN")); // asked once only
     EXPECT_EQ(2, d.panelLines("init OK!"));
+}
+
+// The fields of the three windows' records (0x13020010 on, 48 bytes each) as the panel keeps them in its items.
+struct WindowField {
+    const char* name;
+    int item;   // of window 0; the others follow 10 items apart
+    int offset; // in the record
+    bool word;  // a signed 32-bit number, else a byte
+};
+
+constexpr WindowField kWindowFields[] = {{"status", 2100, 0, false}, {"group", 2101, 2, false},
+                                         {"x", 2105, 5, true},       {"y", 2106, 9, true},
+                                         {"width", 2103, 13, true},  {"height", 2104, 17, true}};
+
+std::string fieldText(const std::vector<uint8_t>& record, const WindowField& f)
+{
+    if (!f.word)
+        return std::to_string(record[static_cast<size_t>(f.offset)]);
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | record[static_cast<size_t>(f.offset + i)];
+    return std::to_string(static_cast<int32_t>(v));
+}
+
+// Where the panel's window items differ from the daemon's records, one line each; "" when they agree.
+std::string windowDifferences(const PanelDevice& d)
+{
+    const ToolRun r = d.read(0x13020010, 3 * 48);
+    const std::vector<uint8_t> records = bytesOf(fieldOf(r.output, "data"));
+    if (r.status != 0 || records.size() != 3 * 48)
+        return "no window records: " + r.output;
+    const auto items = d.items();
+    std::string out;
+    for (int w = 0; w < 3; ++w) {
+        const std::vector<uint8_t> record(records.begin() + 48 * w, records.begin() + 48 * (w + 1));
+        for (const WindowField& f : kWindowFields) {
+            const auto it = items.find(f.item + 10 * w);
+            const std::string panel = it == items.end() ? "<none>" : it->second.value;
+            if (panel != fieldText(record, f))
+                out += "window " + std::to_string(w) + " " + f.name + ": panel " + panel + ", daemon "
+                       + fieldText(record, f) + "\n";
+        }
+    }
+    return out;
+}
+
+// A new device: what the panel derives from its flash, which the daemon has not written yet, is nothing; its
+// windows are the daemon's, and an edit of one item keeps the others as the daemon holds them.
+TEST(PanelStartUp, ANewDeviceHoldsTheDaemonsWindowsAndAnEditKeepsTheRest)
+{
+    PanelDevice d;
+    ASSERT_TRUE(d.start());
+    ASSERT_TRUE(d.waitForWindow("dialog_languageSelect")) << d.panelOutput();
+    ASSERT_TRUE(d.press(kKeyOk));
+    ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.panelOutput();
+    ASSERT_TRUE(d.waitForLink());
+    // The item file is rewritten a second after a change: wait for it to agree rather than read it once.
+    EXPECT_TRUE(waitFor([&] { return windowDifferences(d).empty(); }, kSimWait)) << windowDifferences(d);
+
+    // The main layer's page on its first row; five knob steps down is Initial X: OK, ten steps, OK.
+    ASSERT_TRUE(d.press(kKeyLayerMain));
+    ASSERT_TRUE(d.waitForWindow("ZORV::MenuDirectory")) << d.window();
+    ASSERT_TRUE(d.knob(+5));
+    ASSERT_TRUE(d.press(kKeyOk));
+    ASSERT_TRUE(d.knob(+10));
+    ASSERT_TRUE(d.press(kKeyOk));
+    ASSERT_TRUE(d.waitForItem(kWindow0StartX, "10")) << d.panelOutput();
+    const auto window0 = [&] {
+        const ToolRun r = d.read(0x13020010, 48);
+        return r.status == 0 ? fieldOf(r.output, "data").substr(10, 32) : std::string();
+    };
+    // Start 10, 0 and the size the daemon gave the window, 800 x 600.
+    const std::string placed = hex32(10) + hex32(0) + hex32(800) + hex32(600);
+    EXPECT_TRUE(waitFor([&] { return window0() == placed; }, kSimWait)) << window0();
+    EXPECT_TRUE(waitFor([&] { return windowDifferences(d).empty(); }, kSimWait)) << windowDifferences(d);
 }
 
 TEST(PanelStartUp, AHomeWindowShowsWhatTheDaemonReports)

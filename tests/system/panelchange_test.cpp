@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@ namespace zorv::test {
 namespace {
 
 constexpr int kKeyLayerMain = 2;
+constexpr int kKeyDigit7 = 11; // the OPT1-1 input key enters 7 while a row is edited
 constexpr int kKeyOk = 34;
 
 constexpr uint32_t kWindow0 = 0x13020010; // the whole record, 48 bytes
@@ -63,15 +67,25 @@ bool readsBack(const PanelDevice& d, const std::string& record)
 // The device with the panel, and gridd with its trace and the FPGA's write log, which the road is read from.
 class ChangeRoad {
 public:
-    bool start()
+    // Started, and through the first-start language question to the home window with the link up.
+    bool toHomeWindow()
     {
-        return d.prepare() && d.startRelay() && d.startPlinthd()
+        return start() && d.waitForWindow("dialog_languageSelect") && d.press(kKeyOk) && d.waitForWindow("MainWindow")
+               && d.waitForLink();
+    }
+
+    bool start(std::vector<std::string> panelEnv = {})
+    {
+        panelEnv.push_back("ZORV_FPX_WATCH_TICK_MS=100"); // the watch's second is 100 ms
+        return d.prepare() && (boards.empty() || writeFile(d.at("/etc/sim/boards.conf"), boards)) && d.startRelay()
+               && d.startPlinthd()
                && daemon.start(GRIDD_PATH, {"-debug"}, {"ZORV_ROOT=" + d.path(), "ZORV_FPGA_WRITE_LOG=1"})
-               && d.startPanel({"ZORV_FPX_WATCH_TICK_MS=100"}); // the watch's second is 100 ms
+               && d.startPanel(panelEnv);
     }
 
     PanelDevice d;
     ChildProcess daemon; // stopped first, as it goes first
+    std::string boards;  // the board file in place of the usual fit
 };
 
 // The window-position writes gridd has handled so far.
@@ -108,12 +122,8 @@ std::string fpgaBytes(const PanelDevice& d, uint32_t addr, size_t length)
 TEST(PanelChangeRoad, KnobAndOkOnTheMainLayerRowsReachTheDaemonTheFpgaAndFlash)
 {
     ChangeRoad road;
-    ASSERT_TRUE(road.start());
+    ASSERT_TRUE(road.toHomeWindow()) << road.d.panelOutput();
     PanelDevice& d = road.d;
-    ASSERT_TRUE(d.waitForWindow("dialog_languageSelect")) << d.panelOutput();
-    ASSERT_TRUE(d.press(kKeyOk));
-    ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.panelOutput();
-    ASSERT_TRUE(d.waitForLink());
 
     // PC software shows window 0 at 100, 50, 640 x 480, fully opaque; the report brings the panel's items along
     // (so the layer key finds the window shown and switches nothing).
@@ -183,15 +193,118 @@ TEST(PanelChangeRoad, KnobAndOkOnTheMainLayerRowsReachTheDaemonTheFpgaAndFlash)
     // The FPGA counts transparency in 128ths: 97 % is 0x7c.
     ASSERT_TRUE(waitFor([&] { return fpgaBytes(d, kLayer0Transparency, 1) == "7c"; }, kSimWait))
         << fpgaBytes(d, kLayer0Transparency, 1);
-    // One write a step; the commit's repeat of 97 % may be left out as no change.
+    // A write a step, in the order turned; the commit's repeat of 97 % may be left out as no change. A step still
+    // queued behind the one before when the next arrives is replaced by it in the daemon's queue (a busy host), so
+    // the steps before the last may be missing, never out of order.
     std::vector<std::string> transparency = fpgaWrites(d, kLayer0Transparency);
     while (transparency.size() > 1 && transparency.back() == "7c" && transparency[transparency.size() - 2] == "7c")
         transparency.pop_back();
-    ASSERT_GE(transparency.size(), 3u);
-    EXPECT_EQ((std::vector<std::string> {"7e", "7d", "7c"}),
-              std::vector<std::string>(transparency.end() - 3, transparency.end()));
+    const auto isStep = [](const std::string& w) { return w == "7e" || w == "7d" || w == "7c"; };
+    const std::vector<std::string> steps(std::find_if_not(transparency.rbegin(), transparency.rend(), isStep).base(),
+                                         transparency.end());
+    ASSERT_FALSE(steps.empty()) << ::testing::PrintToString(transparency);
+    EXPECT_EQ("7c", steps.back());
+    EXPECT_TRUE(std::adjacent_find(steps.begin(), steps.end(), std::less_equal<>()) == steps.end())
+        << ::testing::PrintToString(transparency);
     EXPECT_TRUE(waitFor([&] { return hexOf(fileBytes(d.at("/var/flash.bin"), kWindow0InFlash, 48)) == clearer; },
                         kSimWait));
+}
+
+// A source key for an input that gridd reported no source for: the panel sends nothing, and keeps the source gridd
+// has, in its item file and on its screen; gridd's window keeps it too.
+TEST(PanelChangeRoad, ASourceKeyForAnInputWithoutASourceKeepsTheSourceGriddHas)
+{
+    constexpr int kKeySecondOptical = 12; // source 6
+    constexpr int kMainSourceItem = 2101;
+    ChangeRoad road;
+    // Two HDMI boards: gridd reports them, the two optical inputs, the mosaic and the genlock reference, so the
+    // panel's maps hold sources 0 to 5.
+    road.boards = "input  0x0000 HDMI14 sta=1 h_active=1920 v_active=1080 field_time=16666\n"
+                  "input  0x0100 HDMI14 sta=1 h_active=1920 v_active=1080 field_time=16666\n"
+                  "output 0x0001\n"
+                  "mcu    temp=452 vol=5020 hw_adc=2600 version=V2.1.0-20190611\n";
+    ASSERT_TRUE(road.toHomeWindow()) << road.d.panelOutput();
+    PanelDevice& d = road.d;
+    // The sources gridd reports at its start, up to their end mark (0xFE), make the panel's maps.
+    ASSERT_TRUE(d.waitForPanelLine("SourceCode 254")) << d.panelOutput();
+    const std::string source = d.items()[kMainSourceItem].value;
+    const std::string name = d.shown("labLayerSrc1_Name");
+    ASSERT_FALSE(source.empty());
+    ASSERT_FALSE(name.empty());
+    const std::string before = window0(d);
+    ASSERT_FALSE(before.empty());
+    const size_t from = d.panelOutput().size();
+
+    ASSERT_TRUE(d.press(kKeySecondOptical));
+    const std::string refused = "Invalid Source Name: 6";
+    ASSERT_TRUE(d.waitForPanelLine(refused)) << d.panelOutput();
+    // The item file is rewritten a second after the key, by a rewrite that begins after the key's change; a whole
+    // save ends with its time alone on a line.
+    static const std::regex saved(R"(slot_updateXml(.*\n)*?\d\d:\d\d:\d\d\.\d{3} MenuAnalysis::saveFile\n(.*\n)*?)"
+                                  R"(\d\d:\d\d:\d\d\.\d{3}\n)");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const std::string out = d.panelOutput();
+            const size_t at = out.find(refused, from);
+            return at != std::string::npos && std::regex_search(out.substr(at), saved);
+        },
+        kPanelWait))
+        << d.panelOutput();
+    EXPECT_EQ(source, d.items()[kMainSourceItem].value);
+    EXPECT_TRUE(waitFor([&] { return d.window() == "MainWindow"; }, kSimWait));
+    EXPECT_EQ(name, d.shown("labLayerSrc1_Name"));
+    EXPECT_EQ(before, window0(d));
+}
+
+// Window 0's start x (bytes 5 to 8 of its record) and opacity (byte 47) as the daemon holds them; -1 when the
+// record could not be read.
+long startX(const PanelDevice& d)
+{
+    const std::vector<uint8_t> r = bytesOf(window0(d));
+    return r.size() == 48 ? static_cast<int32_t>(r[5] | r[6] << 8 | r[7] << 16 | uint32_t(r[8]) << 24) : -1;
+}
+
+long opacity(const PanelDevice& d)
+{
+    const std::vector<uint8_t> r = bytesOf(window0(d));
+    return r.size() == 48 ? r[47] : -1;
+}
+
+TEST(PanelChangeRoad, AValueTypedWhileAKnobStepIsHeldIsTheOneTheDaemonKeeps)
+{
+    ChangeRoad road;
+    // A held step waits a minute for the send timer: the keys below reach the panel while it is held.
+    ASSERT_TRUE(road.start({"ZORV_FPX_SEND_HELD_MS=60000"}));
+    PanelDevice& d = road.d;
+    ASSERT_TRUE(d.waitForWindow("dialog_languageSelect")) << d.panelOutput();
+    ASSERT_TRUE(d.press(kKeyOk));
+    ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.panelOutput();
+    ASSERT_TRUE(d.waitForLink());
+    ASSERT_EQ(0, startX(d));
+
+    // Initial X of the main layer, five rows down: two knob steps, the first sent at once, the second held.
+    ASSERT_TRUE(d.press(kKeyLayerMain));
+    ASSERT_TRUE(d.waitForWindow("ZORV::MenuDirectory")) << d.window();
+    ASSERT_TRUE(d.knob(+5));
+    ASSERT_TRUE(d.press(kKeyOk));
+    ASSERT_TRUE(d.knob(+2));
+    ASSERT_TRUE(waitFor([&] { return startX(d) == 1; }, kSimWait)) << startX(d);
+    ASSERT_TRUE(d.waitForPanelLine("mSendFlg == ")) << d.panelOutput();
+    // 7 typed and committed while 2 is held.
+    ASSERT_TRUE(d.press(kKeyDigit7));
+    ASSERT_TRUE(d.press(kKeyOk));
+    ASSERT_TRUE(d.waitForItem(kXItem, "7"));
+
+    // Four rows down the opacity, a register of its own: one step down goes out at once, after whatever the commit
+    // sent, so once the daemon has it the window's start is final.
+    ASSERT_TRUE(d.knob(+4));
+    ASSERT_TRUE(d.press(kKeyOk));
+    ASSERT_TRUE(d.knob(-1));
+    ASSERT_TRUE(waitFor([&] { return opacity(d) == 99; }, kSimWait)) << opacity(d);
+    EXPECT_EQ(7, startX(d));
+    ASSERT_TRUE(d.press(kKeyOk));
+    ASSERT_TRUE(d.waitForItem(kOpacityItem, "99"));
+    EXPECT_EQ(7, startX(d));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fstream>
 #include <sstream>
 #include <sys/socket.h>
 #include <thread>
@@ -94,6 +95,43 @@ std::string registerText(uint32_t reg)
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", reg);
     return text;
+}
+
+long rssKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+RssWatch::RssWatch(pid_t pid) : m_pid(pid), m_thread([this] { run(); }) {}
+
+RssWatch::~RssWatch()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
+std::vector<long> RssWatch::samples()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_samples;
+}
+
+void RssWatch::run()
+{
+    while (!m_stop) {
+        const long kb = rssKb(m_pid);
+        m_most = std::max(m_most.load(), kb);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_samples.push_back(kb);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // sampling period
+    }
 }
 
 std::string traceOf(const std::string& root, pid_t pid)
@@ -298,6 +336,22 @@ uint8_t PcSoftware::sendFrame(const std::vector<uint8_t>& frame)
     m_sentAt[serial] = std::chrono::steady_clock::now();
     m_early.erase(serial);
     return m_party.send(fullTaskId(0, kTaskRelayFpx), ipcMessage(kGriddTask, frame)) == 0 ? serial : 0;
+}
+
+int PcThread::start(std::function<void(PcSoftware& pc)> run)
+{
+    const int r = m_pc.start();
+    if (r == 0)
+        m_thread = std::thread([this, run = std::move(run)] { run(m_pc); });
+    return r;
+}
+
+void PcThread::stop()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    m_pc.stop();
 }
 
 PcReply PcSoftware::answer(uint8_t serial, uint32_t reg, std::chrono::milliseconds timeout)

@@ -8,12 +8,16 @@
 #include "temproot.h"
 #include "waitfor.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace zorv::test {
@@ -49,6 +53,30 @@ std::string fieldOf(const std::string& output, const std::string& name);
 
 // A register address as the tools take it: "0x13060000".
 std::string registerText(uint32_t reg);
+
+// The resident memory of process `pid` (VmRSS), in kB; -1 when it cannot be read.
+long rssKb(pid_t pid);
+
+// The resident memory of a process sampled every 50 ms while the watch lives: the most, and the samples in order.
+class RssWatch {
+public:
+    explicit RssWatch(pid_t pid);
+    ~RssWatch();
+    RssWatch(const RssWatch&) = delete;
+    RssWatch& operator=(const RssWatch&) = delete;
+    long most() const { return m_most; }
+    std::vector<long> samples();
+
+private:
+    void run();
+
+    pid_t m_pid;
+    std::atomic<bool> m_stop {false};
+    std::atomic<long> m_most {0};
+    std::mutex m_mutex;
+    std::vector<long> m_samples;
+    std::thread m_thread;
+};
 
 // Every trace line that process `pid` wrote under the root (log/gridd/gridd_info_<date>_<n>.<pid>.log); of every
 // run for a `pid` of 0. The files in the order of their names.
@@ -218,6 +246,26 @@ private:
     uint8_t m_serial = 0;
     std::map<uint8_t, std::chrono::steady_clock::time_point> m_sentAt;
     std::map<uint8_t, PcReply> m_early;
+};
+
+// PC software on a thread of its own: `run` is given the PC once started and returns when `stopping()` says so;
+// stop() (or the destructor) asks it to, waits for it and closes the PC's connection.
+class PcThread {
+public:
+    explicit PcThread(uint32_t task) : m_pc(task) {}
+    ~PcThread() { stop(); }
+    PcThread(const PcThread&) = delete;
+    PcThread& operator=(const PcThread&) = delete;
+
+    // The PC's start result; `run` runs only when it is 0.
+    int start(std::function<void(PcSoftware& pc)> run);
+    void stop();
+    bool stopping() const { return m_stop; }
+
+private:
+    PcSoftware m_pc;
+    std::thread m_thread;
+    std::atomic<bool> m_stop {false};
 };
 
 } // namespace zorv::test

@@ -1,8 +1,9 @@
 // The whole device under a long load, as when it is left running: three PC clients write and read windows, scenes
 // and settings, the simulated inputs come and go, and a person at the panel wanders its menus, turning the knob,
 // entering pages and changing values. Every PC request is answered with ack 0, every key reaches a window, neither
-// program ends, and the memory (VmRSS) and open files of both stay flat once they have warmed up.
-// ZORV_SOAK_SECONDS sets the length.
+// program ends, and the memory (VmRSS) and open files of both stay flat once they have warmed up. A second run has
+// the person alone at the panel, at about 100 keys a second, and the panel's memory level over its last two thirds.
+// ZORV_SOAK_SECONDS sets the length of each.
 
 #include "panelsim.h"
 
@@ -29,6 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 struct ProcSample {
     long rssKb = -1;
+    long anonKb = -1; // the part of VmRSS that is the program's own memory (RssAnon), not pages of its files
     int fds = -1;
 };
 
@@ -40,6 +42,8 @@ ProcSample sampleOf(pid_t pid)
     while (std::getline(status, line)) {
         if (line.rfind("VmRSS:", 0) == 0)
             s.rssKb = std::strtol(line.c_str() + 6, nullptr, 10);
+        else if (line.rfind("RssAnon:", 0) == 0)
+            s.anonKb = std::strtol(line.c_str() + 8, nullptr, 10);
     }
     if (DIR* d = ::opendir(("/proc/" + std::to_string(pid) + "/fd").c_str())) {
         s.fds = 0;
@@ -300,6 +304,8 @@ public:
     }
 
     long keys() const { return m_keys; }
+    // Key records handed over: each OK or ESC and each knob step.
+    long records() const { return m_keys - m_turns + m_knobSteps; }
     long knobSteps() const { return m_knobSteps; }
     long escapes() const { return m_escapes; }
     size_t pages() const { return m_log.pages().size(); }
@@ -342,6 +348,7 @@ private:
         if (m_device.sim().devsim({"key", "knob", n}).status != 0 || !handedOver(before, steps < 0 ? -steps : steps))
             return false;
         ++m_keys;
+        ++m_turns;
         m_knobSteps += steps < 0 ? -steps : steps;
         m_known = true;
         return true;
@@ -352,6 +359,7 @@ private:
     std::mt19937 m_random;
     bool m_known = false; // every OK and ESC so far has been handled
     long m_keys = 0;
+    long m_turns = 0;
     long m_knobSteps = 0;
     long m_escapes = 0;
 };
@@ -412,20 +420,41 @@ struct ProcTrack {
     ProcSample settled;
     ProcSample most;
     ProcSample last;
-    std::string trajectory; // VmRSS in kB, one sample every 2 s
+    std::string trajectory;     // VmRSS in kB, one sample every 2 s
+    std::string anonTrajectory; // RssAnon in kB
 
     void sample(bool warming)
     {
         last = sampleOf(pid);
         trajectory += " " + std::to_string(last.rssKb);
+        anonTrajectory += " " + std::to_string(last.anonKb);
         if (warming) {
             settled = last;
             return;
         }
         most.rssKb = std::max(most.rssKb, last.rssKb);
+        most.anonKb = std::max(most.anonKb, last.anonKb);
         most.fds = std::max(most.fds, last.fds);
     }
 };
+
+// The environment of both programs: the sanitizer's quarantine of freed blocks kept small, so that it fills within
+// the warm-up.
+std::vector<std::string> smallQuarantine()
+{
+    std::string asan = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
+    asan += std::string(asan.empty() ? "" : ":") + "quarantine_size_mb=4:thread_local_quarantine_size_kb=64";
+    return {"ASAN_OPTIONS=" + asan};
+}
+
+// A fresh device up to the panel's home window: on its first start the language dialog, then the home window once
+// the daemon's link is up.
+bool startedToHome(PanelDevice& device, const std::vector<std::string>& panelEnv,
+                   const std::vector<std::string>& daemonEnv)
+{
+    return device.start(panelEnv, daemonEnv) && device.waitForWindow("dialog_languageSelect") && device.press(34)
+           && device.waitForWindow("MainWindow") && device.waitForLink();
+}
 
 TEST(Soak, ClientsInputsAndThePanelForTheWholeRunWithMemoryAndFilesFlat)
 {
@@ -434,18 +463,11 @@ TEST(Soak, ClientsInputsAndThePanelForTheWholeRunWithMemoryAndFilesFlat)
     // quarantine of freed blocks (kept small for both programs so that it fills within the warm-up).
     const auto warmUp = std::max<std::chrono::seconds>(25s, length / 5);
     PanelDevice device;
-    std::string asan = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
-    asan += std::string(asan.empty() ? "" : ":") + "quarantine_size_mb=4:thread_local_quarantine_size_kb=64";
-    const std::vector<std::string> env = {"ASAN_OPTIONS=" + asan};
+    const std::vector<std::string> env = smallQuarantine();
     // The watch's second is 100 ms: the panel is released 1.6 s after the PC's last heartbeat.
     std::vector<std::string> panelEnv = env;
     panelEnv.push_back("ZORV_FPX_WATCH_TICK_MS=100");
-    ASSERT_TRUE(device.start(panelEnv, env)) << device.panelOutput();
-    // First start: the language dialog, then the home window once the daemon's link is up.
-    ASSERT_TRUE(device.waitForWindow("dialog_languageSelect")) << device.panelOutput();
-    ASSERT_TRUE(device.press(34));
-    ASSERT_TRUE(device.waitForWindow("MainWindow")) << device.panelOutput();
-    ASSERT_TRUE(device.waitForLink());
+    ASSERT_TRUE(startedToHome(device, panelEnv, env)) << device.panelOutput();
 
     const Round rounds[] = {&windowsRound, &scenesRound, &settingsRound};
     const char* names[] = {"windows", "scenes", "settings"};
@@ -609,6 +631,73 @@ TEST(Soak, ClientsInputsAndThePanelForTheWholeRunWithMemoryAndFilesFlat)
         EXPECT_LT(t->most.rssKb - t->settled.rssKb, bound) << name << ": VmRSS grew";
         EXPECT_LE(t->most.fds, t->settled.fds + 2) << name << ": open files grew";
     }
+}
+
+// A person alone at the panel, working it as fast as it takes keys: the walk of the soak at about 100 keys (knob
+// steps, OK and ESC) a second. What a key costs the panel (a page shown, a row entered, a language switched, the
+// style's pictures of each look) is settled in the first third; over the rest its memory stays level.
+TEST(KeyWalk, ThePanelsMemoryStaysLevelUnderAHundredKeysASecond)
+{
+    const auto length = soakLength();
+    const auto warmUp = length / 3;
+    PanelDevice device;
+    const std::vector<std::string> env = smallQuarantine();
+    ASSERT_TRUE(startedToHome(device, env, env)) << device.panelOutput();
+
+    KeyWalker walker(device, 7);
+    std::atomic<bool> stop {false};
+    std::atomic<bool> lost {false};
+    std::thread keys([&] {
+        constexpr auto kKeyPeriod = 10ms; // 100 keys a second, each waited for until handed over
+        auto next = Clock::now();
+        while (!stop) {
+            const long before = walker.records();
+            if (!walker.step()) {
+                lost = true;
+                return;
+            }
+            next += kKeyPeriod * (walker.records() - before);
+            std::this_thread::sleep_until(next); // the pace of the keys, not a wait for a state
+        }
+    });
+
+    ProcTrack fpx;
+    fpx.pid = device.panel().pid();
+    fpx.first = sampleOf(fpx.pid);
+    const auto start = Clock::now();
+    bool alive = true;
+    while (Clock::now() - start < length && !lost) {
+        std::this_thread::sleep_for(2s); // sampling period
+        if (!device.panel().running()) {
+            alive = false;
+            break;
+        }
+        fpx.sample(Clock::now() - start < warmUp);
+    }
+    stop = true;
+    keys.join();
+    const auto walked = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start);
+
+    std::printf("key walk: %lld s, warm-up %lld s, samples every 2 s; %ld keys (%ld knob steps), %zu menu pages "
+                "seen, %ld left at once\n",
+                static_cast<long long>(walked.count()), static_cast<long long>(warmUp.count()), walker.records(),
+                walker.knobSteps(), walker.pages(), walker.escapes());
+    for (const auto& [name, field] : {std::pair<const char*, long ProcSample::*> {"VmRSS", &ProcSample::rssKb},
+                                      {"RssAnon", &ProcSample::anonKb}})
+        std::printf("key walk: fpx %-7s kB %ld at start, %ld after the warm-up, %ld at most after it, %ld at the end\n",
+                    name, fpx.first.*field, fpx.settled.*field, fpx.most.*field, fpx.last.*field);
+    std::printf("key walk: fpx VmRSS kB:%s\n", fpx.trajectory.c_str());
+    std::printf("key walk: fpx RssAnon kB:%s\n", fpx.anonTrajectory.c_str());
+
+    ASSERT_TRUE(alive) << "the panel ended";
+    ASSERT_FALSE(lost) << "a key not handed over on " << walker.where();
+    EXPECT_EQ(0, walker.unowned()) << "keys the panel had no window for";
+    // The pace held within a factor of three (the sanitizers' build takes some 45 a second): the walk is the load.
+    EXPECT_GT(walker.records(), 33 * walked.count()) << "the panel took too few keys";
+    // Its own memory: VmRSS also counts the pages of its program and libraries, which the machine's other work
+    // evicts and the panel reads back (by 5 MiB and more on a busy machine), whatever the panel holds.
+    ASSERT_GT(fpx.settled.anonKb, 0);
+    EXPECT_LE(fpx.most.anonKb - fpx.settled.anonKb, 2048) << "RssAnon grew after the warm-up";
 }
 
 } // namespace

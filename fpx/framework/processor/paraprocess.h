@@ -250,6 +250,8 @@ private:
     struct CropSteps;
     struct ReportSteps;
 
+    // The store of the change and the body of its item (SetParaToXml without the take-back of a refused value).
+    void runBody(BodyCall& call);
     // The shared endings of the bodies.
     static void standardForwarding(const BodyCall& call, ENUM_ObjectIndex row);
     static void protocolForwarding(const BodyCall& call, ENUM_ObjectIndex row);

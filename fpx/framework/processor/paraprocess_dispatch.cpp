@@ -3,6 +3,7 @@
 #include "paraprocess.h"
 
 #include "menuanalysis.h"
+#include "protocol/protocolinterface.h"
 #include "zorvuiobject.h"
 
 #include <QDebug>
@@ -142,6 +143,22 @@ void ParaProcess::SetParaToXml(QString value, ENUM_MenuIndex index, ENUM_MODE_SE
     call.store = store();
     if (call.store == nullptr)
         return;
+    ProtocolInterface* protocol = mode == ENUM_MODE_USER_EDIT ? ZorvUiObject::ProtocolOf(index) : nullptr;
+    const int refusals = protocol != nullptr ? protocol->refusals(index) : 0;
+    runBody(call);
+    if (protocol != nullptr && protocol->refusals(index) != refusals && call.previous != value) {
+        // The device never took the value and still holds the one before: the panel takes that back as the
+        // device's report of it, so the store, the file, the row and what the body showed agree with the device.
+        qDebug().noquote() << QStringLiteral("value refused, item %1 keeps \"%2\"").arg(index).arg(call.previous);
+        SetParaToXml(call.previous, index, ENUM_MODE_DEVICE_REPORT);
+    }
+}
+
+void ParaProcess::runBody(BodyCall& call)
+{
+    const QString& value = call.value;
+    const ENUM_MenuIndex index = call.index;
+    const ENUM_MODE_SET_XML mode = call.mode;
     if (index >= items::kFirstProcessValue && index <= items::kLastProcessValue)
         SaveProcessData(value, index);
     else

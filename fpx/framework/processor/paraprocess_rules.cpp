@@ -14,9 +14,10 @@ namespace ZORV {
 
 namespace {
 
+unsigned char scaleLed() { return static_cast<unsigned char>(keyInfo(KEY_SCALE).led); }
+
 constexpr uint16_t kFracFrameRate[] = {2398, 2997, 4795, 5994, 7193, 11988}; // hundredths of a hertz
 constexpr uint32_t kOutputPixelRateLimit = 403073280; // pixels per second, counted with blanking
-constexpr unsigned char kScaleKeyLed = 3;
 
 
 } // namespace
@@ -102,11 +103,11 @@ unsigned char ParaProcess::GetLowLayerNum()
         }
     }
     if (best == 255) {
-        KeyEvent::SendLedCommand(kScaleKeyLed, enLedStatus(0));
+        KeyEvent::SendLedCommand(scaleLed(), enLedStatus(0));
         return 255;
     }
     const bool fullScreen = GetParaFromIndex(static_cast<ENUM_MenuIndex>(2102 + 10 * best)) == QLatin1String("0");
-    KeyEvent::SendLedCommand(kScaleKeyLed, enLedStatus(fullScreen ? 1 : 0));
+    KeyEvent::SendLedCommand(scaleLed(), enLedStatus(fullScreen ? 1 : 0));
     return best;
 }
 

@@ -17,9 +17,10 @@ namespace steps {
 
 namespace {
 
+unsigned char scaleLed() { return static_cast<unsigned char>(keyInfo(KEY_SCALE).led); }
+
 constexpr int kInput2 = 2; // DVI1, the sending card's input
 constexpr uint16_t kDefaultRate = 6000;
-constexpr unsigned char kScaleLed = 3;
 
 class SendingCard {
 public:
@@ -252,7 +253,7 @@ void SendingCard::enter()
     } else {
         r.disable(itemRows::kLayerPriority[0]);
     }
-    KeyEvent::SendLedCommand(kScaleLed, LED_OFF);
+    KeyEvent::SendLedCommand(scaleLed(), LED_OFF);
     r.disable(itemRows::kLayerCropEntry[0]);
     if (r.disable(itemRows::kLayerOpacity[0]))
         setSend(itemRows::kLayerOpacity[0], QStringLiteral("100"));

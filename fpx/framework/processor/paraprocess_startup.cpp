@@ -43,6 +43,16 @@ const QString kUnusedIcon = QStringLiteral(":/resource/image/sceneSetting/sceneu
 
 QString num(long long v) { return QString::number(v); }
 
+// Flash that was never written reads 0xFF in every byte: a record of it holds nothing the daemon stored.
+constexpr uint8_t kErased = 0xFF;
+
+template <class T>
+bool erased(const T& record)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+    return std::all_of(bytes, bytes + sizeof record, [](uint8_t b) { return b == kErased; });
+}
+
 // Hundredths of a second as seconds with one decimal: 50 is "0.5", 200 "2.0".
 QString tenths(unsigned hundredths) { return QString::number(hundredths / 100.0, 'f', 1); }
 
@@ -132,7 +142,13 @@ bool ParaProcess::InitParaFrom20M()
     copy(&m_stInputMosaicPara, zorv::kSceneSlotMosaic, sizeof m_stInputMosaicPara);
     copy(&m_stInputResPara, zorv::kSceneSlotInputRes, sizeof m_stInputResPara);
 
-    const auto report = [this](int index, const QString& value) {
+    // Each part below names the record its values come from; a record never written gives none, and the panel
+    // keeps what it holds (on a new device, what the daemon holds too).
+    bool unwritten = false;
+    const auto from = [&unwritten](const auto& record) { unwritten = erased(record); };
+    const auto report = [this, &unwritten](int index, const QString& value) {
+        if (unwritten)
+            return;
         if (olderThanItsReport(index, value)) {
             qDebug() << "item" << index << "in flash older than its report";
             return;
@@ -142,52 +158,58 @@ bool ParaProcess::InitParaFrom20M()
     const GeneralVal_T& g = m_stGeneralVal;
 
     // Display.
-    report(1019, g.SourceEffect != 0 ? QStringLiteral("0") : QStringLiteral("1"));
-    report(1020, tenths(g.SourceEffectTime));
+    from(g);
+    report(items::kTransition, g.SourceEffect != 0 ? QStringLiteral("0") : QStringLiteral("1"));
+    report(items::kTransitionDuration, tenths(g.SourceEffectTime));
     qDebug() << "VR_State.TestPatten == " << g.TestPatten;
     const QString pattern = num(g.TestPatten & 0x0F);
     switch (g.TestPatten >> 4) {
     case 0x0:
         SaveProcessData(QStringLiteral("0"), items::kPatternGroup);
-        report(2326, pattern);
+        report(items::kPureColor, pattern);
         break;
     case 0x1:
         SaveProcessData(QStringLiteral("2"), items::kPatternGroup);
-        report(2328, pattern);
+        report(items::kGrid, pattern);
         break;
     case 0x2:
         SaveProcessData(QStringLiteral("1"), items::kPatternGroup);
-        report(2327, pattern);
+        report(itemRows::kPatterns[1].item, pattern);
         break;
     default:
         break;
     }
-    report(1024, tenths(g.FtbTime));
+    report(items::kFadeToBlackDuration, tenths(g.FtbTime));
     // The display mode (freeze, black, test pattern) a PC may have set while the panel did not hear of it.
-    FollowDispMode(g.DispMode);
-    report(2331, num(g.TestBriValue));
-    report(2332, num(g.TestSpaceValue));
-    report(2333, num(g.TestSpdValue));
+    if (!unwritten)
+        FollowDispMode(g.DispMode);
+    report(items::kPatternBrightness, num(g.TestBriValue));
+    report(items::kPatternSpacing, num(g.TestSpaceValue));
+    report(items::kPatternSpeed, num(g.TestSpdValue));
 
     // Network: left as stored while the address comes from DHCP.
     if (g.DhcpEn != kDhcpOn) {
-        report(2374, QStringLiteral("0"));
-        report(2375, dotted(g.IpAdr));
-        report(2376, dotted(g.SubMask));
-        report(2377, dotted(g.GateWay));
+        report(items::kNetMode, QStringLiteral("0"));
+        report(items::kIpAddress, dotted(g.IpAdr));
+        report(items::kSubnetMask, dotted(g.SubMask));
+        report(items::kGateway, dotted(g.GateWay));
     }
 
     // Genlock, a value that differs as its report stores it.
     const QByteArray sync(reinterpret_cast<const char*>(&g.SyncModeState), 2);
     for (const auto& v : Proto3rdReceiveParse::SyncItems(sync)) {
-        if (GetParaFromIndex(v.index) != v.value)
+        if (!unwritten && GetParaFromIndex(v.index) != v.value)
             SetParaToXml(v.value, v.index, ENUM_MODE_DEVICE_REPORT);
     }
 
     // Image quality of the first five inputs.
+    from(m_stImageQualityPara);
     for (int e = 0; e < kQualityEntries; ++e) {
-        static constexpr int kFirst[kQualityEntries] = {3025, 3037, 3049, 3061, 3066};
-        static constexpr int kRange[kQualityEntries] = {2302, 2307, 2312, 2317, 0};
+        static constexpr int kFirst[kQualityEntries] = {items::kHdmi1Brightness, items::kHdmi2Brightness,
+                                                         items::kDvi1Brightness, items::kDvi2Brightness,
+                                                         items::kSdiBrightness};
+        static constexpr int kRange[kQualityEntries] = {items::kHdmi1ColorRange, items::kHdmi2ColorRange,
+                                                         items::kDvi1ColorRange, items::kDvi2ColorRange, 0};
         const ImageQuality_T& q = m_stImageQualityPara.ImageQulityParaReg[e];
         report(kFirst[e], num(q.InputSrcBrightness));
         report(kFirst[e] + 1, num(q.InputSrcConstrast));
@@ -224,6 +246,7 @@ bool ParaProcess::InitParaFrom20M()
     }
 
     // The crop of the group each window shows; a group number outside the eight groups names no crop.
+    from(m_stWindowCutPara);
     for (int w = 0; w < 3; ++w) {
         const uint8_t group = m_stWindowPara.Win[w].GrpNo;
         if (group >= kGroups) {
@@ -231,7 +254,7 @@ bool ParaProcess::InitParaFrom20M()
             continue;
         }
         const SourcePara_T& crop = m_stWindowCutPara.WinCut[w].WinPaste[group];
-        const int first = 3000 + 6 * w;
+        const int first = itemRows::kCropStatus[w].item;
         report(first, num(crop.InCropEn));
         report(first + 1, num(crop.InCropWidth));
         report(first + 2, num(crop.InCropHeight));
@@ -240,65 +263,76 @@ bool ParaProcess::InitParaFrom20M()
     }
 
     // Audio.
-    report(2356, g.AudioOutputSelect == kFixedAudioChannel ? QStringLiteral("4") : num(g.AudioOutputSelect));
-    report(2357, num(g.AudioVolume));
+    from(g);
+    report(items::kAudioOutput,
+           g.AudioOutputSelect == kFixedAudioChannel ? QStringLiteral("4") : num(g.AudioOutputSelect));
+    report(items::kAudioVolume, num(g.AudioVolume));
 
     // Output size: of the preview output once the output was changed there.
-    report(3209, num(m_ucPvwOutputChangeFlg));
-    const bool preview = m_ucPvwOutputChangeFlg != 0;
-    SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResHor : m_stOutResPara.OutputRes.OutResHor),
-                    items::kStoredOutputWidth);
-    SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResVer : m_stOutResPara.OutputRes.OutResVer),
-                    items::kStoredOutputHeight);
+    from(m_ucPvwOutputChangeFlg);
+    report(items::kOutputMode, num(m_ucPvwOutputChangeFlg));
+    const bool preview = !unwritten && m_ucPvwOutputChangeFlg != 0;
+    if (!erased(m_stOutResPara)) {
+        SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResHor : m_stOutResPara.OutputRes.OutResHor),
+                        items::kStoredOutputWidth);
+        SaveProcessData(num(preview ? m_stOutResPara.MvrRes.OutResVer : m_stOutResPara.OutputRes.OutResVer),
+                        items::kStoredOutputHeight);
+    }
 
     // Splicing.
     qDebug() << "VR_State.SplicSwitch" << g.SplicSwitch << 638;
-    report(1040, g.SplicSwitch == kSplicingOn ? QStringLiteral("1") : num(g.SplicSwitch));
-    if (g.SplicSwitch != 0) {
+    // A switch still as erased flash reads was never set: the mosaic screen is the panel's as it stands.
+    from(g.SplicSwitch);
+    report(items::kMosaicStatus, g.SplicSwitch == kSplicingOn ? QStringLiteral("1") : num(g.SplicSwitch));
+    if (g.SplicSwitch != 0 && !unwritten) {
         const ScreenPos_T& area = m_stScreenPara.ScrNo[0];
-        report(1041, num(m_stWindowPara.Win[0].WinWidth));
-        report(1042, num(m_stWindowPara.Win[0].WinHeight));
-        report(1043, num(area.ScrWidth));
-        report(1044, num(area.ScrHeight));
-        report(1045, num(area.ScrStartX));
-        report(1046, num(area.ScrStartY));
+        from(m_stWindowPara);
+        report(itemRows::kMosaicScreenRows[0].item, num(m_stWindowPara.Win[0].WinWidth));
+        report(itemRows::kMosaicScreenRows[1].item, num(m_stWindowPara.Win[0].WinHeight));
+        from(m_stScreenPara);
+        report(itemRows::kMosaicScreenRows[2].item, num(area.ScrWidth));
+        report(itemRows::kMosaicScreenRows[3].item, num(area.ScrHeight));
+        report(itemRows::kMosaicScreenRows[4].item, num(area.ScrStartX));
+        report(itemRows::kMosaicScreenRows[5].item, num(area.ScrStartY));
     }
 
     // 3D.
     const _3D_Para_t& d = m_st3DPara;
-    report(2359, d.Enable == k3DEnabled ? QStringLiteral("1") : QStringLiteral("0"));
+    from(d);
+    report(items::k3DStatus, d.Enable == k3DEnabled ? QStringLiteral("1") : QStringLiteral("0"));
     if (d.VideoType == zorv::k3DSideBySide) {
-        report(2360, QStringLiteral("0"));
-        report(3077, num(d.StartPosRight[0]));
+        report(items::k3DFormat, QStringLiteral("0"));
+        report(items::kRightEyeStart, num(d.StartPosRight[0]));
     } else if (d.VideoType == zorv::k3DTopBottom) {
-        report(2360, QStringLiteral("1"));
-        report(3077, num(d.StartPosRight[1]));
+        report(items::k3DFormat, QStringLiteral("1"));
+        report(items::kRightEyeStart, num(d.StartPosRight[1]));
     } else if (d.VideoType == zorv::k3DNoOffset) {
-        report(2360, QStringLiteral("2"));
+        report(items::k3DFormat, QStringLiteral("2"));
     }
     if (d.LeftOrRightFirst == kEyeLeftFirst)
-        report(2361, QStringLiteral("0"));
+        report(items::k3DEyePriority, QStringLiteral("0"));
     else if (d.LeftOrRightFirst == kEyeRightFirst)
-        report(2361, QStringLiteral("1"));
+        report(items::k3DEyePriority, QStringLiteral("1"));
     const unsigned delay =
         d.LauncherDelayCnt[0] | (d.LauncherDelayCnt[1] << 8) | (unsigned {d.LauncherDelayCnt[2]} << 16);
-    report(3078, num(delay / kLauncherCountsPerStep));
-    report(3079, d.LauncherState != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    report(items::kSignalDelayTime, num(delay / kLauncherCountsPerStep));
+    report(items::kThirdPartyEmitter, d.LauncherState != 0 ? QStringLiteral("1") : QStringLiteral("0"));
 
     // The output choices whose labels match the stored output.
+    from(m_stOutResPara);
     const auto choose = [&](int index, const QString& key) {
         if (!key.isEmpty())
             report(index, key);
     };
     ST_ItemInfo rates;
     menu->GetMenuItem(items::kOutputFrameRateOption, rates);
-    choose(2015, rateOption(rates, m_stOutResPara.OutputRes.OutResFrame));
+    choose(items::kOutputFrameRateOption, rateOption(rates, m_stOutResPara.OutputRes.OutResFrame));
     ST_ItemInfo sizes;
     menu->GetMenuItem(items::kHdmiResolution, sizes);
-    choose(2353, sizeOption(sizes, m_stOutResPara.MvrRes.OutResHor, m_stOutResPara.MvrRes.OutResVer));
+    choose(items::kHdmiResolution, sizeOption(sizes, m_stOutResPara.MvrRes.OutResHor, m_stOutResPara.MvrRes.OutResVer));
     ST_ItemInfo previewRates;
     menu->GetMenuItem(items::kHdmiFrameRate, previewRates);
-    choose(2354, rateOption(previewRates, m_stOutResPara.MvrRes.OutResFrame));
+    choose(items::kHdmiFrameRate, rateOption(previewRates, m_stOutResPara.MvrRes.OutResFrame));
 
     // The preset copy-to page, built once.
     if (dynamic_cast<MenuPageAccess*>(GetObjectFromPool(pages::kPresetCopyTo)) == nullptr) {
@@ -309,24 +343,27 @@ bool ParaProcess::InitParaFrom20M()
     }
 
     decodePresets(menu);
-    SaveProcessData(num(m_stLoadScene.LoadPVW), items::kPresetInUse);
+    if (!erased(m_stLoadScene))
+        SaveProcessData(num(m_stLoadScene.LoadPVW), items::kPresetInUse);
 
     // Input backup.
     const _InputBackupSetPara_t& backup = m_stInputBackupPara.SetPara;
-    report(2340, backup.Switch == kBackupOn ? QStringLiteral("1") : QStringLiteral("0"));
+    from(m_stInputBackupPara);
+    report(items::kInputBackupStatus, backup.Switch == kBackupOn ? QStringLiteral("1") : QStringLiteral("0"));
     for (int pair = 0; pair < 3; ++pair) {
         const bool used = backup.InputBackupPara[pair].BackupPara.InputCode != kNoBackupGroup;
-        report(2341 + pair, used ? QStringLiteral("1") : QStringLiteral("0"));
+        report(itemRows::kInputBackups[1 + pair].item, used ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
     // HDCP of the first input and the audio of each input.
+    from(m_stInputSetPara);
     if (GetParaFromIndex(items::kHdcpStatus) != QLatin1String("0"))
-        report(1054, num(m_stInputSetPara.InPlus[0].HdcpOff ^ 1));
+        report(items::kHdcp, num(m_stInputSetPara.InPlus[0].HdcpOff ^ 1));
     for (int input = 0; input < 8; ++input) {
         const uint8_t audio = m_stInputSetPara.InPlus[input].AudioSet;
         // The two HDMI inputs carry their own audio (1); the others have audio once it is not none (0).
         const bool off = input < 2 ? audio == 1 : audio == 0;
-        report(3080 + input, off ? QStringLiteral("0") : QStringLiteral("1"));
+        report(items::kHdmi1Audio + input, off ? QStringLiteral("0") : QStringLiteral("1"));
     }
     m_watchReports = false;
     m_replacedByReports.clear();

@@ -1,8 +1,10 @@
 #include "packagehandler.h"
 
 #include "guithread.h"
+#include "panelregisters.h"
 #include "proto3rdpackage.h"
 #include "proto3rdreceiveparse.h"
+#include "registermap.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -88,13 +90,13 @@ void PackageHandler::InitData()
     const auto cache = [](uint32_t first, uint32_t blockLength, unsigned width, size_t blocks) {
         return BlockCache {first, blockLength, width, std::vector<QByteArray>(blocks, QByteArray(1, '\0'))};
     };
-    m_layerShowStatus = cache(0x1302FFF0, 4, 1, 1);
-    m_osd = cache(0x13411000, 64, 4, 1);
+    m_layerShowStatus = cache(panelreg::kLayerShowStatus, 4, 1, 1);
+    m_osd = cache(zorv::reg::kOsdReport, 64, 4, 1);
     m_logo = cache(0x13416000, 64, 4, 1);
     m_outputQuality = {0x13050201, 20, 2, {QByteArray(20, '\0')}};
-    m_inputParam = cache(0x13050000, 20, 1, 8);
+    m_inputParam = cache(zorv::reg::imageQualityReport(0), 20, 1, 8);
     m_windowQuality = cache(0x13050400, 20, 2, 3);
-    m_windowParam = cache(0x13020010, 48, 4, 3); // behind the 16-byte head at 0x13020000
+    m_windowParam = cache(zorv::reg::layerReport(0), 48, 4, 3); // behind the 16-byte head of the space
     m_layerExtend = cache(0x13022000, 128, 4, 3);
 }
 
@@ -461,7 +463,7 @@ bool PackageHandler::replay(const QByteArray& data, const FUNC_DESC_INFO_T& desc
 
 bool PackageHandler::AnalyticalWindowData(const QByteArray& d, FUNC_DESC_INFO_T& desc)
 {
-    return replay(d, desc, 0x13020000, "analyticalWindowData");
+    return replay(d, desc, zorv::reg::spaceBase(zorv::reg::kSpaceWindows), "analyticalWindowData");
 }
 bool PackageHandler::AnalyticalCropData(const QByteArray& d, FUNC_DESC_INFO_T& desc)
 {
@@ -473,7 +475,7 @@ bool PackageHandler::AnalyticalColorData(const QByteArray& d, FUNC_DESC_INFO_T& 
 }
 bool PackageHandler::AnalyticalOsdData(const QByteArray& d, FUNC_DESC_INFO_T& desc)
 {
-    return replay(d, desc, 0x13411000, "analyticalOsdData");
+    return replay(d, desc, zorv::reg::kOsdReport, "analyticalOsdData");
 }
 bool PackageHandler::AnalyticalLogoData(const QByteArray& d, FUNC_DESC_INFO_T& desc)
 {

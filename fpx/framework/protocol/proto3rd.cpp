@@ -9,8 +9,10 @@
 #include "menuconfig_names.h"
 #include "msgthread.h"
 #include "packagehandler.h"
+#include "panelregisters.h"
 #include "paraprocess.h"
 #include "proto3rdsend.h"
+#include "registermap.h"
 #include "thirdproto.h"
 #include "zorv_netinfo.h"
 
@@ -26,10 +28,6 @@ bool Proto3rd::resetFlag = false;
 bool Proto3rd::UsborNetUnlink = false;
 
 namespace {
-
-constexpr uint32_t kHeartbeatRegister = 0x13001004;
-// A PC write to this register leaves the panel as it is.
-constexpr uint32_t kNoTakeOverRegister = 0x0200003F;
 
 // The connection pictures of the home window.
 constexpr int kConnectEthernet = 0;
@@ -76,6 +74,9 @@ Proto3rd::Intervals Proto3rd::intervalsFromEnvironment()
         i.watchTickMs = tick;
         i.unlockMs = 5 * tick;
     }
+    const int held = qEnvironmentVariableIntValue("ZORV_FPX_SEND_HELD_MS", &ok);
+    if (ok && held > 0)
+        i.sendHeldMs = held;
 #endif
     return i;
 }
@@ -149,6 +150,10 @@ void Proto3rd::slot_ValueChanged(QString value, ENUM_MenuIndex index)
     if (result != 0)
         qDebug().noquote().nospace() << "HandleMenuValueChanged faild! strValue:" << value
                                      << "; enMenuIndex: " << index;
+    // Only a value the handler refused counts: an item without a handler, or a frame the link did not take, is no
+    // answer about the value.
+    if (result == Proto3rdSend::kRefused)
+        noteRefusal(index);
 }
 
 void Proto3rd::slot_SendData()
@@ -185,7 +190,7 @@ void Proto3rd::receiveFrame(const QByteArray& frame)
 {
     const bool request = isRequest(frame);
     const uint8_t code = byteAt(frame, static_cast<int>(zorv::kFrameOffCode));
-    if (frame.size() >= 16 && registerOf(frame) == kHeartbeatRegister) {
+    if (frame.size() >= 16 && registerOf(frame) == zorv::reg::kHeartbeatReport) {
         // A heartbeat locks the panel: only a sound one.
         if (soundFrame(frame, "heartbeat"))
             heartbeat();
@@ -325,7 +330,7 @@ void Proto3rd::slot_notifyThreadFun(bool)
         PackageBase* package = parseCompleteReply(head);
         if (isRequest(frame)) {
             // A copy of another application's write: the new value arrives later as a report.
-            if (registerOf(frame) != kNoTakeOverRegister) {
+            if (registerOf(frame) != panelreg::kNoTakeOver) {
                 qDebug() << "Handle Sync Data";
                 if (lockAllowed())
                     emit signal_return_main(false);

@@ -29,7 +29,8 @@ class Proto3rd : public ProtocolInterface {
 
 public:
     // The timers' periods. The watch's tick (heartbeat watchdog and link poll) is 1000 ms and the unlock timer
-    // five ticks; on the host ZORV_FPX_WATCH_TICK_MS shortens the tick for tests.
+    // five ticks; on the host ZORV_FPX_WATCH_TICK_MS shortens the tick for tests, and ZORV_FPX_SEND_HELD_MS sets
+    // how long a held write waits, so that a test's keys reach the panel while it is held.
     struct Intervals {
         int notifyMs = 10;
         int sendMs = 200;
@@ -70,6 +71,8 @@ public:
     int NotifyListSizeForTest();
     MsgThread* NotifyTickerForTest() const { return m_notifyThread; }
     QTimer* SendTimerForTest() const { return m_sendTimer; }
+    QTimer* LinkStateTimerForTest() const { return m_linkStateTimer; }
+    QTimer* UnlockTimerForTest() const { return m_unlockTimer; }
 
     // The PC-connection watch, one for the program.
     static QTimer* m_pHeatBeat; // the heartbeat watchdog while heartbeats come, else null

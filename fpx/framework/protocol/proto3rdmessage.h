@@ -1,7 +1,9 @@
 #pragma once
 // One decoded third-protocol message as the report parsers read it, and the rows of the decoder's register tables.
 
+#include "panelregisters.h"
 #include "proto3rdpackage.h"
+#include "registermap.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,9 +40,9 @@ struct FUNC_DESC_INFO_T {
 
 // Receiving-card registers whose answers the decoder cuts into their rows.
 constexpr uint32_t ScannerSolidifyAddr = 0x01000011;
-constexpr uint32_t MappingAddr = 0x01000088;
+constexpr uint32_t MappingAddr = ZORV::panelreg::kCardMapping;
 constexpr uint32_t ScannerGammaAddr = 0x02000000;
-constexpr uint32_t ScannerLightnessAddr = 0x02000001;
+constexpr uint32_t ScannerLightnessAddr = zorv::reg::kCardBrightness;
 constexpr uint32_t ScannerRedLightnessAddr = 0x02000002;
 constexpr uint32_t ScannerGreenLightnessAddr = 0x02000003;
 constexpr uint32_t ScannerBlueLightnessAddr = 0x02000004;

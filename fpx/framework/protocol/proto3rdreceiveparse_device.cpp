@@ -34,16 +34,9 @@ constexpr uint8_t kSendingCardMode = 16;
 constexpr uint8_t kOn = 0xA8; // the daemon's "switched on" byte
 constexpr uint8_t kLowLatencyOn = 0x78;
 
-constexpr int kOsdSwitch = 1008;
-constexpr int kOsdStartX = 1010;
-constexpr int kOsdStartY = 1011;
-constexpr int kOsdOnTop = 1012;
 constexpr uint8_t kOsdTopPriority = 14;
 
-constexpr int k3DEmitter = 3079;
-constexpr int k3DDelay = 3078;
 constexpr uint32_t k3DDelayCountsPerUnit = 125;
-constexpr int k3DEyePriority = 2361;
 
 constexpr int kProductionSelfCheckStep = 1;
 
@@ -175,9 +168,9 @@ int Proto3rdReceiveParse::ParseOSDInfo(const stMessageHandle* msg)
     const ReportFields f(msg);
     report(kOsdSwitch, f.text(f.u8(0)));
     report(kOsdChoice, f.text(f.u8(3)));
-    report(kOsdStartX, f.text(f.i32(32)));
-    report(kOsdStartY, f.text(f.i32(36)));
-    report(kOsdOnTop, flag(f.u8(1) == kOsdTopPriority));
+    report(kOsdHorStart, f.text(f.i32(32)));
+    report(kOsdVerStart, f.text(f.i32(36)));
+    report(kOsdPriority, flag(f.u8(1) == kOsdTopPriority));
     return kDone;
 }
 
@@ -194,7 +187,7 @@ int Proto3rdReceiveParse::Parse_3DState(const stMessageHandle* msg)
     const ReportFields f(msg);
     const QString strValue = f.text(f.u8(0));
     qDebug() << "framework/protocol/proto3rdreceiveparse" << __LINE__ << "strValue" << strValue;
-    report(k3DEmitter, strValue);
+    report(kThirdPartyEmitter, strValue);
     return kDone;
 }
 
@@ -204,7 +197,7 @@ int Proto3rdReceiveParse::Parse_3DDelayTime(const stMessageHandle* msg)
     const uint32_t count = f.u8(0) + 256u * f.u8(1) + 65536u * f.u8(2);
     const uint32_t delay = count / k3DDelayCountsPerUnit;
     qDebug() << "Delay time" << delay;
-    report(k3DDelay, f.text(delay));
+    report(kSignalDelayTime, f.text(delay));
     return kDone;
 }
 

@@ -4,6 +4,8 @@
 
 #include "proto3rdreceiveparse.h"
 
+#include "panelregisters.h"
+
 #include "menuconfig_names.h"
 #include "paraprocess.h"
 #include "registermap.h"
@@ -40,9 +42,7 @@ constexpr ENUM_MenuIndex kQualityItems[] = {kHdmi1Brightness, kHdmi2Brightness, 
 constexpr int kQualityInputs = sizeof kQualityItems / sizeof kQualityItems[0];
 constexpr int kNoItems = 3;
 
-constexpr int kAudioVolume = 2357;
 constexpr uint8_t kAudioFollowsWindow = 0xF0; // shown as the fifth option
-constexpr int kInputAudio = 3080;             // + i: input i's audio, "1" embedded
 constexpr uint8_t kGenlockLargest = 4;
 constexpr uint8_t kDhcpOn = 0xA8;
 
@@ -54,14 +54,24 @@ struct PortGroup {
 };
 
 // The port parsers' registers; the first row of each list is its fallback.
-constexpr PortGroup kNetLink[] = {{0x0200001F, 0, 4}, {0x0200009F, 1, 4}, {0x02000126, 2, 2}};
-constexpr PortGroup kNetBackup[] = {{0x02000018, 0, 4}, {0x02000098, 1, 4}, {0x02000100, 2, 2}};
-constexpr PortGroup kNetBackupOn[] = {{0x0200001E, 0, 4}, {0x0200009E, 1, 4}, {0x02000120, 2, 2}};
-constexpr PortGroup kOpt1BackupOn[] = {{0x020001F6, 0, 4}, {0x020001F7, 1, 4}, {0x020001F8, 2, 2}};
-constexpr PortGroup kOpt2BackupOn[] = {{0x020001F9, 0, 4}, {0x020001FA, 1, 4}, {0x020001FB, 2, 2}};
-constexpr PortGroup kPortActivityRegisters[] = {{0x020001E0, 0, 8}, {0x020001E1, 1, 2}};
-constexpr PortGroup kOpt1Link[] = {{0x020001F2, 0, 8}, {0x020001F3, 1, 2}};
-constexpr PortGroup kOpt2Link[] = {{0x020001F4, 0, 8}, {0x020001F5, 1, 2}};
+constexpr PortGroup kNetLink[] = {{panelreg::kNetLinkState[0], 0, 4},
+                                  {panelreg::kNetLinkState[1], 1, 4},
+                                  {panelreg::kNetLinkState[2], 2, 2}};
+constexpr PortGroup kNetBackup[] = {{panelreg::kNetBackupState[0], 0, 4},
+                                    {panelreg::kNetBackupState[1], 1, 4},
+                                    {panelreg::kNetBackupState[2], 2, 2}};
+constexpr PortGroup kNetBackupOn[] = {{panelreg::kNetBackupOn[0], 0, 4},
+                                      {panelreg::kNetBackupOn[1], 1, 4},
+                                      {panelreg::kNetBackupOn[2], 2, 2}};
+constexpr PortGroup kOpt1BackupOn[] = {{panelreg::kOpt1NetBackupOn[0], 0, 4},
+                                       {panelreg::kOpt1NetBackupOn[1], 1, 4},
+                                       {panelreg::kOpt1NetBackupOn[2], 2, 2}};
+constexpr PortGroup kOpt2BackupOn[] = {{panelreg::kOpt2NetBackupOn[0], 0, 4},
+                                       {panelreg::kOpt2NetBackupOn[1], 1, 4},
+                                       {panelreg::kOpt2NetBackupOn[2], 2, 2}};
+constexpr PortGroup kPortActivityRegisters[] = {{panelreg::kPortActivity[0], 0, 8}, {panelreg::kPortActivity[1], 1, 2}};
+constexpr PortGroup kOpt1Link[] = {{panelreg::kOpt1PortLinkState[0], 0, 8}, {panelreg::kOpt1PortLinkState[1], 1, 2}};
+constexpr PortGroup kOpt2Link[] = {{panelreg::kOpt2PortLinkState[0], 0, 8}, {panelreg::kOpt2PortLinkState[1], 1, 2}};
 
 template <size_t N>
 PortGroup groupOf(const PortGroup (&groups)[N], uint32_t address)
@@ -209,7 +219,7 @@ int Proto3rdReceiveParse::ParseAudioInputInfo(const stMessageHandle* msg)
     }
     // The first two inputs report 1 for their own audio; the others any non-zero value for embedded audio.
     const bool on = input < 2 ? b != 1 : b != 0;
-    report(kInputAudio + input, flag(on));
+    report(kHdmi1Audio + input, flag(on));
     return kDone;
 }
 

@@ -1,7 +1,9 @@
 #include "proto3rdsend.h"
 
 #include "communicationclientinterface.h"
+#include "menuconfig_names.h"
 #include "menupageaccess.h"
+#include "panelregisters.h"
 #include "paraprocess.h"
 #include "proto3rd.h"
 #include "proto3rdpackage.h"
@@ -25,185 +27,185 @@ PackageRequestWriteData* Proto3rdSend::mSendDate = nullptr;
 // Every item that reaches the device over the third protocol, with its handler. Item 2013 stands twice; the map
 // keeps the later row.
 const Function_cmd Proto3rdSend::m_arrHander[] = {
-    {1, &AcceptLightNessChanged},
-    {1002, &SolidifyScanner},
-    {2000, &BoxRowSValueChanged},
-    {2001, &BoxColumnsValueChanged},
-    {2002, &ContainerCapacityValueChanged},
-    {2003, &ScreenLineValueChanged},
-    {2380, &AdvancedTurnOnSwitchValueChanged},
-    {2381, &AdvancedTurnOnNetPortValueChanged},
-    {2387, &AdvancedTurnOnApply},
-    {2013, &ScannerMapping},
+    {items::kScreenBrightness, &AcceptLightNessChanged},
+    {items::kSaveToReceivingCards, &SolidifyScanner},
+    {items::kCabinetRows, &BoxRowSValueChanged},
+    {items::kCabinetColumns, &BoxColumnsValueChanged},
+    {items::kCabinetsPerPort, &ContainerCapacityValueChanged},
+    {items::kWiring, &ScreenLineValueChanged},
+    {items::kAdvancedStatus, &AdvancedTurnOnSwitchValueChanged},
+    {items::kAdvancedPort, &AdvancedTurnOnNetPortValueChanged},
+    {items::kAdvancedApply, &AdvancedTurnOnApply},
+    {items::kMapping, &ScannerMapping},
     // The eight cabinet files "104.rcfgx" to "111.rcfgx".
-    {2004, &LoadBoxCFGFile},
-    {2005, &LoadBoxCFGFile},
-    {2006, &LoadBoxCFGFile},
-    {2007, &LoadBoxCFGFile},
-    {2008, &LoadBoxCFGFile},
-    {2009, &LoadBoxCFGFile},
-    {2010, &LoadBoxCFGFile},
-    {2011, &LoadBoxCFGFile},
+    {items::kCabinetFile1, &LoadBoxCFGFile},
+    {itemRows::kCabinetFiles[1].item, &LoadBoxCFGFile},
+    {itemRows::kCabinetFiles[2].item, &LoadBoxCFGFile},
+    {itemRows::kCabinetFiles[3].item, &LoadBoxCFGFile},
+    {itemRows::kCabinetFiles[4].item, &LoadBoxCFGFile},
+    {itemRows::kCabinetFiles[5].item, &LoadBoxCFGFile},
+    {itemRows::kCabinetFiles[6].item, &LoadBoxCFGFile},
+    {itemRows::kCabinetFiles[7].item, &LoadBoxCFGFile},
     // Per input: EDID apply, brightness, contrast, saturation, hue, quality reset, colour range.
-    {3021, &EDIDApplyHTML1Submit},
-    {3033, &EDIDApplyHTML2Submit},
-    {3045, &EDIDApplyDVI1Submit},
-    {3057, &EDIDApplyDVI2Submit},
-    {3025, &BrightnessHDMI1ValueChanged},
-    {3037, &BrightnessHDMI2ValueChanged},
-    {3049, &BrightnessDVI1ValueChanged},
-    {3061, &BrightnessDVI2ValueChanged},
-    {3066, &BrightnessSDIValueChanged},
-    {3026, &ContrastValueHDMI1Changed},
-    {3038, &ContrastValueHDMI2Changed},
-    {3050, &ContrastValueDVI1Changed},
-    {3062, &ContrastValueDVI2Changed},
-    {3067, &ContrastValueSDIChanged},
-    {3027, &SaturationValueHDMI1Changed},
-    {3039, &SaturationValueHDMI2Changed},
-    {3051, &SaturationValueDVI1Changed},
-    {3063, &SaturationValueDVI2Changed},
-    {3068, &SaturationValueSDIChanged},
-    {3028, &HueValueHDMI1Changed},
-    {3040, &HueValueHDMI2Changed},
-    {3052, &HueValueDVI1Changed},
-    {3064, &HueValueDVI2Changed},
-    {3069, &HueValueSDIChanged},
-    {3029, &InQualityHDMI1Reset},
-    {3041, &InQualityHDMI2Reset},
-    {3053, &InQualityDVI1Reset},
-    {3065, &InQualityDVI2Reset},
-    {3070, &InQualitySDIReset},
-    {2302, &ColorRangeHDMI1Changed},
-    {2307, &ColorRangeHDMI2Changed},
-    {2312, &ColorRangeDVI1Changed},
-    {2317, &ColorRangeDVI2Changed},
-    {3075, &InputMosaicParaChanged},
+    {items::kHdmi1EdidApply, &EDIDApplyHTML1Submit},
+    {itemRows::kEdidApply[1].item, &EDIDApplyHTML2Submit},
+    {itemRows::kEdidApply[2].item, &EDIDApplyDVI1Submit},
+    {itemRows::kEdidApply[3].item, &EDIDApplyDVI2Submit},
+    {items::kHdmi1Brightness, &BrightnessHDMI1ValueChanged},
+    {items::kHdmi2Brightness, &BrightnessHDMI2ValueChanged},
+    {items::kDvi1Brightness, &BrightnessDVI1ValueChanged},
+    {items::kDvi2Brightness, &BrightnessDVI2ValueChanged},
+    {items::kSdiBrightness, &BrightnessSDIValueChanged},
+    {itemRows::kHdmi1Quality[1].item, &ContrastValueHDMI1Changed},
+    {itemRows::kHdmi2Quality[1].item, &ContrastValueHDMI2Changed},
+    {itemRows::kDvi1Quality[1].item, &ContrastValueDVI1Changed},
+    {itemRows::kDvi2Quality[1].item, &ContrastValueDVI2Changed},
+    {itemRows::kSdiQuality[1].item, &ContrastValueSDIChanged},
+    {itemRows::kHdmi1Quality[2].item, &SaturationValueHDMI1Changed},
+    {itemRows::kHdmi2Quality[2].item, &SaturationValueHDMI2Changed},
+    {itemRows::kDvi1Quality[2].item, &SaturationValueDVI1Changed},
+    {itemRows::kDvi2Quality[2].item, &SaturationValueDVI2Changed},
+    {itemRows::kSdiQuality[2].item, &SaturationValueSDIChanged},
+    {itemRows::kHdmi1Quality[3].item, &HueValueHDMI1Changed},
+    {itemRows::kHdmi2Quality[3].item, &HueValueHDMI2Changed},
+    {itemRows::kDvi1Quality[3].item, &HueValueDVI1Changed},
+    {itemRows::kDvi2Quality[3].item, &HueValueDVI2Changed},
+    {itemRows::kSdiQuality[3].item, &HueValueSDIChanged},
+    {itemRows::kHdmi1Quality[4].item, &InQualityHDMI1Reset},
+    {itemRows::kHdmi2Quality[4].item, &InQualityHDMI2Reset},
+    {itemRows::kDvi1Quality[4].item, &InQualityDVI1Reset},
+    {itemRows::kDvi2Quality[4].item, &InQualityDVI2Reset},
+    {itemRows::kSdiQuality[4].item, &InQualitySDIReset},
+    {items::kHdmi1ColorRange, &ColorRangeHDMI1Changed},
+    {items::kHdmi2ColorRange, &ColorRangeHDMI2Changed},
+    {items::kDvi1ColorRange, &ColorRangeDVI1Changed},
+    {items::kDvi2ColorRange, &ColorRangeDVI2Changed},
+    {items::kInputMosaicApply, &InputMosaicParaChanged},
     // OSD: switch, choice, horizontal and vertical start, priority.
-    {1008, &OSD_SwitchChanged},
-    {1009, &OSD_ChoiceChanged},
-    {1010, &OSD_HorStartChanged},
-    {1011, &OSD_VerStartChanged},
-    {1012, &OSD_PriorityChanged},
+    {items::kOsdSwitch, &OSD_SwitchChanged},
+    {items::kOsdChoice, &OSD_ChoiceChanged},
+    {items::kOsdHorStart, &OSD_HorStartChanged},
+    {items::kOsdVerStart, &OSD_VerStartChanged},
+    {items::kOsdPriority, &OSD_PriorityChanged},
     // Windows MAIN, PIP1 and PIP2 (items 2100, 2110 and 2120 on): status, source, width, height, x, y, priority,
     // opacity.
-    {2100, &ScreenStatusValueMAINChanged},
-    {2110, &ScreenStatusValuePIP1Changed},
-    {2120, &ScreenStatusValuePIP2Changed},
-    {2101, &InputSourceMAINChanged},
-    {2111, &InputSourcePIP1Changed},
-    {2121, &InputSourcePIP2Changed},
-    {2103, &WindowValueMAINChanged},
-    {2113, &WindowValuePIP1Changed},
-    {2123, &WindowValuePIP2Changed},
-    {2104, &WindowValueMAINChanged},
-    {2114, &WindowValuePIP1Changed},
-    {2124, &WindowValuePIP2Changed},
-    {2105, &WindowValueMAINChanged},
-    {2115, &WindowValuePIP1Changed},
-    {2125, &WindowValuePIP2Changed},
-    {2106, &WindowValueMAINChanged},
-    {2116, &WindowValuePIP1Changed},
-    {2126, &WindowValuePIP2Changed},
-    {2107, &PriorityMAINChanged},
-    {2117, &PriorityPIP1Changed},
-    {2127, &PriorityPIP2Changed},
-    {2109, &LayerTransparentMAINChanged},
-    {2119, &LayerTransparentPIP1Changed},
-    {2129, &LayerTransparentPIP2Changed},
+    {items::kMainLayerStatus, &ScreenStatusValueMAINChanged},
+    {itemRows::kLayerStatus[1].item, &ScreenStatusValuePIP1Changed},
+    {itemRows::kLayerStatus[2].item, &ScreenStatusValuePIP2Changed},
+    {items::kMainLayerSource, &InputSourceMAINChanged},
+    {itemRows::kLayerSource[1].item, &InputSourcePIP1Changed},
+    {itemRows::kLayerSource[2].item, &InputSourcePIP2Changed},
+    {items::kMainLayerWidth, &WindowValueMAINChanged},
+    {itemRows::kLayerWidth[1].item, &WindowValuePIP1Changed},
+    {itemRows::kLayerWidth[2].item, &WindowValuePIP2Changed},
+    {items::kMainLayerHeight, &WindowValueMAINChanged},
+    {itemRows::kLayerHeight[1].item, &WindowValuePIP1Changed},
+    {itemRows::kLayerHeight[2].item, &WindowValuePIP2Changed},
+    {items::kMainLayerX, &WindowValueMAINChanged},
+    {itemRows::kLayerX[1].item, &WindowValuePIP1Changed},
+    {itemRows::kLayerX[2].item, &WindowValuePIP2Changed},
+    {items::kMainLayerY, &WindowValueMAINChanged},
+    {itemRows::kLayerY[1].item, &WindowValuePIP1Changed},
+    {itemRows::kLayerY[2].item, &WindowValuePIP2Changed},
+    {items::kMainLayerPriority, &PriorityMAINChanged},
+    {itemRows::kLayerPriority[1].item, &PriorityPIP1Changed},
+    {itemRows::kLayerPriority[2].item, &PriorityPIP2Changed},
+    {items::kMainLayerOpacity, &LayerTransparentMAINChanged},
+    {itemRows::kLayerOpacity[1].item, &LayerTransparentPIP1Changed},
+    {itemRows::kLayerOpacity[2].item, &LayerTransparentPIP2Changed},
     // Crops of the three windows (items 3000, 3006 and 3012 on): status, width, height, x, y.
-    {3000, &ScreenMAINInterceptionSwitchChanged},
-    {3006, &ScreenPIP1InterceptionSwitchChanged},
-    {3012, &ScreenPIP2InterceptionSwitchChanged},
-    {3001, &InterceptionMAINHorWidthValueChanged},
-    {3007, &InterceptionPIP1HorWidthValueChanged},
-    {3013, &InterceptionPIP2HorWidthValueChanged},
-    {3002, &InterceptionMAINVerHeightValueChanged},
-    {3008, &InterceptionPIP1VerHeightValueChanged},
-    {3014, &InterceptionPIP2VerHeightValueChanged},
-    {3003, &InterceptionMAINHorStartPosValueChanged},
-    {3009, &InterceptionPIP1HorStartPosValueChanged},
-    {3015, &InterceptionPIP2HorStartPosValueChanged},
-    {3004, &InterceptionMAINVerStartPosValueChanged},
-    {3010, &InterceptionPIP1VerStartPosValueChanged},
-    {3016, &InterceptionPIP2VerStartPosValueChanged},
-    {2013, &ScannerMapping},
-    {2015, &OutRefreshRateChanged},
+    {items::kMainCropStatus, &ScreenMAINInterceptionSwitchChanged},
+    {itemRows::kCropStatus[1].item, &ScreenPIP1InterceptionSwitchChanged},
+    {itemRows::kCropStatus[2].item, &ScreenPIP2InterceptionSwitchChanged},
+    {items::kMainCropWidth, &InterceptionMAINHorWidthValueChanged},
+    {itemRows::kCropWidth[1].item, &InterceptionPIP1HorWidthValueChanged},
+    {itemRows::kCropWidth[2].item, &InterceptionPIP2HorWidthValueChanged},
+    {items::kMainCropHeight, &InterceptionMAINVerHeightValueChanged},
+    {itemRows::kCropHeight[1].item, &InterceptionPIP1VerHeightValueChanged},
+    {itemRows::kCropHeight[2].item, &InterceptionPIP2VerHeightValueChanged},
+    {items::kMainCropX, &InterceptionMAINHorStartPosValueChanged},
+    {itemRows::kCropX[1].item, &InterceptionPIP1HorStartPosValueChanged},
+    {itemRows::kCropX[2].item, &InterceptionPIP2HorStartPosValueChanged},
+    {items::kMainCropY, &InterceptionMAINVerStartPosValueChanged},
+    {itemRows::kCropY[1].item, &InterceptionPIP1VerStartPosValueChanged},
+    {itemRows::kCropY[2].item, &InterceptionPIP2VerStartPosValueChanged},
+    {items::kMapping, &ScannerMapping},
+    {items::kOutputFrameRateOption, &OutRefreshRateChanged},
     // Scenes: save, load, delete, copy.
-    {1036, &SceneSaveItem},
-    {1037, &SceneLoadItem},
-    {1038, &SceneDeleteItem},
-    {1039, &SceneCopyItem},
+    {items::kPresetSave, &SceneSaveItem},
+    {items::kPresetLoad, &SceneLoadItem},
+    {items::kPresetClear, &SceneDeleteItem},
+    {items::kPresetCopy, &SceneCopyItem},
     // Screen mosaic: switch, load area width, height, x, y, reset.
-    {1040, &MosaicSwitchChanged},
-    {1043, &MosaicScreenChanged},
-    {1044, &MosaicScreenChanged},
-    {1045, &MosaicScreenChanged},
-    {1046, &MosaicScreenChanged},
-    {1047, &MosaicResetClick},
-    {2389, &ScannerGammaChanged},
-    {2391, &ColorTempRChanged},
-    {2392, &ColorTempGChanged},
-    {2393, &ColorTempBChanged},
+    {items::kMosaicStatus, &MosaicSwitchChanged},
+    {items::kLoadAreaWidth, &MosaicScreenChanged},
+    {items::kLoadAreaHeight, &MosaicScreenChanged},
+    {items::kLoadAreaX, &MosaicScreenChanged},
+    {items::kLoadAreaY, &MosaicScreenChanged},
+    {items::kMosaicReset, &MosaicResetClick},
+    {items::kGamma, &ScannerGammaChanged},
+    {items::kGainR, &ColorTempRChanged},
+    {itemRows::kGains[1].item, &ColorTempGChanged},
+    {itemRows::kGains[2].item, &ColorTempBChanged},
     // Display: transition, its duration, normal, freeze, fade to black, its duration.
-    {1019, &SwitchEffectValueChanged},
-    {1020, &SwitchTimeValueChanged},
-    {1021, &ScreenNormalValueChanged},
-    {1022, &ScreenFreezeValueChanged},
-    {1023, &ScreenFTBValueChanged},
-    {1024, &ScreenFTBTimeValueChanged},
+    {items::kTransition, &SwitchEffectValueChanged},
+    {items::kTransitionDuration, &SwitchTimeValueChanged},
+    {items::kNormal, &ScreenNormalValueChanged},
+    {items::kFreeze, &ScreenFreezeValueChanged},
+    {items::kFadeToBlack, &ScreenFTBValueChanged},
+    {items::kFadeToBlackDuration, &ScreenFTBTimeValueChanged},
     // Test patterns: pure colour, gradient, grid, brightness, spacing, speed.
-    {2326, &TestPure},
-    {2327, &TestGradient},
-    {2328, &TestGrad},
-    {2331, &TestBrightnesss},
-    {2332, &TestSpace},
-    {2333, &TestSpeed},
-    {1048, &HotBackupChanged},
-    {1054, &HdcpSwitchChanged},
-    {1055, &LowLatencyChange},
-    {2352, &HdmiOutputMode},
-    {2355, &HdmiOutputResChange},
-    {2350, &SynchronizationStatusValueChanged},
-    {2351, &SynchronizationSourceChoiceValueChanged},
+    {items::kPureColor, &TestPure},
+    {itemRows::kPatterns[1].item, &TestGradient},
+    {items::kGrid, &TestGrad},
+    {items::kPatternBrightness, &TestBrightnesss},
+    {items::kPatternSpacing, &TestSpace},
+    {items::kPatternSpeed, &TestSpeed},
+    {items::kDeviceBackup, &HotBackupChanged},
+    {items::kHdcp, &HdcpSwitchChanged},
+    {items::kLowLatency, &LowLatencyChange},
+    {items::kHdmiMode, &HdmiOutputMode},
+    {items::kHdmiApply, &HdmiOutputResChange},
+    {items::kSyncStatus, &SynchronizationStatusValueChanged},
+    {items::kSyncSource, &SynchronizationSourceChoiceValueChanged},
     // Input hot backup: switch, HDMI1, DVI1, MOSAIC(H).
-    {2340, &InputSourceHotBackupSwitch},
-    {2341, &InputSourceHotBackupHDMI},
-    {2342, &InputSourceHotBackupDVI},
-    {2343, &InputSourceHotBackupMOSAIC},
+    {items::kInputBackupStatus, &InputSourceHotBackupSwitch},
+    {itemRows::kInputBackups[1].item, &InputSourceHotBackupHDMI},
+    {itemRows::kInputBackups[2].item, &InputSourceHotBackupDVI},
+    {items::kMosaicBackup, &InputSourceHotBackupMOSAIC},
     // 3D: status, format, eye priority, right-eye start, signal delay, third-party emitter.
-    {2359, &_3DStatusChanged},
-    {2360, &_3DSourceFormatChanged},
-    {2361, &_3DEyePriorChanged},
-    {3077, &_3DRightEyeStartChanged},
-    {3078, &_3DSignalDelayTimeChanged},
-    {3079, &_3DStartThirdEmitChanged},
+    {items::k3DStatus, &_3DStatusChanged},
+    {items::k3DFormat, &_3DSourceFormatChanged},
+    {items::k3DEyePriority, &_3DEyePriorChanged},
+    {items::kRightEyeStart, &_3DRightEyeStartChanged},
+    {items::kSignalDelayTime, &_3DSignalDelayTimeChanged},
+    {items::kThirdPartyEmitter, &_3DStartThirdEmitChanged},
     // Audio: output, volume, the source of each input.
-    {2356, &AudioSettingSelect},
-    {2357, &AudioSettingVolume},
-    {3080, &AudioSettingInputsourceHDMI1},
-    {3081, &AudioSettingInputsourceHDMI2},
-    {3082, &AudioSettingInputsourceDVI1},
-    {3083, &AudioSettingInputsourceDVI2},
-    {3084, &AudioSettingInputsourceSDI},
-    {3085, &AudioSettingInputsourceOPT11},
-    {3086, &AudioSettingInputsourceOPT12},
-    {3087, &AudioSettingInputsourceMOSAIC},
+    {items::kAudioOutput, &AudioSettingSelect},
+    {items::kAudioVolume, &AudioSettingVolume},
+    {items::kHdmi1Audio, &AudioSettingInputsourceHDMI1},
+    {items::kHdmi2Audio, &AudioSettingInputsourceHDMI2},
+    {items::kDvi1Audio, &AudioSettingInputsourceDVI1},
+    {items::kDvi2Audio, &AudioSettingInputsourceDVI2},
+    {items::kSdiAudio, &AudioSettingInputsourceSDI},
+    {items::kOpt1Audio, &AudioSettingInputsourceOPT11},
+    {items::kOpt2Audio, &AudioSettingInputsourceOPT12},
+    {items::kMosaicAudio, &AudioSettingInputsourceMOSAIC},
     // Device functions: OPT2 mode, self test, the three factory resets.
-    {1057, &Opt2ModeChange},
-    {1059, &SelfTest},
-    {1061, &FactoryResetPitchOnSaveIp},
-    {1062, &FactoryResetPitchOnSaveDate},
-    {1063, &FactoryResetPitchOn},
-    {1065, &CommunicationModeValueChanged},
-    {2374, &NetworkModelChanged},
-    {2378, &NetWorkApply},
-    {2379, &ResetNetClick},
-    {1068, &PhotoElectricityChange},
-    {1069, &SendcardMode},
-    {3397, &SendcardModeToSender},
-    {3398, &MAINWindowChangedtoSend},
-    {3399, &MAINWindowChangedtoSend},
+    {items::kOpt2Mode, &Opt2ModeChange},
+    {items::kSelfTest, &SelfTest},
+    {items::kSaveIp, &FactoryResetPitchOnSaveIp},
+    {items::kSaveUserData, &FactoryResetPitchOnSaveDate},
+    {items::kResetAll, &FactoryResetPitchOn},
+    {items::kCommunicationMode, &CommunicationModeValueChanged},
+    {items::kNetMode, &NetworkModelChanged},
+    {items::kNetApply, &NetWorkApply},
+    {itemRows::kNetAddressRows[4].item, &ResetNetClick},
+    {items::kFiberConverter, &PhotoElectricityChange},
+    {items::kSendingCard, &SendcardMode},
+    {items::kSendingCardModeKey, &SendcardModeToSender},
+    {items::kMainStartToSender, &MAINWindowChangedtoSend},
+    {items::kMainStartToSenderAgain, &MAINWindowChangedtoSend},
     {kTableEnd, nullptr},
 };
 
@@ -266,6 +268,14 @@ bool queueFrame(CommunicationClientInterface* link, PackageRequestProto3rd* pack
     return link->SendMsg(&frame);
 }
 
+// `newer` writes every byte of the register `older` writes: once it has gone out, nothing of `older` is left on
+// the device.
+bool covers(const PackageRequestWriteData& newer, const PackageRequestWriteData& older)
+{
+    return newer.registerAddress() == older.registerAddress() && newer.getDeviceType() == older.getDeviceType()
+           && newer.getReplyDataLength() == older.getReplyDataLength();
+}
+
 } // namespace
 
 int Proto3rdSend::SendMsgFromCommunication(PackageRequestWriteData* package)
@@ -302,11 +312,17 @@ int Proto3rdSend::SendCoalesced(PackageRequestWriteData* package)
     // Without the third-protocol object there is no send timer to send a held write: every step goes out at once.
     const bool repeatedStep = g_bRotateFlg && mSendIndexCur == mSendIndexLast && m_pInter != nullptr;
     if (!repeatedStep) {
+        // A write still held for the timer is an older value: it goes out before the new one, or not at all when the
+        // new one rewrites the same register, so that the device ends with the newest value.
+        if (mSendFlg && mSendDate != nullptr && covers(*package, *mSendDate)) {
+            mSendFlg = false;
+            delete mSendDate;
+            mSendDate = nullptr;
+        } else if (m_pInter != nullptr) {
+            m_pInter->slot_SendData();
+        }
         if (SendNow(package) != kDone)
             return kSendFailed;
-        // A write still held for the timer follows the new one.
-        if (m_pInter != nullptr)
-            m_pInter->slot_SendData();
     } else {
         qDebug().nospace() << "mSendFlg == " << mSendFlg;
         if (!mSendFlg) {
@@ -322,10 +338,9 @@ int Proto3rdSend::SendCoalesced(PackageRequestWriteData* package)
 
 int Proto3rdSend::GetNetLinkState(const QString&)
 {
-    static constexpr uint32_t kLinkRegisters[] = {0x0200001F, 0x0200009F, 0x02000126};
     static const char* const kFailures[] = {"SendMsg Faild1!", "SendMsg Faild2!", "SendMsg Faild3!"};
     for (int i = 0; i < 3; ++i) {
-        PackageRequestReadData3rd* package = TGProtocolParser3rd::Get_CommonRead(kLinkRegisters[i], 1);
+        PackageRequestReadData3rd* package = TGProtocolParser3rd::Get_CommonRead(panelreg::kNetLinkState[i], 1);
         const int result = SendRequstMsgFromCommunication(package);
         delete package;
         if (result != kDone) {
@@ -339,7 +354,7 @@ int Proto3rdSend::GetNetLinkState(const QString&)
 int Proto3rdSend::GetCabinetValue(const QString&)
 {
     qDebug() << "Proto3rdSend::GetCabinetValue";
-    PackageRequestReadData3rd* package = TGProtocolParser3rd::Get_CommonRead(0x02100006, 4);
+    PackageRequestReadData3rd* package = TGProtocolParser3rd::Get_CommonRead(panelreg::kCabinetWidth, 4);
     const int result = SendRequstMsgFromCommunication(package);
     delete package;
     if (result != kDone) {

@@ -359,7 +359,8 @@ public:
     static PackageRequestWriteData* mSendDate; // the held-back package, owned
 
     // Sends `package` at once, or while a knob step repeats the item last coalesced, holds it for the send
-    // timer; takes the package over. 0, or 3 when the link refused an immediate send.
+    // timer; takes the package over. A write held before an immediate send goes out first, or is dropped when
+    // `package` rewrites its register. 0, or 3 when the link refused an immediate send.
     static int SendCoalesced(PackageRequestWriteData* package);
     // Sends `package` at once and deletes it: 0, or 3 with "SendMsg Faild!".
     static int SendNow(PackageRequestWriteData* package);

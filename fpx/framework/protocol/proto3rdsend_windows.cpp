@@ -42,6 +42,7 @@ int cropOf(EnWindowIndex window, const QString& switchText, const QString& width
 
 } // namespace
 
+// A source the maps do not hold is refused, so that the panel takes the value back: the window keeps its source.
 int Proto3rdSend::InputSourceValueChanged(EnWindowIndex window, const QString& value)
 {
     const auto key = static_cast<unsigned char>(s32(value) & 0xFF);
@@ -60,23 +61,11 @@ int Proto3rdSend::InputSourceValueChanged(EnWindowIndex window, const QString& v
     return send(build(TGProtocolParser3rd::Set_SenderFormsRosourceCard, data, window));
 }
 
-int Proto3rdSend::InputSourceMAINChanged(const QString& value)
-{
-    InputSourceValueChanged(WINDOW_MAIN, value);
-    return kDone;
-}
+int Proto3rdSend::InputSourceMAINChanged(const QString& value) { return InputSourceValueChanged(WINDOW_MAIN, value); }
 
-int Proto3rdSend::InputSourcePIP1Changed(const QString& value)
-{
-    InputSourceValueChanged(WINDOW_PIP1, value);
-    return kDone;
-}
+int Proto3rdSend::InputSourcePIP1Changed(const QString& value) { return InputSourceValueChanged(WINDOW_PIP1, value); }
 
-int Proto3rdSend::InputSourcePIP2Changed(const QString& value)
-{
-    InputSourceValueChanged(WINDOW_PIP2, value);
-    return kDone;
-}
+int Proto3rdSend::InputSourcePIP2Changed(const QString& value) { return InputSourceValueChanged(WINDOW_PIP2, value); }
 
 // The crop carries all five values of the window: the changed one as given, the others as the store holds them.
 int Proto3rdSend::InterceptionValueChanged(EnWindowIndex window, const QString& switchText, const QString& width,

@@ -6,6 +6,7 @@
 #include "zorvgeneralobject.h"
 
 #include <QByteArray>
+#include <QHash>
 
 namespace ZORV {
 
@@ -21,11 +22,21 @@ public:
     // nothing and answers 1.
     virtual int GetValueByIndexSYN(ENUM_MenuIndex index, QString* value);
 
+    // How many changes of the item this protocol has refused so far: values the device cannot take, for which
+    // nothing was sent. The processor compares the count around a change to take a refused value back.
+    int refusals(ENUM_MenuIndex index) const { return m_refusals.value(index); }
+
 public slots:
     // A changed menu value to be sent; the base sends nothing.
     virtual void slot_ValueChanged(QString strValue, ZORV::ENUM_MenuIndex enMenuIndex);
     // One received payload from the transport; the base drops it.
     virtual void slot_ReceivePackHandle(QByteArray datagram);
+
+protected:
+    void noteRefusal(ENUM_MenuIndex index) { ++m_refusals[index]; }
+
+private:
+    QHash<int, int> m_refusals;
 };
 
 // Small helpers beside the protocols.

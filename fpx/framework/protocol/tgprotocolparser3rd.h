@@ -11,6 +11,8 @@
 // nothing: not the index, the length nor the size of the data.
 
 #include "proto3rdpackage.h"
+#include "panelregisters.h"
+#include "registermap.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -109,15 +111,18 @@ public:
                                                             QString tag, QByteArray data, uint8_t index);
 
     // Commands, space 0x0100.
-    static constexpr catalogue::Write Set_ReturnFactoryData {0x01000002, 1, catalogue::kController};
+    static constexpr catalogue::Write Set_ReturnFactoryData {zorv::reg::kFactoryResetCommand, 1,
+                                                             catalogue::kController};
     // The receiving cards keep their parameters.
     static constexpr catalogue::Write Set_SolidifyScanner {0x01000011, 1, catalogue::kReceivingCard};
 
     // Features, space 0x0200. Registers 0x02000001 and 0x02000002 each name a receiving-card setting and a 3D
     // timing: the device type tells them apart.
     static constexpr catalogue::Write Set_AcceptCardGammaData {0x02000000, 1, catalogue::kReceivingCard};
-    static constexpr catalogue::Write Set_3DStartThirdEmitChanged {0x02000001, 1, catalogue::k3DEmitter};
-    static constexpr catalogue::Write Set_AcceptCardLightnessData {0x02000001, 1, catalogue::kReceivingCard};
+    static constexpr catalogue::Write Set_3DStartThirdEmitChanged {zorv::reg::kCardBrightness, 1,
+                                                                   catalogue::k3DEmitter};
+    static constexpr catalogue::Write Set_AcceptCardLightnessData {zorv::reg::kCardBrightness, 1,
+                                                                   catalogue::kReceivingCard};
     static constexpr catalogue::Write Set_3DSignalDelayTimeChanged {0x02000002, 3, catalogue::k3DEmitter};
     // Red, green and blue in one request; the three rows after it write one byte each.
     static constexpr catalogue::Write Set_AcceptCardColorTempData {0x02000002, 3, catalogue::kReceivingCard};
@@ -127,16 +132,19 @@ public:
     static constexpr catalogue::Write Set_AcceptOnLoadWidthAndHeight {0x02000017, 4, catalogue::kReceivingCard};
     static constexpr catalogue::Write Set_ScreenOffsetHOffsetValue {0x02000028, 2, catalogue::kController};
     static constexpr catalogue::Write Set_ScreenOffsetVOffsetValue {0x0200002A, 2, catalogue::kController};
-    static constexpr catalogue::Write Set_3DStatusChanged {0x02000039, 1, catalogue::kController};
-    static constexpr catalogue::Write Set_3DEyePriorChanged {0x02000041, 1, catalogue::kController};
-    static constexpr catalogue::Write Set_3DSourceFormatChanged {0x02000042, 1, catalogue::kController};
-    static constexpr catalogue::Write Set_LowLatency {0x02000074, 1, catalogue::kController};
-    static constexpr catalogue::Write Set_3DRightEyeStartChanged {0x02000089, 4, catalogue::kController};
+    static constexpr catalogue::Write Set_3DStatusChanged {zorv::reg::k3DEnableReport, 1, catalogue::kController};
+    static constexpr catalogue::Write Set_3DEyePriorChanged {zorv::reg::k3DEyeOrderReport, 1, catalogue::kController};
+    static constexpr catalogue::Write Set_3DSourceFormatChanged {zorv::reg::k3DVideoTypeReport, 1,
+                                                                 catalogue::kController};
+    static constexpr catalogue::Write Set_LowLatency {ZORV::panelreg::kLowLatency, 1, catalogue::kController};
+    static constexpr catalogue::Write Set_3DRightEyeStartChanged {zorv::reg::k3DRightStartXReport, 4,
+                                                                  catalogue::kController};
     static constexpr catalogue::Write Set_ScreenTestData {0x02000100, 3, catalogue::kReceivingCard};
     static constexpr catalogue::Write Set_VIOStatusData {0x020001D8, 1, catalogue::kController};
     static constexpr catalogue::Write Set_FiberWorkModel {0x020001DA, 1, catalogue::kController};
     static constexpr catalogue::Write Set_PhotoElectricityValue {0x020001DF, 1, catalogue::kController};
-    static constexpr catalogue::Write Set_HorStartDataToSend {0x020001F0, 8, catalogue::kController};
+    static constexpr catalogue::Write Set_HorStartDataToSend {zorv::reg::kPlinthdWindowOrigin, 8,
+                                                              catalogue::kController};
     static constexpr catalogue::Write Set_SendcardModeToSenderValue {0x020001F8, 1, catalogue::kController};
     // Space 0x0220: test border and movement, function key, communication mode, HDR.
     static constexpr catalogue::Write Set_TestScreenBorderData {0x02200056, 1, catalogue::kController};
@@ -181,15 +189,16 @@ public:
     // Global settings, space 0x1300. Display mode (1 byte) and test mode (2 bytes) start at the same register.
     static constexpr catalogue::Write Set_ScreenEffectData {0x13000001, 1, catalogue::kController};
     static constexpr catalogue::Write Set_ScreenSwitchTimeData {0x13000002, 2, catalogue::kController};
-    static constexpr catalogue::Write Set_ScreenDisplayModeData {0x13000004, 1, catalogue::kController};
-    static constexpr catalogue::Write Set_ScreenTestModeData {0x13000004, 2, catalogue::kController};
-    static constexpr catalogue::Write Set_TestScreenData {0x13000004, 2, catalogue::kController};
+    static constexpr catalogue::Write Set_ScreenDisplayModeData {zorv::reg::kDisplayModeReport, 1,
+                                                                 catalogue::kController};
+    static constexpr catalogue::Write Set_ScreenTestModeData {zorv::reg::kDisplayModeReport, 2, catalogue::kController};
+    static constexpr catalogue::Write Set_TestScreenData {zorv::reg::kDisplayModeReport, 2, catalogue::kController};
     // Address, mask, gateway and the rest of the network settings in one request.
-    static constexpr catalogue::Write Set_NetCommunicateData {0x13000006, 20, catalogue::kController};
-    static constexpr catalogue::Write Set_DHCPSwitchData {0x1300001A, 1, catalogue::kController};
-    static constexpr catalogue::Write Set_SyncStatusData {0x1300002A, 1, catalogue::kController};
+    static constexpr catalogue::Write Set_NetCommunicateData {zorv::reg::kIpReport, 20, catalogue::kController};
+    static constexpr catalogue::Write Set_DHCPSwitchData {zorv::reg::kIpModeReport, 1, catalogue::kController};
+    static constexpr catalogue::Write Set_SyncStatusData {zorv::reg::kSyncReport, 1, catalogue::kController};
     static constexpr catalogue::Write Set_SyncSourceData {0x1300002B, 1, catalogue::kController};
-    static constexpr catalogue::Write Set_SendcardModeValue {0x1300002C, 1, catalogue::kController};
+    static constexpr catalogue::Write Set_SendcardModeValue {zorv::reg::kSysModeReport, 1, catalogue::kController};
     static constexpr catalogue::Write Set_PreviousScreen {0x1300002D, 1, catalogue::kController};
     static constexpr catalogue::Write Set_ScreenFTBTimeData {0x13000033, 2, catalogue::kController};
     static constexpr catalogue::Write Set_LogoGlobalSwitch {0x13000040, 1, catalogue::kController};
@@ -197,11 +206,13 @@ public:
     static constexpr catalogue::Write Set_TestScreenSpacingData {0x13000043, 1, catalogue::kController};
     static constexpr catalogue::Write Set_TestScreenSpeedData {0x13000044, 1, catalogue::kController};
     static constexpr catalogue::Write Set_TakeModel {0x13000052, 1, catalogue::kController};
-    static constexpr catalogue::Write Set_MosaicSwitch {0x13000053, 1, catalogue::kController};
+    static constexpr catalogue::Write Set_MosaicSwitch {zorv::reg::kSplicingReport, 1, catalogue::kController};
     static constexpr catalogue::Write Set_TeleprompCut {0x13000099, 2, catalogue::kController};
     // The audio rows take an index their register does not use.
-    static constexpr catalogue::IndexedWrite Set_AudioSettingSelect {0x1300009E, 0, 1, catalogue::kController};
-    static constexpr catalogue::IndexedWrite Set_AudioSettingVolume {0x1300009F, 0, 1, catalogue::kController};
+    static constexpr catalogue::IndexedWrite Set_AudioSettingSelect {zorv::reg::kAudioOutputReport, 0, 1,
+                                                                     catalogue::kController};
+    static constexpr catalogue::IndexedWrite Set_AudioSettingVolume {ZORV::panelreg::kAudioVolumeReport, 0, 1,
+                                                                     catalogue::kController};
     // Date and time (7 bytes) cover the time (3) at 0x13000304.
     static constexpr catalogue::Write Set_Date {0x13000300, 7, catalogue::kController};
     static constexpr catalogue::Write Set_Time {0x13000304, 3, catalogue::kController};
@@ -210,7 +221,8 @@ public:
     // Inputs, space 0x1301: flags in a block of 16 bytes per input from 0x13019000. Resolution and refresh rate
     // (8 bytes) start where the resolution (4) does; the width, height and resolution rows take an index their
     // register does not use.
-    static constexpr catalogue::Read Get_InputSourceStatus {0x13010001, 256, catalogue::kController};
+    static constexpr catalogue::Read Get_InputSourceStatus {zorv::reg::inputStatusReport(0), 256,
+                                                            catalogue::kController};
     static constexpr catalogue::Write Set_InResolutionRatioAndRefreshRateResource {0x13014200, 8,
                                                                                    catalogue::kController};
     static constexpr catalogue::IndexedWrite Set_SenderResolutionRatioData {0x13014200, 0, 4, catalogue::kController};
@@ -240,7 +252,8 @@ public:
     static constexpr catalogue::Write Set_OutRefreshRate {0x13040007, 2, catalogue::kController};
     static constexpr catalogue::Write Set_AuxRate {0x13040905, 2, catalogue::kController};
     static constexpr catalogue::Write Set_MvrRate {0x13040B05, 2, catalogue::kController};
-    static constexpr catalogue::Write Set_HdmiOutputRes {0x13041401, 6, catalogue::kController};
+    static constexpr catalogue::Write Set_HdmiOutputRes {zorv::reg::kPreviewResolutionReport, 6,
+                                                         catalogue::kController};
     static constexpr catalogue::Read Get_MvrMode {0x13042000, 4, catalogue::kController};
     static constexpr catalogue::Write Set_MVRModeValue {0x13042000, 4, catalogue::kController};
     static constexpr catalogue::Write Set_MVRWindowNo {0x13042004, 1, catalogue::kController};
@@ -248,10 +261,11 @@ public:
     static PackageRequestWriteData* Set_SelectMark(QString portName, uint8_t destination, uint8_t port,
                                                    uint16_t boardAddress, int timeOut, bool flag, QString tag,
                                                    uint8_t first, uint8_t second);
-    static constexpr catalogue::Write Set_HdmiOutputMode {0x13042007, 1, catalogue::kController};
+    static constexpr catalogue::Write Set_HdmiOutputMode {zorv::reg::kPreviewOutputFlagReport, 1,
+                                                          catalogue::kController};
 
     // Input mosaic (0x1306), input hot backup (0x1312: one source of 4 bytes per index).
-    static constexpr catalogue::Write Set_InputMosaicPara {0x13060000, 48, catalogue::kController};
+    static constexpr catalogue::Write Set_InputMosaicPara {zorv::reg::kInputMosaicReport, 48, catalogue::kController};
     static constexpr catalogue::Write Set_InputSourceHotBackUpSwitch {0x13120000, 1, catalogue::kController};
     static constexpr catalogue::IndexedWrite Set_InputSourceHotBackUpSource {0x13120010, 4, 4, catalogue::kController};
 
@@ -269,14 +283,16 @@ public:
     static constexpr catalogue::Write Set_TeleprompWidth {0x1360001D, 4, catalogue::kController};
     static constexpr catalogue::Write Set_TeleprompHeight {0x13600021, 4, catalogue::kController};
     static constexpr catalogue::Write Set_TeleprompModel {0x13600025, 1, catalogue::kController};
-    static constexpr catalogue::Write Set_SelfTest {0x13800000, 1, catalogue::kController};
+    static constexpr catalogue::Write Set_SelfTest {zorv::reg::kSelfTestReport, 1, catalogue::kController};
 
     // Windows, space 0x1302. Layer parameters: a block of 48 bytes per window from 0x13020010 (switch, source,
     // priority, source data, position and size as four 32-bit numbers, background, border, layer turn, masks,
     // transparency).
     static constexpr catalogue::IndexedWrite Set_FormDisModel {0x13020000, 128, 1, catalogue::kController};
-    static constexpr catalogue::Read Get_LayerInfo {0x13020010, 144, catalogue::kController}; // all three blocks
-    static constexpr catalogue::IndexedWrite Set_SenderFormsStatusData {0x13020010, 48, 1, catalogue::kController};
+    // all three blocks
+    static constexpr catalogue::Read Get_LayerInfo {zorv::reg::layerReport(0), 144, catalogue::kController};
+    static constexpr catalogue::IndexedWrite Set_SenderFormsStatusData {zorv::reg::layerReport(0), 48, 1,
+                                                                        catalogue::kController};
     static constexpr catalogue::IndexedWrite Set_SenderFormsRosourceCard {0x13020012, 48, 3,
                                                                           catalogue::kController};
     static constexpr catalogue::IndexedWrite Set_SenderFormsPriorityData {0x13020013, 48, 1,
@@ -338,7 +354,8 @@ public:
     static constexpr catalogue::IndexedWrite Set_SenderInterceptionSource {0x13024012, 132, 1,
                                                                            catalogue::kController};
     // Switch, start, width and height of one source number's crop: 11 bytes.
-    static constexpr catalogue::DoublyIndexedWrite Set_SenderInterception {0x13024014, 132, 16, 11,
+    static constexpr catalogue::DoublyIndexedWrite Set_SenderInterception {zorv::reg::windowCropReport(0, 0), 132, 16,
+                                                                           11,
                                                                             catalogue::kController};
     static constexpr catalogue::IndexedWrite Set_SenderInterceptionSwitch {0x13024016, 132, 1,
                                                                            catalogue::kController};
@@ -360,9 +377,10 @@ public:
                                                                          catalogue::kController};
     static constexpr catalogue::IndexedWrite Set_ScreenQulityHue {0x13050005, 20, 2, catalogue::kController};
     static constexpr catalogue::IndexedWrite Set_ScreenColorRange {0x13050013, 20, 1, catalogue::kController};
-    static constexpr catalogue::Read Get_QualitySource {0x13050000, 160, catalogue::kController};
+    static constexpr catalogue::Read Get_QualitySource {zorv::reg::imageQualityReport(0), 160, catalogue::kController};
     // The whole block of one input.
-    static constexpr catalogue::IndexedWrite Set_ScreenQulityReset {0x13050000, 20, 20, catalogue::kController};
+    static constexpr catalogue::IndexedWrite Set_ScreenQulityReset {zorv::reg::imageQualityReport(0), 20, 20,
+                                                                    catalogue::kController};
     static constexpr catalogue::IndexedWrite Set_ScreenQulityRedValue {0x13050008, 20, 1, catalogue::kController};
     static constexpr catalogue::IndexedWrite Set_ScreenQulityGreenValue {0x13050009, 20, 1, catalogue::kController};
     static constexpr catalogue::IndexedWrite Set_ScreenQulityBlueValue {0x1305000A, 20, 1, catalogue::kController};
@@ -403,9 +421,9 @@ public:
     // selection, opacity, start position and crop at the same offsets.
     static constexpr catalogue::Write Set_Capture {0x13410200, 3, catalogue::kController};
     static constexpr catalogue::Write Set_SaveCapture {0x13410206, 3, catalogue::kController};
-    static constexpr catalogue::Write Set_OSD_Switch {0x13411000, 1, catalogue::kController};
-    static constexpr catalogue::Write Set_OsdGlobalStatus {0x13411000, 1, catalogue::kController};
-    static constexpr catalogue::Write Set_OsdSwitch {0x13411000, 1, catalogue::kController};
+    static constexpr catalogue::Write Set_OSD_Switch {zorv::reg::kOsdReport, 1, catalogue::kController};
+    static constexpr catalogue::Write Set_OsdGlobalStatus {zorv::reg::kOsdReport, 1, catalogue::kController};
+    static constexpr catalogue::Write Set_OsdSwitch {zorv::reg::kOsdReport, 1, catalogue::kController};
     static constexpr catalogue::Write Set_OSD_Priority {0x13411001, 1, catalogue::kController};
     static constexpr catalogue::Write Set_OsdPriority {0x13411001, 1, catalogue::kController};
     static constexpr catalogue::Write Set_OSD_Choice {0x13411003, 1, catalogue::kController};

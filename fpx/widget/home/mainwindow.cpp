@@ -2,6 +2,7 @@
 
 #include "backgroundpicture.h"
 #include "dialog_lock.h"
+#include "hotkeyrules.h"
 #include "keyevent.h"
 #include "mainwindow2.h"
 #include "mainwindowfiber.h"
@@ -36,11 +37,6 @@ const QString kWindowStyle = QStringLiteral(
 const QString kSyncStyle = QStringLiteral(
     "*{font-family: \"Arial\";font-size: 12px; font-weight:bold;color:#888796;}#SyncState[switch=true]{color:#888796;}"
     "#SyncState[switch=false]{color:#525252;}");
-
-constexpr int kInputs = 8;
-// The key LED of each input 0 to 7.
-constexpr unsigned char kInputLeds[kInputs] = {6, 7, 4, 5, 8, 9, 10, 13};
-constexpr unsigned char kMosaicLed = 13;
 
 void repolish(QWidget* widget)
 {
@@ -581,40 +577,9 @@ void MainWindow::SetdeviceStartComplate()
     m_deviceStartComplate = true;
 }
 
-bool MainWindow::UpdateSourceLedStatus()
-{
-    if (paraProcess() == nullptr)
-        return false;
-    const bool sendingCard = item(items::kWorkingMode) == QLatin1String("2");
-    for (int input = 0; input < kInputs; ++input) {
-        const QString status = item(items::kSlotTimingState + items::kSlotStride * input);
-        bool used = false;
-        for (int layer = 0; layer < kLayers; ++layer) {
-            bool number = false;
-            const int source = item(itemRows::kLayerSource[layer].item).toInt(&number, 10);
-            used = used
-                   || (item(itemRows::kLayerStatus[layer].item) != QLatin1String("0") && number && source == input);
-        }
-        enLedStatus led = status == QLatin1String("3") ? LED_ON : used ? LED_BLINK : LED_OFF;
-        if (sendingCard && kInputLeds[input] == kMosaicLed)
-            led = LED_OFF;
-        KeyEvent::SendLedCommand(kInputLeds[input], led);
-    }
-    return true;
-}
+bool MainWindow::UpdateSourceLedStatus() { return hotkeys::refreshSourceLeds(); }
 
-void MainWindow::UpdateLayerLedStatus(unsigned char layer)
-{
-    if (paraProcess() == nullptr)
-        return;
-    for (unsigned char j = 0; j < kLayers; ++j) {
-        const bool on = item(itemRows::kLayerStatus[j].item) != QLatin1String("0");
-        if (layer != MenuDirectory::kNoLayer && j == layer)
-            KeyEvent::SendLedCommand(j, LED_BLINK);
-        else
-            KeyEvent::SendLedCommand(j, on ? LED_ON : LED_OFF);
-    }
-}
+void MainWindow::UpdateLayerLedStatus(unsigned char layer) { hotkeys::refreshLayerLeds(layer); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Slots of the parameter processor

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class KeypadEvent;
 class Lock;
@@ -102,7 +103,6 @@ public:
     static constexpr unsigned int m_TwinkledisplayTimer = 1000; // ms, period of the shared display timer
     static constexpr unsigned int m_ip2DeviceRenameTime = 2000; // ms between two alternations of the IP label
     static constexpr int kLockDialogMs = 2000;
-    static constexpr int kKeyClickMs = 50; // how long the Fn and preset LEDs light as a key click
 
     explicit MainWindow(ZORV::ENUM_ObjectIndex index);
     ~MainWindow() override;
@@ -220,6 +220,11 @@ protected:
     static QString item(int index);
     // The lock becomes PC control's (lock_mode), and the processor watches the reports until its end.
     static void takePcLock();
+    // Locks or unlocks the panel on the form of `window`, a home window that has built one: its lock label and its
+    // lock dialog (made on first use), shown for 2 s when asked; the lock item follows, and an unlock that ends a
+    // PC lock reads the device's parameters again.
+    static bool applyLockState(ZORV::ENUM_MainWindowLockState state, bool showDialog, QWidget* window,
+                               QLabel* lockLabel, Lock*& dialog, const std::function<void()>& closeDialog);
 
     QDialog* m_pSynDialog = nullptr;
     int m_hotBackupTwinkleTime = 1000; // ms between two blink steps of the ports in hot backup
@@ -253,7 +258,6 @@ private:
     void homeMainMenuKey(KeypadEvent* e);
     void homeHiddenMenuKey(KeypadEvent* e);
     void openMenuFromHome(ZORV::MenuDirectory* menu);
-    static void keyClickOff(unsigned char led);
 
     Ui_MainWindow* ui;
     Lock* m_pLockDialog = nullptr;

@@ -4,6 +4,7 @@
 
 #include "dialog_factory.h"
 #include "globaltimer.h"
+#include "hotkeyrules.h"
 #include "keyevent.h"
 #include "mainwindow.h"
 #include "mainwindow2.h"
@@ -15,16 +16,12 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QTimer>
 
 namespace {
 
 using namespace ZORV;
 
 constexpr int kItemSaveMs = 1000; // the item file is written a second after the last key
-
-constexpr unsigned char kFnLed = 11;
-constexpr unsigned char kPresetLed = 15;
 
 struct LayerKey {
     unsigned char key;
@@ -48,14 +45,6 @@ const InputPage kInputPages[] = {{KEY_INPUT_HDMI1, pages::kHdmi1}, {KEY_INPUT_HD
                                  {KEY_INPUT_DVI1, pages::kDvi1},   {KEY_INPUT_DVI2, pages::kDvi2},
                                  {KEY_INPUT_SDI, pages::kSdi},     {KEY_INPUT_MOSAIC, pages::kMosaicSplit}};
 
-// The test patterns sent again when the test pattern is switched on, by item 3391.
-struct PatternRow {
-    const char* kind;
-    ItemRow pattern;
-};
-const PatternRow kPatternRows[] = {
-    {"0", itemRows::kPatterns[0]}, {"1", itemRows::kPatterns[1]}, {"2", itemRows::kPatterns[2]}};
-
 const LayerKey* layerKey(unsigned char key)
 {
     for (const LayerKey& k : kLayerKeys) {
@@ -69,28 +58,7 @@ ZorvObject* object(int index) { return ZorvObject::GetObjectFromPool(static_cast
 
 MenuDirectory* page(int index) { return dynamic_cast<MenuDirectory*>(object(index)); }
 
-ZorvUiObject* row(int index) { return dynamic_cast<ZorvUiObject*>(object(index)); }
-
-MenuAnalysis* itemStore() { return dynamic_cast<MenuAnalysis*>(object(ENUM_MENUANALYSIS)); }
-
-void setRow(ItemRow ir, const QString& value)
-{
-    if (ZorvUiObject* r = row(ir.row))
-        r->SetParaEntry(ir.item, value, ENUM_MODE_USER_EDIT);
-}
-
-void enterRow(ItemRow ir)
-{
-    if (ZorvUiObject* r = row(ir.row))
-        r->EnterEntry(ir.item);
-}
-
-// The item's record from the item store; false when there is no store or no record.
-bool record(int index, ST_ItemInfo& info)
-{
-    MenuAnalysis* store = itemStore();
-    return store != nullptr && store->GetMenuItem(mi(index), info);
-}
+MenuAnalysis* itemStore() { return hotkeys::itemStore(); }
 
 #define EARLY_RETURN() (qDebug() << "widget/mainwindow" << __LINE__ << "retrun")
 
@@ -98,26 +66,8 @@ bool record(int index, ST_ItemInfo& info)
 
 unsigned char MainWindow::GetSourceNum(unsigned char key)
 {
-    switch (key) {
-    case KEY_INPUT_HDMI1:
-        return 0;
-    case KEY_INPUT_HDMI2:
-        return 1;
-    case KEY_INPUT_DVI1:
-        return 2;
-    case KEY_INPUT_DVI2:
-        return 3;
-    case KEY_INPUT_SDI:
-        return 4;
-    case KEY_INPUT_OPT1_1:
-        return 5;
-    case KEY_INPUT_OPT1_2:
-        return 6;
-    case KEY_INPUT_MOSAIC:
-        return 7;
-    default:
-        return 255;
-    }
+    const int input = keyInfo(key).input;
+    return input == kNoInput ? 255 : static_cast<unsigned char>(input);
 }
 
 namespace {
@@ -350,28 +300,12 @@ bool MainWindow::openChain(const QList<QPair<int, int>>& chain)
     return true;
 }
 
-void MainWindow::keyClickOff(unsigned char led)
-{
-    // A short light of the key, without holding up the event loop.
-    QTimer::singleShot(kKeyClickMs, [led] { KeyEvent::SendLedCommandOnce(led, LED_OFF); });
-}
-
 void MainWindow::keypadLayerEvent(KeypadEvent* e)
 {
     const LayerKey* k = layerKey(e->key());
     if (k == nullptr || item(items::kWorkingMode) == QLatin1String("2"))
         return;
-    if (item(k->status.item) == QLatin1String("0")) {
-        bool switchOn = true;
-        if (k->layer != 0) {
-            // A PIP is not switched on while the main layer shows the mosaic.
-            ST_ItemInfo source;
-            switchOn = record(items::kMainLayerSource, source)
-                       && source.Params.value(source.strCurValue) != QLatin1String("MOSAIC");
-        }
-        if (switchOn)
-            setRow(k->status, QStringLiteral("1"));
-    }
+    hotkeys::switchLayerOn(k->layer);
     if (!openChain({{k->layerPage, 0}, {pages::kLayerSettings, k->settingsRow}, {pages::kMainMenu, 2}}))
         return;
     MenuDirectory::m_currentLayer = k->layer;
@@ -384,51 +318,18 @@ void MainWindow::keypadLayerLongEvent(KeypadEvent* e)
     const LayerKey* k = layerKey(e->key());
     if (k == nullptr || item(items::kWorkingMode) == QLatin1String("2"))
         return;
-    if (item(k->status.item) == QLatin1String("1"))
-        setRow(k->status, QStringLiteral("0"));
+    hotkeys::switchLayerOff(k->layer);
     if (object(k->layerPage) != nullptr)
         UpdateLayerLedStatus(MenuDirectory::m_currentLayer);
 }
 
-void MainWindow::keypadScaleEvent(KeypadEvent*)
-{
-    if (item(items::kMosaicStatus) == QLatin1String("1") || item(items::kLowestLayer).toUInt() == 255)
-        return;
-    const QString layer = item(items::kLowestLayer);
-    if (layer == QLatin1String("0")) {
-        setRow(itemRows::kLayerScaling[0],
-               item(items::kMainLayerScaling) == QLatin1String("0") ? QStringLiteral("2") : QStringLiteral("0"));
-        return;
-    }
-    ItemRow scaling {};
-    if (layer == QLatin1String("1")) {
-        scaling = itemRows::kLayerScaling[1];
-    } else if (layer == QLatin1String("2")) {
-        scaling = itemRows::kLayerScaling[2];
-    } else {
-        return;
-    }
-    ST_ItemInfo info;
-    if (!record(scaling.item, info))
-        return;
-    if (info.strCurValue == QLatin1String("0")) {
-        setRow(scaling, QStringLiteral("2"));
-    } else if (info.Params1.value(QStringLiteral("0")) != QLatin1String("Disable")) {
-        setRow(scaling, QStringLiteral("0"));
-    }
-}
+void MainWindow::keypadScaleEvent(KeypadEvent*) { hotkeys::toggleScaling(); }
 
 void MainWindow::keypadSourceEvent(KeypadEvent* e)
 {
     const unsigned char src = GetSourceNum(e->key());
-    if (src == 255)
-        return;
-    ST_ItemInfo source;
-    if (!record(items::kMainLayerSource, source))
-        return;
-    const QString number = QString::number(src);
-    if (source.Params1.contains(number) && source.Params1.value(number) != QLatin1String("Disable"))
-        setRow(itemRows::kLayerSource[0], number);
+    if (src != 255)
+        hotkeys::chooseSource(0, src); // the home window's source keys are the main layer's
 }
 
 void MainWindow::keypadSourceLongEvent(KeypadEvent* e)
@@ -471,73 +372,56 @@ void MainWindow::keypadSourceLongEvent(KeypadEvent* e)
 
 void MainWindow::keypadFnEvent(KeypadEvent*)
 {
-    const QString fn = item(items::kFnFunction);
-    qDebug() << "MainWindow::keypadFnEvent: fn_mode=" << fn;
-    const QString display = item(items::kDisplayMode);
-    if (fn == QLatin1String("0") || fn == QLatin1String("1")) {
-        KeyEvent::SendLedCommandOnce(kFnLed, LED_ON);
-        const bool sync = fn == QLatin1String("0");
+    qDebug() << "MainWindow::keypadFnEvent: fn_mode=" << item(items::kFnFunction);
+    const hotkeys::FnAction action = hotkeys::fnAction();
+    switch (action) {
+    case hotkeys::FnAction::Synchronisation:
+    case hotkeys::FnAction::HdmiOutput: {
+        const unsigned char led = static_cast<unsigned char>(keyInfo(KEY_FN).led);
+        KeyEvent::SendLedCommandOnce(led, LED_ON);
+        const bool sync = action == hotkeys::FnAction::Synchronisation;
         openChain({{sync ? pages::kSynchronization : pages::kHdmiOutput, 0},
                    {pages::kAdvancedSetting, sync ? 2 : 4},
                    {pages::kMainMenu, 7}});
-        keyClickOff(kFnLed);
-    } else if (fn == QLatin1String("2")) {
-        if (display == QLatin1String("3"))
-            return;
-        if (display == QLatin1String("2"))
-            enterRow(itemRows::kNormal);
-        else
-            enterRow(itemRows::kFadeToBlack);
-    } else if (fn == QLatin1String("3")) {
-        if (display == QLatin1String("3"))
-            return;
-        if (display == QLatin1String("1"))
-            enterRow(itemRows::kNormal);
-        else
-            enterRow(itemRows::kFreeze);
-    } else if (fn == QLatin1String("4")) {
-        if (display == QLatin1String("3"))
-            enterRow(itemRows::kNormal);
-        else
-            enterRow(itemRows::kTestPattern);
+        hotkeys::keyClickOff(led);
+        break;
+    }
+    case hotkeys::FnAction::Black:
+        hotkeys::toggleBlack();
+        break;
+    case hotkeys::FnAction::Freeze:
+        hotkeys::toggleFreeze();
+        break;
+    case hotkeys::FnAction::TestPattern:
+        hotkeys::toggleTestPattern();
+        break;
+    case hotkeys::FnAction::None:
+        break;
     }
 }
 
-void MainWindow::keypadFreezeEvent(KeypadEvent*)
-{
-    const QString display = item(items::kDisplayMode);
-    if (display == QLatin1String("3"))
-        return;
-    if (display == QLatin1String("1"))
-        enterRow(itemRows::kNormal);
-    else
-        enterRow(itemRows::kFreeze);
-}
+void MainWindow::keypadFreezeEvent(KeypadEvent*) { hotkeys::toggleFreeze(); }
 
 void MainWindow::keypadTestEvent(KeypadEvent*)
 {
-    const QString display = item(items::kDisplayMode);
-    if (display == QLatin1String("1") || display == QLatin1String("2"))
-        return;
-    if (display == QLatin1String("3")) {
-        enterRow(itemRows::kNormal);
+    switch (hotkeys::testKey()) {
+    case hotkeys::TestStep::BackToNormal:
         openChain({{pages::kDisplayControl, 0}, {pages::kMainMenu, 6}});
-        return;
+        break;
+    case hotkeys::TestStep::PatternOn:
+        openChain({{pages::kTestPattern, 0}, {pages::kDisplayControl, 6}, {pages::kMainMenu, 6}});
+        break;
+    case hotkeys::TestStep::None:
+        break;
     }
-    enterRow(itemRows::kTestPattern);
-    const QString kind = item(items::kPatternGroup);
-    for (const PatternRow& p : kPatternRows) {
-        if (kind == QLatin1String(p.kind))
-            setRow(p.pattern, item(p.pattern.item));
-    }
-    openChain({{pages::kTestPattern, 0}, {pages::kDisplayControl, 6}, {pages::kMainMenu, 6}});
 }
 
 void MainWindow::keypadPresetEvent(KeypadEvent*)
 {
-    KeyEvent::SendLedCommandOnce(kPresetLed, LED_ON);
+    const unsigned char led = static_cast<unsigned char>(keyInfo(KEY_PRESET).led);
+    KeyEvent::SendLedCommandOnce(led, LED_ON);
     // The key light goes out also when there is no page to open.
-    keyClickOff(kPresetLed);
+    hotkeys::keyClickOff(led);
     if (paraProcess() == nullptr || !openChain({{pages::kPresetSettings, 0}, {pages::kMainMenu, 4}}))
         return;
     KeyEvent::LightNumber(true);

@@ -36,20 +36,26 @@ const QList<int> kRestoreDialogs[] = {
 
 bool MainWindow::SetLockState(ENUM_MainWindowLockState state, bool showDialog)
 {
+    return applyLockState(state, showDialog, this, ui->labLock, m_pLockDialog, [this] { slot_cancelLockDialog(); });
+}
+
+bool MainWindow::applyLockState(ENUM_MainWindowLockState state, bool showDialog, QWidget* window, QLabel* lockLabel,
+                                Lock*& dialog, const std::function<void()>& closeDialog)
+{
     qDebug() << "SetLockState Start!!!";
     if (state == MAINWINDOW_LOCK) {
-        if (m_pLockDialog == nullptr)
-            m_pLockDialog = new Lock(this);
-        ui->labLock->show();
-        m_pLockDialog->SetLockState(true);
+        if (dialog == nullptr)
+            dialog = new Lock(window);
+        lockLabel->show();
+        dialog->SetLockState(true);
         m_bLockFlag = true;
     } else if (state == MAINWINDOW_UNLOCK) {
         if (!m_bLockFlag)
             return true;
-        if (m_pLockDialog == nullptr)
-            m_pLockDialog = new Lock(this);
-        ui->labLock->hide();
-        m_pLockDialog->SetLockState(false);
+        if (dialog == nullptr)
+            dialog = new Lock(window);
+        lockLabel->hide();
+        dialog->SetLockState(false);
         m_bLockFlag = false;
         if (lock_mode) {
             // PC software may have changed the device while the panel was locked.
@@ -72,8 +78,8 @@ bool MainWindow::SetLockState(ENUM_MainWindowLockState state, bool showDialog)
         }
     }
     if (showDialog) {
-        m_pLockDialog->show();
-        QTimer::singleShot(kLockDialogMs, this, &MainWindow::slot_cancelLockDialog);
+        dialog->show();
+        QTimer::singleShot(kLockDialogMs, window, closeDialog);
     }
     qDebug() << "SetLockState End!!!";
     return true;

@@ -84,43 +84,8 @@ bool MainWindowFiber::SetDeviceRename(QString name)
 
 bool MainWindowFiber::SetLockState(ENUM_MainWindowLockState state)
 {
-    qDebug() << "SetLockState Start!!!";
-    if (state == MAINWINDOW_LOCK) {
-        if (m_pLockDialog == nullptr)
-            m_pLockDialog = new Lock(this);
-        ui->labLock->show();
-        m_pLockDialog->SetLockState(true);
-        m_bLockFlag = true;
-    } else if (state == MAINWINDOW_UNLOCK) {
-        if (!m_bLockFlag)
-            return true;
-        if (m_pLockDialog == nullptr)
-            m_pLockDialog = new Lock(this);
-        ui->labLock->hide();
-        m_pLockDialog->SetLockState(false);
-        m_bLockFlag = false;
-        if (lock_mode) {
-            lock_mode = false;
-            if (ParaProcess* process = paraProcess()) {
-                process->InitReadParaFrom20M();
-                process->InitializeMainWindow();
-            }
-        }
-    } else {
-        qDebug() << "LockState faild! lockState:" << state;
-        return false;
-    }
-    if (auto* store = dynamic_cast<MenuAnalysis*>(GetObjectFromPool(ENUM_MENUANALYSIS))) {
-        ST_ItemInfo record;
-        if (store->GetMenuItem(items::kPanelLock, record)) {
-            record.strCurValue = state == MAINWINDOW_LOCK ? QStringLiteral("1") : QStringLiteral("0");
-            store->updataMenuItem(items::kPanelLock, record);
-        }
-    }
-    m_pLockDialog->show();
-    QTimer::singleShot(kLockDialogMs, this, &MainWindowFiber::slot_cancelLockDialog);
-    qDebug() << "SetLockState End!!!";
-    return true;
+    // The fibre window always shows its lock dialog.
+    return applyLockState(state, true, this, ui->labLock, m_pLockDialog, [this] { slot_cancelLockDialog(); });
 }
 
 bool MainWindowFiber::keypadLockEvent(KeypadEvent*)

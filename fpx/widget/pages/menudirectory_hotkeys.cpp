@@ -4,6 +4,7 @@
 
 #include "menudirectory.h"
 
+#include "hotkeyrules.h"
 #include "keyevent.h"
 #include "mainwindow.h"
 #include "menuanalysis.h"
@@ -11,83 +12,34 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QTimer>
 
 namespace ZORV {
 
 namespace {
 
+using hotkeys::item;
+using hotkeys::processor;
+
 constexpr int kSources = 8;
-constexpr unsigned char kSourceLeds[kSources] = {6, 7, 4, 5, 8, 9, 10, 13};
 constexpr unsigned char kMosaicSource = 7;
 constexpr unsigned char kSdiSource = 4;
-constexpr unsigned char kFnLed = 11;
-constexpr int kKeyClickMs = 50; // the Fn LED lights this long as a key click
 
 struct Layer {
-    ItemRow status;
-    ItemRow source;
-    ItemRow scaling;
     int page;
     int cropPage; // the page its crop entry opens
 };
 constexpr Layer kLayers[3] = {
-    {itemRows::kLayerStatus[0], itemRows::kLayerSource[0], itemRows::kLayerScaling[0], pages::kMainLayer,
-     pages::kMainCrop},
-    {itemRows::kLayerStatus[1], itemRows::kLayerSource[1], itemRows::kLayerScaling[1], pages::kPip1, pages::kPip1Crop},
-    {itemRows::kLayerStatus[2], itemRows::kLayerSource[2], itemRows::kLayerScaling[2], pages::kPip2, pages::kPip2Crop},
-};
+    {pages::kMainLayer, pages::kMainCrop}, {pages::kPip1, pages::kPip1Crop}, {pages::kPip2, pages::kPip2Crop}};
 
 // The page of a source held long (none for the optical inputs 5 and 6).
 constexpr int kSourcePages[kSources] = {pages::kHdmi1, pages::kHdmi2, pages::kDvi1, pages::kDvi2,
                                         pages::kSdi,   0,             0,            pages::kMosaicSplit};
-
-struct Pattern {
-    const char* kind;
-    ItemRow pattern;
-};
-constexpr Pattern kPatterns[] = {
-    {"0", itemRows::kPatterns[0]}, {"1", itemRows::kPatterns[1]}, {"2", itemRows::kPatterns[2]}};
-
-ParaProcess* processor() { return dynamic_cast<ParaProcess*>(ZorvObject::GetObjectFromPool(ENUM_PARAPROCESS)); }
-
-MenuAnalysis* itemStore() { return dynamic_cast<MenuAnalysis*>(ZorvObject::GetObjectFromPool(ENUM_MENUANALYSIS)); }
-
-QString item(int index)
-{
-    ParaProcess* process = processor();
-    return process == nullptr ? QString() : process->GetParaFromIndex(mi(index));
-}
-
-ZorvUiObject* uiObject(int index)
-{
-    return dynamic_cast<ZorvUiObject*>(ZorvObject::GetObjectFromPool(static_cast<ENUM_ObjectIndex>(index)));
-}
 
 MenuDirectory* pageObject(int index)
 {
     return dynamic_cast<MenuDirectory*>(ZorvObject::GetObjectFromPool(static_cast<ENUM_ObjectIndex>(index)));
 }
 
-void setRow(ItemRow ir, const QString& value)
-{
-    if (ZorvUiObject* object = uiObject(ir.row))
-        object->SetParaEntry(ir.item, value, ENUM_MODE_USER_EDIT);
-}
-
-void enterRow(ItemRow ir)
-{
-    if (ZorvUiObject* object = uiObject(ir.row))
-        object->EnterEntry(ir.item);
-}
-
-bool record(int index, ST_ItemInfo& info)
-{
-    MenuAnalysis* store = itemStore();
-    return store != nullptr && store->GetMenuItem(mi(index), info);
-}
-
-int layerOfKey(unsigned char key) { return key >= KEY_LAYER_MAIN && key <= KEY_LAYER_PIP2 ? key - KEY_LAYER_MAIN : -1; }
 
 } // namespace
 
@@ -131,7 +83,7 @@ bool MenuDirectory::openChain(const QList<QPair<int, int>>& chain, bool keepLaye
 
 void MenuDirectory::keypadLayerEvent(KeypadEvent* e)
 {
-    const int l = layerOfKey(e->key());
+    const int l = hotkeys::layerOfKey(e->key());
     if (l < 0 || processor() == nullptr)
         return;
     const Layer& layer = kLayers[l];
@@ -140,17 +92,7 @@ void MenuDirectory::keypadLayerEvent(KeypadEvent* e)
         m_currentLayer = kNoLayer;
     } else {
         m_currentLayer = static_cast<unsigned char>(l);
-        if (item(layer.status.item) == QLatin1String("0")) {
-            bool switchOn = true;
-            if (l != 0) {
-                // A picture-in-picture layer stays off while the main layer shows the mosaic input.
-                ST_ItemInfo main;
-                record(kLayers[0].source.item, main);
-                switchOn = main.Params.value(item(kLayers[0].source.item)) != QLatin1String("MOSAIC");
-            }
-            if (switchOn)
-                setRow(layer.status, QStringLiteral("1"));
-        }
+        hotkeys::switchLayerOn(l);
         openChain({{layer.page, 0}, {pages::kLayerSettings, l}, {pages::kMainMenu, 2}}, true);
     }
     UpdateLayerLedStatus(m_currentLayer);
@@ -158,41 +100,14 @@ void MenuDirectory::keypadLayerEvent(KeypadEvent* e)
 
 void MenuDirectory::keypadLayerLongEvent(KeypadEvent* e)
 {
-    const int l = layerOfKey(e->key());
+    const int l = hotkeys::layerOfKey(e->key());
     if (l < 0 || processor() == nullptr)
         return;
-    if (item(kLayers[l].status.item) == QLatin1String("1"))
-        setRow(kLayers[l].status, QStringLiteral("0"));
+    hotkeys::switchLayerOff(l);
     UpdateLayerLedStatus(m_currentLayer);
 }
 
-void MenuDirectory::keypadScaleEvent(KeypadEvent*)
-{
-    if (processor() == nullptr || item(items::kMosaicStatus) == QLatin1String("1"))
-        return;
-    const QString lowest = item(items::kLowestLayer);
-    if (lowest.toUInt() == 255)
-        return;
-    if (lowest == QLatin1String("0")) {
-        const Layer& main = kLayers[0];
-        setRow(main.scaling,
-               item(main.scaling.item) == QLatin1String("0") ? QStringLiteral("2") : QStringLiteral("0"));
-        return;
-    }
-    const int l = lowest == QLatin1String("1") ? 1 : lowest == QLatin1String("2") ? 2 : -1;
-    if (l < 0)
-        return;
-    ST_ItemInfo scaling;
-    record(kLayers[l].scaling.item, scaling);
-    QString next = QStringLiteral("2");
-    if (scaling.strCurValue != QLatin1String("0")) {
-        // Full screen may be blocked for a picture-in-picture layer.
-        if (scaling.Params1.value(QStringLiteral("0")) == QLatin1String("Disable"))
-            return;
-        next = QStringLiteral("0");
-    }
-    setRow(kLayers[l].scaling, next);
-}
+void MenuDirectory::keypadScaleEvent(KeypadEvent*) { hotkeys::toggleScaling(); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Sources and digits
@@ -208,7 +123,7 @@ void MenuDirectory::keypadSourceEvent(KeypadEvent* e)
     if (m_currentObj == pages::kMosaicSplit) {
         if (s == kSdiSource || s == kMosaicSource)
             return;
-        setRow(itemRows::kArrangement, QString::number(s < 5 ? s : s - 1));
+        hotkeys::setRow(itemRows::kArrangement, QString::number(s < 5 ? s : s - 1));
         return;
     }
     const bool sendingCard = item(items::kWorkingMode) == QLatin1String("2");
@@ -217,15 +132,8 @@ void MenuDirectory::keypadSourceEvent(KeypadEvent* e)
         l = 0;
     else if (m_currentLayer == 1 || m_currentLayer == 2)
         l = m_currentLayer;
-    if (l < 0)
-        return;
-    ST_ItemInfo source;
-    record(kLayers[l].source.item, source);
-    const QString value = QString::number(s);
-    const auto it = source.Params1.constFind(value);
-    if (it == source.Params1.cend() || *it == QLatin1String("Disable"))
-        return;
-    setRow(kLayers[l].source, value);
+    if (l >= 0)
+        hotkeys::chooseSource(l, s);
 }
 
 void MenuDirectory::keypadSourceLongEvent(KeypadEvent* e)
@@ -245,7 +153,7 @@ void MenuDirectory::keypadSourceLongEvent(KeypadEvent* e)
 
 void MenuDirectory::keypadNumEvent(KeypadEvent* e)
 {
-    MenuAnalysis* store = itemStore();
+    MenuAnalysis* store = hotkeys::itemStore();
     ParaProcess* process = processor();
     if (store == nullptr || process == nullptr)
         return;
@@ -275,77 +183,66 @@ void MenuDirectory::keypadNumEvent(KeypadEvent* e)
 
 void MenuDirectory::leaveAndFlashFn(int target, const QList<QPair<int, int>>& chain)
 {
-    KeyEvent::SendLedCommandOnce(kFnLed, LED_ON);
+    const unsigned char led = static_cast<unsigned char>(keyInfo(KEY_FN).led);
+    KeyEvent::SendLedCommandOnce(led, LED_ON);
     if (m_currentObj == target)
         ReturnToMainWindows(nullptr);
     else if (!openChain(chain, false))
         return;
-    // A short light of the key, without holding up the event loop.
-    QTimer::singleShot(kKeyClickMs, [] { KeyEvent::SendLedCommandOnce(kFnLed, LED_OFF); });
+    hotkeys::keyClickOff(led);
 }
 
 void MenuDirectory::keypadFnEvent(KeypadEvent* e)
 {
     if (processor() == nullptr)
         return;
-    const QString fn = item(items::kFnFunction);
-    qDebug() << "###MenuDirectory::keypadFnEvent:fn_mode=" << fn;
-    if (fn == QLatin1String("0")) {
+    qDebug() << "###MenuDirectory::keypadFnEvent:fn_mode=" << item(items::kFnFunction);
+    switch (hotkeys::fnAction()) {
+    case hotkeys::FnAction::Synchronisation:
         leaveAndFlashFn(pages::kSynchronization,
                         {{pages::kSynchronization, 0}, {pages::kAdvancedSetting, 2}, {pages::kMainMenu, 7}});
-    } else if (fn == QLatin1String("1")) {
+        break;
+    case hotkeys::FnAction::HdmiOutput:
         leaveAndFlashFn(pages::kHdmiOutput,
                         {{pages::kHdmiOutput, 0}, {pages::kAdvancedSetting, 3}, {pages::kMainMenu, 7}});
-    } else if (fn == QLatin1String("2")) {
-        const QString display = item(items::kDisplayMode);
-        if (display == QLatin1String("3"))
-            return;
-        if (display == QLatin1String("2"))
-            enterRow(itemRows::kNormal);
-        else
-            enterRow(itemRows::kFadeToBlack);
-    } else if (fn == QLatin1String("3")) {
+        break;
+    case hotkeys::FnAction::Black:
+        hotkeys::toggleBlack();
+        break;
+    case hotkeys::FnAction::Freeze:
         keypadFreezeEvent(e);
-    } else if (fn == QLatin1String("4")) {
+        break;
+    case hotkeys::FnAction::TestPattern:
         keypadTestEvent(e);
+        break;
+    case hotkeys::FnAction::None:
+        break;
     }
 }
 
 void MenuDirectory::keypadFreezeEvent(KeypadEvent*)
 {
-    if (processor() == nullptr)
-        return;
-    const QString display = item(items::kDisplayMode);
-    if (display == QLatin1String("3"))
-        return;
-    if (display == QLatin1String("1"))
-        enterRow(itemRows::kNormal);
-    else
-        enterRow(itemRows::kFreeze);
+    if (processor() != nullptr)
+        hotkeys::toggleFreeze();
 }
 
 void MenuDirectory::keypadTestEvent(KeypadEvent*)
 {
     if (processor() == nullptr)
         return;
-    const QString display = item(items::kDisplayMode);
-    if (display == QLatin1String("1") || display == QLatin1String("2"))
-        return;
-    if (display == QLatin1String("3")) {
-        qDebug() << "disp_mode == " << display;
-        enterRow(itemRows::kNormal);
+    switch (hotkeys::testKey()) {
+    case hotkeys::TestStep::BackToNormal:
+        qDebug() << "disp_mode == " << item(items::kDisplayMode);
         if (m_currentObj != pages::kDisplayControl)
             openChain({{pages::kDisplayControl, 0}, {pages::kMainMenu, 6}}, false);
-        return;
+        break;
+    case hotkeys::TestStep::PatternOn:
+        if (m_currentObj != pages::kTestPattern)
+            openChain({{pages::kTestPattern, 0}, {pages::kDisplayControl, 3}, {pages::kMainMenu, 6}}, false);
+        break;
+    case hotkeys::TestStep::None:
+        break;
     }
-    enterRow(itemRows::kTestPattern);
-    const QString kind = item(items::kPatternGroup);
-    for (const Pattern& p : kPatterns) {
-        if (kind == QLatin1String(p.kind))
-            setRow(p.pattern, item(p.pattern.item));
-    }
-    if (m_currentObj != pages::kTestPattern)
-        openChain({{pages::kTestPattern, 0}, {pages::kDisplayControl, 3}, {pages::kMainMenu, 6}}, false);
 }
 
 void MenuDirectory::keypadPresetEvent(KeypadEvent* e)
@@ -386,40 +283,8 @@ void MenuDirectory::ReturnToMainWindows(KeypadEvent* e)
 // ---------------------------------------------------------------------------------------------------------------
 // LEDs
 
-int MenuDirectory::UpdateLayerLedStatus(unsigned char layer)
-{
-    if (processor() == nullptr)
-        return 0;
-    for (int i = 0; i < 3; ++i) {
-        enLedStatus state = item(kLayers[i].status.item) == QLatin1String("0") ? LED_OFF : LED_ON;
-        if (i == layer)
-            state = LED_BLINK;
-        KeyEvent::SendLedCommand(static_cast<unsigned char>(i), state);
-    }
-    return 1;
-}
+int MenuDirectory::UpdateLayerLedStatus(unsigned char layer) { return hotkeys::refreshLayerLeds(layer) ? 1 : 0; }
 
-bool MenuDirectory::UpdateSourceLedStatus()
-{
-    if (processor() == nullptr)
-        return false;
-    const bool sendingCard = item(items::kWorkingMode) == QLatin1String("2");
-    for (int s = 0; s < kSources; ++s) {
-        bool inUse = false;
-        for (const Layer& layer : kLayers) {
-            if (item(layer.status.item) != QLatin1String("0") && item(layer.source.item).toInt() == s)
-                inUse = true;
-        }
-        enLedStatus state = LED_OFF;
-        if (item(items::kSlotTimingState + items::kSlotStride * s) == QLatin1String("3"))
-            state = LED_ON;
-        else if (inUse)
-            state = LED_BLINK;
-        if (sendingCard && s == kMosaicSource)
-            state = LED_OFF;
-        KeyEvent::SendLedCommand(kSourceLeds[s], state);
-    }
-    return true;
-}
+bool MenuDirectory::UpdateSourceLedStatus() { return hotkeys::refreshSourceLeds(); }
 
 } // namespace ZORV

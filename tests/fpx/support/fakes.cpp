@@ -191,6 +191,8 @@ bool FakeProto3rd::initialize()
 void FakeProto3rd::slot_ValueChanged(QString value, ZORV::ENUM_MenuIndex index)
 {
     log.add(call("slot_ValueChanged", {value, num(index)}));
+    if (toSender)
+        Proto3rd::slot_ValueChanged(value, index);
 }
 
 int FakeProto3rd::GetValueByIndexSYN(ZORV::ENUM_MenuIndex index, QString* value)

@@ -90,6 +90,7 @@ public:
 
     QMap<ZORV::ENUM_MenuIndex, QString> values;
     bool initResult = true;
+    bool toSender = false; // a changed value also goes on to the real menu-change sender
     CallLog log;
 };
 

@@ -1,5 +1,6 @@
 // The link's wait thread as the daemon runs it, with the relay as a process: it answers each request as the IPC
-// library hands it over, and while a write waits for room in the change queue it reads nothing more.
+// library hands it over; a write that waits for room in the change queue holds back its sender's later requests,
+// not those of another sender.
 
 #include "data_common.h"
 #include "griddharness.h"
@@ -44,17 +45,29 @@ protected:
         GriddHarness::TearDown();
     }
 
-    void send(const Bytes& frame)
+    void send(const Bytes& frame, Party& pc) const
     {
-        ASSERT_EQ(0, m_pc.send(zorv::kTaskRelayFpx, ipcMessage(zorv::kTaskGridd, frame, zorv::kLabelThirdProto, 1)));
+        ASSERT_EQ(0, pc.send(zorv::kTaskRelayFpx, ipcMessage(zorv::kTaskGridd, frame, zorv::kLabelThirdProto, 1)));
     }
+    void send(const Bytes& frame) { send(frame, m_pc); }
     // The serial number of the next answer, -1 when none came in `timeout`.
-    int answered(std::chrono::milliseconds timeout)
+    static int answered(std::chrono::milliseconds timeout, Party& pc)
     {
         Bytes m;
-        if (!m_pc.receive(m, timeout) || m.size() < 28u + 20u || m[28] != 0xAA)
+        if (!pc.receive(m, timeout) || m.size() < 28u + 20u || m[28] != 0xAA)
             return -1;
         return m[28 + 3];
+    }
+    int answered(std::chrono::milliseconds timeout) { return answered(timeout, m_pc); }
+
+    // The worker holds on to its change without the model lock, so that register accesses go on meanwhile.
+    void holdTheWorker()
+    {
+        McuIProcessThread::instance()->SetDispatchForTest([this](MCUProcessDataBlock*) {
+            m_holding = true;
+            ModelReleased released;
+            waitFor([this] { return m_release.load(); }, std::chrono::seconds(60));
+        });
     }
 
     ChildProcess m_relay;
@@ -78,12 +91,7 @@ TEST_F(LinkThreads, EachRequestIsAnsweredAsItArrivesAndAStopEndsTheThread)
 TEST_F(LinkThreads, AWriteWaitsForRoomInTheChangeQueueAndHoldsBackWhatFollows)
 {
     McuIProcessThread* worker = McuIProcessThread::instance();
-    // The worker holds on to its change without the model lock, so that register accesses go on meanwhile.
-    worker->SetDispatchForTest([this](MCUProcessDataBlock*) {
-        m_holding = true;
-        ModelReleased released;
-        waitFor([this] { return m_release.load(); }, std::chrono::seconds(60));
-    });
+    holdTheWorker();
     ASSERT_EQ(0, worker->Init());
     // Changes of the daemon's own (they never wait): the first is taken and held by the worker, then the queue is
     // filled past its bound behind it. Taken after the filling, the first would leave room (a slow start of the
@@ -108,6 +116,48 @@ TEST_F(LinkThreads, AWriteWaitsForRoomInTheChangeQueueAndHoldsBackWhatFollows)
     EXPECT_EQ(1, answered(std::chrono::seconds(30)));
     EXPECT_EQ(2, answered(std::chrono::seconds(30)));
     EXPECT_TRUE(worker->WaitIdle(30000));
+}
+
+// Scene loads the PC wrote before fill the queue past its share for that PC: its next write waits, and its read
+// behind it; another PC, with nothing queued, is answered at once meanwhile, read and write.
+TEST_F(LinkThreads, AWriteWaitingForRoomHoldsBackOnlyItsOwnSendersRequests)
+{
+    McuIProcessThread* worker = McuIProcessThread::instance();
+    holdTheWorker();
+    ASSERT_EQ(0, worker->Init());
+    auto queueSceneLoad = [&](uint8_t scene) {
+        auto* b = new MCUProcessDataBlock();
+        b->ipcHeader.uiid = kPcTask;
+        b->m_key = SceneParaKey;
+        Bytes load(static_cast<size_t>(ChangeKeyRecordLength(SceneParaKey)), 0);
+        load[8] = scene;
+        ASSERT_TRUE(b->setData(load.data(), static_cast<int>(load.size())));
+        worker->addMessageToList(b);
+    };
+    queueSceneLoad(1);
+    ASSERT_TRUE(waitFor([this] { return m_holding.load(); }, std::chrono::seconds(30)));
+    while (worker->QueuedWorkMs() < McuIProcessThread::kBusySenderWorkLimitMs)
+        queueSceneLoad(2);
+    ASSERT_LT(worker->QueuedWorkMs(), McuIProcessThread::kWorkLimitMs);
+
+    Party other;
+    constexpr uint32_t kOtherPc = 0x0B1200;
+    ASSERT_EQ(0, other.start(kOtherPc));
+    ASSERT_TRUE(waitFor([&] { return other.client().isConnected(zorv::kTaskGridd) == 0; }, std::chrono::seconds(20)));
+    const Bytes mosaic(48, 0);
+    send(requestFrame(1, 1, zorv::reg::kInputMosaicReport, mosaic));
+    send(readFrame(2, zorv::reg::kInputMosaicReport, 48));
+    send(readFrame(7, zorv::reg::kInputMosaicReport, 48), other);
+    send(requestFrame(8, 1, zorv::reg::kInputMosaicReport, mosaic), other);
+    EXPECT_EQ(7, answered(std::chrono::seconds(20), other)) << "another PC's read waited behind the write";
+    EXPECT_EQ(8, answered(std::chrono::seconds(20), other)) << "another PC's write waited behind the write";
+    EXPECT_EQ(-1, answered(std::chrono::milliseconds(300))) << "answered while the PC's share was taken";
+
+    m_release = true;
+    EXPECT_EQ(1, answered(std::chrono::seconds(30)));
+    EXPECT_EQ(2, answered(std::chrono::seconds(30)));
+    EXPECT_TRUE(worker->WaitIdle(30000));
+    other.stop();
 }
 
 } // namespace

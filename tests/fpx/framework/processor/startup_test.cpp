@@ -357,49 +357,88 @@ TEST_F(Startup, TheCopyTargetPageIsBuiltOnceWithItsRows)
     }());
 }
 
-TEST_F(Startup, AnErasedFlashGivesTheValuesOfItsErasedFields)
+// Every item the panel holds, store and process data, by index.
+std::map<int, QString> allValues(Startup& t, const std::function<QString(int)>& value)
 {
-    set(3088, "1");
-    const QString keepPattern = value(2326);
-    const QString keep3391 = value(3391);
-    const QString keep2360 = value(2360);
-    const QString keep2361 = value(2361);
-    std::map<int, QString> crops;
-    for (int i = 3000; i <= 3016; ++i)
-        crops[i] = value(i);
-    std::map<int, QString> windows;
-    for (int i = 2100; i <= 2129; ++i)
-        windows[i] = value(i);
+    (void)t;
+    std::map<int, QString> out;
+    for (int i = 1; i < ZORV::ENUM_MENUINDEX_NONE; ++i)
+        out[i] = value(i);
+    return out;
+}
+
+// The items whose values differ between two snapshots, with both values.
+std::vector<std::string> changed(const std::map<int, QString>& before, const std::map<int, QString>& after)
+{
+    std::vector<std::string> out;
+    for (const auto& [index, value] : after) {
+        if (before.at(index) != value)
+            out.push_back(std::to_string(index) + ": " + before.at(index).toStdString() + " -> " + value.toStdString());
+    }
+    return out;
+}
+
+// What flash that was never written holds is nothing the daemon stored: erased records give no values, nothing is
+// corrected and sent back, and the panel keeps what it holds. A new device's daemon has written its general record
+// alone when the panel reads, with the mosaic switch still erased; every other record is still erased.
+struct ErasedCase {
+    const char* name;
+    bool general; // the daemon's general record is written
+    std::vector<int> taken; // the items that change, all from the general record, in order
+};
+
+std::ostream& operator<<(std::ostream& os, const ErasedCase& c) { return os << c.name; }
+
+class ErasedFlash : public Startup, public ::testing::WithParamInterface<ErasedCase> {};
+
+TEST_P(ErasedFlash, GivesOnlyWhatTheDaemonWrote)
+{
+    set(3088, "1"); // HDCP status: the HDCP of the first input would be taken
+    set(1040, "0");
+    set(3239, "1920");
+    set(3240, "1080");
     ASSERT_EQ(0, zorv_flash_erase_image());
+    if (GetParam().general) {
+        DaemonImage image;
+        image.general.TestSpaceValue = 7;
+        const uint16_t ip[4] = {10, 0, 0, 5};
+        for (int i = 0; i < 4; ++i) {
+            image.general.IpAdr[i] = ip[i];
+            image.general.SubMask[i] = i == 0 ? 255 : 0;
+            image.general.GateWay[i] = static_cast<uint8_t>(i < 3 ? ip[i] : 1);
+        }
+        image.general.SplicSwitch = 0xFF;
+        ASSERT_EQ(0, DriverUtil::getInstance()->WriteRecordToFlash(zorv::kFlashGeneralRecord, image.general,
+                                                                    "general record"));
+    }
+    const auto read = [this](int i) { return value(i); };
+    const std::map<int, QString> before = allValues(*this, read);
+    proto->log.clear();
     decode();
-    const std::vector<Expected> table = {
-        {1019, "0"}, {1020, "655.4"}, {1024, "655.4"}, {2331, "255"}, {2332, "255"}, {2333, "255"},
-        // Erased address words (65535) show as the highest address part.
-        {2374, "0"}, {2375, "255.255.255.255"}, {2376, "255.255.255.255"}, {2377, "255.255.255.255"},
-        {3025, "255"}, {3028, "-1"}, {2302, "255"}, {3069, "-1"},
-        {2356, "255"}, {2357, "255"}, {3209, "255"}, {3239, "65535"}, {3240, "65535"},
-        {1040, "255"}, {1041, "-1"}, {1042, "-1"}, {1043, "65535"}, {1044, "65535"}, {1045, "-1"}, {1046, "-1"},
-        {2359, "0"}, {3078, "134217"}, {3079, "1"},
-        {3394, "255"}, {2340, "0"}, {2341, "0"}, {2342, "0"}, {2343, "0"}, {1054, "254"},
-        {3080, "1"}, {3081, "1"}, {3082, "1"}, {3087, "1"},
-    };
-    expectValues(*this, table, [this](int i) { return value(i); });
-    // Fields without a value of their own leave their items: the pattern family, 3D format and eye order, and the
-    // crops, whose group number 255 names no group.
-    EXPECT_EQ(keepPattern, value(2326));
-    EXPECT_EQ(keep3391, value(3391));
-    EXPECT_EQ(keep2360, value(2360));
-    EXPECT_EQ(keep2361, value(2361));
-    for (const auto& c : crops)
-        EXPECT_EQ(c.second, value(c.first)) << "item " << c.first;
-    // An erased working scene has no valid marker: it holds no windows.
-    for (const auto& w : windows)
-        EXPECT_EQ(w.second, value(w.first)) << "item " << w.first;
+    std::vector<std::string> expected;
+    const std::map<int, QString> after = allValues(*this, read);
+    for (int index : GetParam().taken)
+        expected.push_back(std::to_string(index) + ": " + before.at(index).toStdString() + " -> "
+                           + after.at(index).toStdString());
+    EXPECT_EQ(expected, changed(before, after));
+    for (int index : GetParam().taken)
+        EXPECT_NE(before.at(index), after.at(index)) << index;
+    EXPECT_TRUE(proto->log.calls().filter("slot_ValueChanged").isEmpty()) << proto->log.calls().join(' ').toStdString();
     for (int k = 1; k <= 10; ++k) {
         EXPECT_EQ("Blank", record(1025 + k).strCurValue) << k;
         EXPECT_EQ(kUnusedIcon, record(1025 + k).Icon) << k;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, ErasedFlash,
+    ::testing::Values(ErasedCase {"Whole", false, {}},
+                      // Transition, fade time, test pattern and its levels, genlock source, static address (and
+                      // its arrival, 3212), audio.
+                      ErasedCase {"ButTheGeneralRecord", true,
+                                  {1019, 1024, 2328, 2331, 2332, 2333, 2351, 2356, 2357, 2375, 2376, 2377, 3212,
+                                   3391}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------------------------
 // The windows of the working scene: taken as their reports would give them, once the daemon has stored the scene

@@ -8,6 +8,7 @@
 #include "ipcheader.h"
 #include "proto3rdreceiveparse.h"
 #include "proto3rdsend.h"
+#include "startuplink.h"
 #include "zorv_netinfo.h"
 
 #include "fakes.h"
@@ -440,6 +441,62 @@ TEST_F(ThirdProtocol, TheSendTimerSendsAHeldWriteOnceAndLetsItGo)
     proto->slot_SendData();
     EXPECT_FALSE(Proto3rdSend::mSendFlg);
     EXPECT_EQ(nullptr, Proto3rdSend::mSendDate);
+}
+
+// The watch as the program's own start-up makes it: its link part creates and starts the third protocol with the
+// periods the program runs with when no test shortens them.
+class ProgramWatch : public zorv::fpxtest::FpxTest {
+protected:
+    void SetUp() override
+    {
+        FpxTest::SetUp();
+        for (const char* name : kShortening) {
+            m_saved.push_back(qgetenv(name));
+            qunsetenv(name);
+        }
+    }
+    void TearDown() override
+    {
+        for (ZORV::ENUM_ObjectIndex index : {ENUM_PROTOCOINTERFER_3RD, ENUM_COMMUNICATION_QIPC, ENUM_PROTOMEMORY_20M})
+            delete link.Object(index);
+        for (size_t i = 0; i < m_saved.size(); ++i) {
+            if (!m_saved[i].isNull())
+                qputenv(kShortening[i], m_saved[i]);
+        }
+        FpxTest::TearDown();
+    }
+
+    static constexpr const char* kShortening[] = {"ZORV_FPX_WATCH_TICK_MS", "ZORV_FPX_SEND_HELD_MS"};
+    DaemonStartupLink link;
+
+private:
+    std::vector<QByteArray> m_saved;
+};
+
+TEST_F(ProgramWatch, PollsEverySecondUnlocksEveryFiveAndWatchesHeartbeatsEverySecond)
+{
+    ASSERT_TRUE(link.CreateLinkObjects());
+    auto* proto = dynamic_cast<Proto3rd*>(link.Object(ENUM_PROTOCOINTERFER_3RD));
+    ASSERT_NE(nullptr, proto);
+    ASSERT_TRUE(link.StartThirdProtocol());
+    const struct {
+        const char* name;
+        QTimer* timer;
+        int ms;
+    } kTimers[] = {{"link poll", proto->LinkStateTimerForTest(), 1000},
+                   {"unlock", proto->UnlockTimerForTest(), 5000},
+                   {"send", proto->SendTimerForTest(), 200}};
+    for (const auto& t : kTimers) {
+        ASSERT_NE(nullptr, t.timer) << t.name;
+        EXPECT_TRUE(t.timer->isActive()) << t.name;
+        EXPECT_EQ(t.ms, t.timer->interval()) << t.name;
+    }
+    proto->slot_ReceivePackHandle(request(0x13001004, 1, {0}).bytes());
+    ASSERT_NE(nullptr, Proto3rd::m_pHeatBeat);
+    EXPECT_TRUE(Proto3rd::m_pHeatBeat->isActive());
+    EXPECT_EQ(1000, Proto3rd::m_pHeatBeat->interval());
+    proto->ResetTimer(); // the sender's first hold
+    EXPECT_EQ(100, proto->SendTimerForTest()->interval());
 }
 
 } // namespace

@@ -263,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         frames("StatusPip2AnyOtherText", 2120, "on", {w(0x13020070, {1})}),
         frames("SourceMainHdmi1", 2101, "1", {w(0x13020012, {1, 0, 0x61})}),
         frames("SourcePip1Dvi1", 2111, "0", {w(0x13020042, {0, 0, 0x69})}),
-        // An option the daemon did not report names no input: nothing goes out.
-        nothing("SourcePip2NotReported", 2121, "4", 0),
+        // An option the daemon did not report names no input: nothing goes out, and the value is refused.
+        nothing("SourcePip2NotReported", 2121, "4", 2),
         frames("WidthMain", 2103, "1920", kMainGeometry, kMainWindow),
         frames("WidthPip1", 2113, "640", kPip1Geometry, kPip1Window),
         frames("WidthPip2", 2123, "3840", kPip2Geometry, kPip2Window),
@@ -472,7 +472,8 @@ TEST_F(Rows, OptionsTheMapsDoNotHoldSendNothing)
     storeValues(kCrops);
     storeValues({{3071, "1"}, {3072, "1920"}, {3073, "1080"}});
     for (int index : {2101, 2111, 3000, 3007, 3016, 3021, 3075, 3025, 3038, 3051, 3064, 3029}) {
-        EXPECT_EQ(index == 3075 ? Proto3rdSend::kRefused : Proto3rdSend::kDone, change(index, "0")) << index;
+        const bool refused = index == 3075 || index == 2101 || index == 2111;
+        EXPECT_EQ(refused ? Proto3rdSend::kRefused : Proto3rdSend::kDone, change(index, "0")) << index;
     }
     EXPECT_TRUE(link->frames.empty());
     EXPECT_TRUE(ZORV::Proto3rdReceiveParse::inputSourceCode.isEmpty());
@@ -671,37 +672,120 @@ TEST_F(SenderTest, ContrastTurnedThroughFourValuesSendsTheFirstAndTheLast)
     EXPECT_EQ((std::vector<SentFrame> {w(0x13050016, {40}), w(0x13050016, {43})}), sent());
 }
 
-TEST_F(SenderTest, CommittingWithOkSendsTheFinalValueAtOnceThenWhatIsHeld)
+// A sequence of knob steps, commits (OK, or a row left: no knob step) and send-timer ticks, and the frames the link
+// carries, in order: whatever is held back, the last frame of each register carries the newest values.
+enum class Step { Knob, Commit, Timer };
+
+struct SequenceStep {
+    Step step;
+    int index = 0;
+    const char* value = "";
+};
+
+struct SequenceCase {
+    std::string name;
+    std::vector<SequenceStep> steps;
+    std::vector<SentFrame> frames;
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+
+SequenceStep knob(int index, const char* value) { return {Step::Knob, index, value}; }
+SequenceStep commit(int index, const char* value) { return {Step::Commit, index, value}; }
+const SequenceStep kTimer {Step::Timer};
+
+SentFrame le32s(uint32_t reg, std::initializer_list<int32_t> values)
 {
-    storeValues({{2113, "100"}, {2114, "100"}, {2115, "0"}});
-    knobStep(2116, "5");
-    knobStep(2116, "6");
-    ASSERT_TRUE(Proto3rdSend::mSendFlg);
-    ASSERT_EQ(0, change(2116, "6")); // OK: no knob step
-    EXPECT_FALSE(Proto3rdSend::mSendFlg);
-    const std::vector<SentFrame> out = sent();
-    ASSERT_EQ(3u, out.size());
-    for (const SentFrame& f : out)
-        EXPECT_EQ(0x13020045u, f.reg);
-    EXPECT_EQ(5, out[0].data[4]);
-    EXPECT_EQ(6, out[1].data[4]);
-    EXPECT_EQ(6, out[2].data[4]);
+    SentFrame f;
+    f.reg = reg;
+    for (int32_t v : values) {
+        for (int shift = 0; shift < 32; shift += 8)
+            f.data.append(static_cast<char>((static_cast<uint32_t>(v) >> shift) & 0xFF));
+    }
+    return f;
 }
 
-TEST_F(SenderTest, AStepOnAnotherItemGoesOutAtOnceBeforeTheHeldOne)
+// The main window's and PIP 1's place and size: x, y, width, height.
+SentFrame mainGeometry(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    storeValues({{2103, "200"}, {2104, "100"}, {2105, "0"}, {2106, "0"}});
-    knobStep(2105, "1");
-    knobStep(2105, "2"); // held
-    ASSERT_EQ(0, knobStep(2106, "9"));
-    const std::vector<SentFrame> out = sent();
-    ASSERT_EQ(3u, out.size());
-    EXPECT_EQ(1, out[0].data[0]);
-    EXPECT_EQ(9, out[1].data[4]); // B at once
-    EXPECT_EQ(2, out[2].data[0]); // then A's held step
-    EXPECT_EQ(0, out[2].data[4]);
-    EXPECT_FALSE(Proto3rdSend::mSendFlg);
+    return le32s(0x13020015, {x, y, width, height});
 }
+SentFrame pip1Geometry(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    return le32s(0x13020045, {x, y, width, height});
+}
+// HDMI 1's brightness and contrast (input card 1).
+SentFrame brightness(int value) { return w(0x13050015, {value}); }
+SentFrame contrast(int value) { return w(0x13050016, {value}); }
+// The main window's crop of HDMI 1, on: x, y, width, height.
+SentFrame mainCrop(int x, int y, int width, int height)
+{
+    return w(0x13024024, {0x61, 1, 1, x & 0xFF, x >> 8, y & 0xFF, y >> 8, width & 0xFF, width >> 8, height & 0xFF,
+                          height >> 8});
+}
+
+const SequenceCase kSequences[] = {
+    {"OkCommitsANewerValueThanTheHeldOne",
+     {knob(3025, "40"), knob(3025, "41"), commit(3025, "42"), kTimer},
+     {brightness(40), brightness(42)}},
+    {"OkCommitsTheHeldValue", {knob(3025, "40"), knob(3025, "41"), commit(3025, "41"), kTimer},
+     {brightness(40), brightness(41)}},
+    {"TheTimerSentTheHeldValueBeforeOk",
+     {knob(3025, "40"), knob(3025, "41"), kTimer, commit(3025, "41")},
+     {brightness(40), brightness(41), brightness(41)}},
+    // Width and start x of one window are one register: the step on x carries the held width with it.
+    {"AnotherItemOfTheSameWindowRewritesTheHeldStep",
+     {knob(2103, "101"), knob(2103, "102"), knob(2105, "5"), kTimer},
+     {mainGeometry(0, 0, 101, 100), mainGeometry(5, 0, 102, 100)}},
+    {"AnotherItemOfTheSameCropRewritesTheHeldStep",
+     {knob(3001, "900"), knob(3001, "901"), knob(3003, "5"), kTimer},
+     {mainCrop(10, 20, 900, 540), mainCrop(5, 20, 901, 540)}},
+    // Another register: the held step goes first.
+    {"AnotherWindowSendsTheHeldStepFirst",
+     {knob(2105, "1"), knob(2105, "2"), knob(2116, "9"), kTimer},
+     {mainGeometry(1, 0, 100, 100), mainGeometry(2, 0, 100, 100), pip1Geometry(-100, 9, 640, 480)}},
+    {"AnotherQualityItemSendsTheHeldStepFirst",
+     {knob(3025, "40"), knob(3025, "41"), knob(3026, "60"), knob(3026, "61"), commit(3026, "62"), kTimer},
+     {brightness(40), brightness(41), contrast(60), contrast(62)}},
+};
+
+class KnobSequences : public SenderTest, public ::testing::WithParamInterface<SequenceCase> {
+protected:
+    void SetUp() override
+    {
+        SenderTest::SetUp();
+        // HDMI 1 is option 1 of the reported sources, the main window shows it.
+        ZORV::Proto3rdReceiveParse::inputSourceCode = {{1, ZORV::inputSource {1, 0x61}}};
+        storeValues({{2103, "100"}, {2104, "100"}, {2105, "0"}, {2106, "0"}});
+        storeValues(kPip1Window);
+        storeValues({{2101, "1"}, {3000, "1"}, {3001, "960"}, {3002, "540"}, {3003, "10"}, {3004, "20"}});
+    }
+
+    void TearDown() override
+    {
+        ZORV::Proto3rdReceiveParse::inputSourceCode.clear();
+        SenderTest::TearDown();
+    }
+};
+
+TEST_P(KnobSequences, EndWithTheNewestValueOnTheLink)
+{
+    for (const SequenceStep& s : GetParam().steps) {
+        const QString value = QString::fromLatin1(s.value);
+        if (s.step == Step::Knob)
+            EXPECT_EQ(0, knobStep(s.index, value)) << s.index;
+        else if (s.step == Step::Commit)
+            EXPECT_EQ(0, change(s.index, value)) << s.index;
+        else
+            proto->fire();
+    }
+    EXPECT_EQ(GetParam().frames, sent());
+    EXPECT_FALSE(Proto3rdSend::mSendFlg);
+    EXPECT_EQ(nullptr, Proto3rdSend::mSendDate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KnobSequences, ::testing::ValuesIn(kSequences),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(SenderTest, OnlyTheCoalescingHandlersTrackTheLastItem)
 {
