@@ -4,12 +4,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kTickMs = 10; // the timers' resolution: the loop looks at the queue at most every 10 ms
-// While no timer is due the loop waits; it looks at the clock at least this often all the same, so that a clock set
-// back or forward (the device's date is set at run time) is seen within a second.
+// While no timer is due the loop waits; a set of the device's clock wakes it, and it looks at the clock at least
+// this often all the same, for a set that could not be watched.
 constexpr int kMaxIdleMs = 1000;
 constexpr int kGrowStep = 64;
 
@@ -287,9 +290,22 @@ void CTimerQueue::FreeNode(CTimerNode* node) { delete node; }
 
 CTimer g_timer;
 
-CTimer::CTimer() : m_queue(64) {}
+CTimer::CTimer() : m_wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), m_queue(64) {}
 
-CTimer::~CTimer() { Uninit(); }
+CTimer::~CTimer()
+{
+    Uninit();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void CTimer::wake()
+{
+    const uint64_t one = 1;
+    if (m_wakeFd >= 0 && ::write(m_wakeFd, &one, sizeof one) < 0) {
+        // The counter is full: the loop has a wake-up waiting already.
+    }
+}
 
 bool CTimer::Init()
 {
@@ -305,11 +321,8 @@ bool CTimer::Init()
 
 void CTimer::Uninit()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_waitMutex);
-        m_stop.store(true);
-    }
-    m_waitChanged.notify_all();
+    m_stop.store(true);
+    wake();
     if (m_running) {
         pthread_join(m_thread, nullptr);
         m_running = false;
@@ -319,14 +332,9 @@ void CTimer::Uninit()
 int CTimer::SetTimer(unsigned int intervalMs, int repeat, TimerCallback callback, void* userData)
 {
     const int id = m_queue.Schedule(intervalMs, repeat, callback, userData);
-    if (id > 0) {
-        // The loop may be waiting for a later timer.
-        {
-            std::lock_guard<std::mutex> lock(m_waitMutex);
-            ++m_changes;
-        }
-        m_waitChanged.notify_all();
-    }
+    // The loop may be waiting for a later timer.
+    if (id > 0)
+        wake();
     return id;
 }
 
@@ -344,17 +352,41 @@ void* CTimer::ThreadProc(void* timer)
     return nullptr;
 }
 
-bool CTimer::waitFor(int ms, bool untilChanged, uint64_t seen)
+CTimer::Woken CTimer::waitFor(int ms, zorv::WallClockSetNotice* clockSet)
 {
-    std::unique_lock<std::mutex> lock(m_waitMutex);
-    return m_waitChanged.wait_for(lock, std::chrono::milliseconds(ms),
-                                  [&] { return m_stop.load() || (untilChanged && m_changes != seen); });
+    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {clockSet != nullptr ? clockSet->fd() : -1, POLLIN, 0}};
+    if (m_stop.load() || ::poll(fds, 2, ms) <= 0)
+        return Woken::Time;
+    if ((fds[0].revents & POLLIN) != 0) {
+        uint64_t count = 0;
+        if (::read(m_wakeFd, &count, sizeof count) < 0) {
+            // Another pass took it.
+        }
+        return Woken::Wake;
+    }
+    return Woken::ClockNotice;
+}
+
+void CTimer::waitUntilDue(zorv::WallClockSetNotice& clockSet)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point lookAgain = Clock::now() + std::chrono::milliseconds(kMaxIdleMs);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(lookAgain - Clock::now()).count();
+        const long until = left > 0 ? static_cast<long>(left) : 0;
+        const long due = m_queue.MsUntilNext(m_queue.Now());
+        const long idle = due < 0 || due > until ? until : due < kTickMs ? kTickMs : due;
+        // Woken by something else than the clock in the watched directory: the wait goes on.
+        if (waitFor(static_cast<int>(idle), &clockSet) != Woken::ClockNotice || clockSet.take())
+            return;
+    }
 }
 
 void CTimer::Run()
 {
+    zorv::WallClockSetNotice clockSet;
     CTimeValue previous;
-    waitFor(kTickMs, false, 0);
+    waitFor(kTickMs, nullptr);
     while (!m_stop.load()) {
         const CTimeValue now = m_queue.Now();
         if ((previous.sec != 0 || previous.usec != 0) && IsEarlier(now, previous)) {
@@ -370,17 +402,10 @@ void CTimer::Run()
         }
         previous = now;
         m_ticks.fetch_add(1);
-
-        // Nothing to do until the next timer is due (one tick from now at the earliest), a new timer is scheduled,
-        // or the clock is looked at again.
-        uint64_t seen = 0;
-        {
-            std::lock_guard<std::mutex> lock(m_waitMutex);
-            seen = m_changes;
-        }
-        const long due = m_queue.MsUntilNext(m_queue.Now());
-        const long idle = due < 0 || due > kMaxIdleMs ? kMaxIdleMs : due < kTickMs ? kTickMs : due;
-        waitFor(static_cast<int>(idle), true, seen);
+        // The notice follows the clock's root, which this pass may have read first; a set it took meanwhile is
+        // looked at at once.
+        if (!clockSet.take())
+            waitUntilDue(clockSet);
     }
 }
 

@@ -4,15 +4,18 @@
 //
 // Below them the panel's timer service: a min-heap of timers looked at by one thread with a resolution of 10 ms,
 // for what must be timed outside the Qt event loop (long presses, LED blinking). The thread waits while no timer is
-// due, so that an idle panel does not wake it every tick. Callbacks run on the timer thread.
+// due, so that an idle panel does not wake it every tick, and wakes when the device's clock is set, which may make
+// timers due or call for their re-basing. Callbacks run on the timer thread.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <pthread.h>
 #include <vector>
+
+namespace zorv {
+class WallClockSetNotice;
+}
 
 class CMutexThreadBase {
 public:
@@ -181,17 +184,21 @@ public:
     uint64_t Ticks() const { return m_ticks.load(); }
 
 private:
-    // Waits `ms` or until the stop, or (`untilChanged`) until a timer was scheduled since `seen`.
-    bool waitFor(int ms, bool untilChanged, uint64_t seen);
+    enum class Woken { Time, Wake, ClockNotice };
+    // Waits `ms`, or until the stop or a timer scheduled (the wake-up descriptor), or until `clockSet` has
+    // something.
+    Woken waitFor(int ms, zorv::WallClockSetNotice* clockSet);
+    // After a pass: until the earliest timer is due, the device's clock is set, a timer is scheduled or the clock
+    // is to be looked at again.
+    void waitUntilDue(zorv::WallClockSetNotice& clockSet);
+    void wake();
 
     pthread_t m_thread {};
     pthread_t m_startedThread {};
     bool m_running = false;
     std::atomic<bool> m_stop {false};
     std::atomic<uint64_t> m_ticks {0};
-    std::mutex m_waitMutex; // the stop and m_changes, for the loop's waits
-    std::condition_variable m_waitChanged;
-    uint64_t m_changes = 0; // timers scheduled, counted
+    int m_wakeFd = -1; // an event counter: the stop and every timer scheduled
     CTimerQueue m_queue;
 };
 

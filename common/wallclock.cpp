@@ -2,13 +2,20 @@
 
 #include "devicepath.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <limits>
 #include <mutex>
 #include <pthread.h>
+#include <string>
+#include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 namespace zorv {
@@ -189,6 +196,9 @@ int setWallClock(const timeval& now)
     const std::string dir = devicePath("/var/sim");
     makeDirs(dir, 0755);
     const std::string path = offsetPath();
+    // The clock of this root from now on, for the next reading and for whoever waits for a set (its watch).
+    if (path != g_offset.path)
+        follow(path);
     const std::string tmp = path + ".tmp." + std::to_string(::getpid());
     FILE* f = std::fopen(tmp.c_str(), "w");
     if (f == nullptr)
@@ -213,6 +223,190 @@ void setWallClockSource(std::function<timeval()> source)
 {
     std::lock_guard<std::mutex> lock(g_clockMutex);
     g_source = std::move(source);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+struct WallClockSetNotice::State {
+    int poll = -1;     // epoll over the two below
+    int realTime = -1; // a timer on the system clock that a set of that clock cancels
+#ifdef ZORV_PLATFORM_HOST
+    int inotify = -1;
+    int watch = -1;
+    std::string offset;  // the offset file watched for
+    std::string awaited; // the name in the watched directory that leads to it (the file's own name, or a directory)
+#endif
+
+    void listen(int fd) const
+    {
+        epoll_event e {};
+        e.events = EPOLLIN;
+        if (poll >= 0 && fd >= 0)
+            ::epoll_ctl(poll, EPOLL_CTL_ADD, fd, &e);
+    }
+
+    // A set of the system clock cancels the timer, which is due so late that it never expires by itself.
+    void armRealTime()
+    {
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        constexpr time_t kFarSeconds = 366 * 86400;
+        itimerspec due {};
+        due.it_value.tv_sec = now.tv_sec < std::numeric_limits<time_t>::max() - kFarSeconds
+                                  ? now.tv_sec + kFarSeconds
+                                  : std::numeric_limits<time_t>::max();
+        if (::timerfd_settime(realTime, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &due, nullptr) != 0) {
+            ::close(realTime);
+            realTime = -1;
+        }
+    }
+
+    // True when the system clock was set (or the far timer expired after all): re-armed.
+    bool takeRealTime()
+    {
+        if (realTime < 0)
+            return false;
+        uint64_t expired = 0;
+        const ssize_t n = ::read(realTime, &expired, sizeof expired);
+        if (n == static_cast<ssize_t>(sizeof expired) || (n < 0 && errno == ECANCELED)) {
+            armRealTime();
+            return true;
+        }
+        return false;
+    }
+
+#ifdef ZORV_PLATFORM_HOST
+    // Watches the offset file's directory, or, while it is missing, the nearest directory above it under the root
+    // for the step that leads to it.
+    void follow(const std::string& path)
+    {
+        if (watch >= 0)
+            ::inotify_rm_watch(inotify, watch);
+        watch = -1;
+        offset = path;
+        const std::string tail = std::string("/var/sim/") + kOffsetName;
+        if (path.size() < tail.size() || path.compare(path.size() - tail.size(), tail.size(), tail) != 0)
+            return;
+        const std::string root = path.substr(0, path.size() - tail.size());
+        const struct {
+            std::string dir;
+            const char* next;
+        } steps[] = {{root + "/var/sim", kOffsetName}, {root + "/var", "sim"}, {root, "var"}};
+        // A directory made after the watch below it failed and before the one above it began is told to nobody:
+        // it is looked for once the watch is there, and the watch moves down to it.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            for (const auto& step : steps) {
+                if (step.dir.empty())
+                    break;
+                // In the file's own directory only what can change the file; above it only a directory coming.
+                const uint32_t mask = step.next == kOffsetName
+                                          ? IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE
+                                          : IN_CREATE | IN_MOVED_TO;
+                watch = ::inotify_add_watch(inotify, step.dir.c_str(),
+                                            mask | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+                if (watch >= 0) {
+                    awaited = step.next;
+                    break;
+                }
+            }
+            struct stat st {};
+            if (watch < 0 || awaited == kOffsetName || ::stat(nextDir(root).c_str(), &st) != 0)
+                return;
+            ::inotify_rm_watch(inotify, watch);
+            watch = -1;
+        }
+    }
+
+    // The directory the watch above the file's own waits for.
+    std::string nextDir(const std::string& root) const
+    {
+        return awaited == "sim" ? root + "/var/sim" : root + "/var";
+    }
+
+    // The queued events: whether one concerns the clock, and whether the watch must move.
+    void takeEvents(bool& set, bool& move)
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(inotify, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if ((e->mask & IN_Q_OVERFLOW) != 0) {
+                    set = move = true;
+                    continue;
+                }
+                if (e->wd != watch)
+                    continue;
+                if ((e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) != 0) {
+                    if ((e->mask & IN_IGNORED) != 0)
+                        watch = -1;
+                    set = move = true;
+                } else if (e->len > 0 && awaited == e->name) {
+                    set = true;
+                    move = move || awaited != kOffsetName;
+                }
+            }
+        }
+    }
+#endif
+};
+
+WallClockSetNotice::WallClockSetNotice() : m_state(new State)
+{
+    State& s = *m_state;
+    s.poll = ::epoll_create1(EPOLL_CLOEXEC);
+    s.realTime = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (s.realTime >= 0)
+        s.armRealTime();
+    s.listen(s.realTime);
+#ifdef ZORV_PLATFORM_HOST
+    s.inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    s.listen(s.inotify);
+#endif
+}
+
+WallClockSetNotice::~WallClockSetNotice()
+{
+    State& s = *m_state;
+#ifdef ZORV_PLATFORM_HOST
+    if (s.inotify >= 0)
+        ::close(s.inotify);
+#endif
+    if (s.realTime >= 0)
+        ::close(s.realTime);
+    if (s.poll >= 0)
+        ::close(s.poll);
+}
+
+int WallClockSetNotice::fd() const { return m_state->poll; }
+
+bool WallClockSetNotice::take()
+{
+    State& s = *m_state;
+    bool set = s.takeRealTime();
+#ifdef ZORV_PLATFORM_HOST
+    if (s.inotify < 0)
+        return set;
+    bool move = s.watch < 0;
+    s.takeEvents(set, move);
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(g_clockMutex);
+        path = g_offset.path;
+    }
+    if (move || path != s.offset) {
+        const bool otherFile = path != s.offset;
+        const int watch = s.watch;
+        const std::string awaited = s.awaited;
+        s.follow(path);
+        // A watch that moved may have missed the set that made it move.
+        set = set || otherFile || s.watch != watch || s.awaited != awaited;
+    }
+#endif
+    return set;
 }
 
 } // namespace zorv

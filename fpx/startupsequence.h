@@ -109,7 +109,7 @@ struct StartupParts {
     GlobalTimer* idleTimer = nullptr;
 };
 
-// The steps in their order; each runs the Part of start-up named beside it.
+// The steps in their order; each runs the stage of start-up named beside it.
 enum class StartupStep {
     PageBuilder,      // the page builder handed to the processor
     Objects,          // the components made and registered, the flash-area protocol initialised

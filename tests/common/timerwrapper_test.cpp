@@ -1,18 +1,28 @@
 // The timer service: ids and growth of the queue, firing order against an ordered map over random timers,
 // periodic timers, cancels from a callback and from another thread, and a clock set back. The loop runs on a
-// clock of the test's own, so that time passes only when the test says so.
+// clock of the test's own, so that time passes only when the test says so; and on the device's clock, which a
+// set moves while the loop waits.
 
 #include "TimerWrapper.h"
+
+#include "devicepath.h"
+#include "temproot.h"
+#include "wallclock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <random>
+#include <string>
+#include <sys/time.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -73,21 +83,22 @@ Fired* g_fired = nullptr;
 
 void record(int id, void*) { g_fired->add(id); }
 
-class TimerLoop : public ::testing::Test {
+// A timer thread and what it fired.
+class TimerThread {
 protected:
-    void SetUp() override
+    void start()
     {
         g_fired = &m_fired;
-        m_timer.Queue().SetClock([this] { return m_clock.now(); });
         ASSERT_TRUE(m_timer.Init());
     }
-    void TearDown() override
+    void stop()
     {
         m_timer.Uninit();
         g_fired = nullptr;
     }
 
-    // Until the loop has completed two more ticks: one whole tick has seen the clock as it is now.
+    // Until the loop has completed two more ticks: one whole tick has seen the clock as it is now, and the loop
+    // has just begun to wait for what is due next.
     void waitForTicks()
     {
         const uint64_t start = m_timer.Ticks();
@@ -97,9 +108,20 @@ protected:
         ASSERT_GE(m_timer.Ticks(), start + 2);
     }
 
-    TestClock m_clock;
     Fired m_fired;
     CTimer m_timer;
+};
+
+class TimerLoop : public ::testing::Test, protected TimerThread {
+protected:
+    void SetUp() override
+    {
+        m_timer.Queue().SetClock([this] { return m_clock.now(); });
+        start();
+    }
+    void TearDown() override { stop(); }
+
+    TestClock m_clock;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -382,6 +404,127 @@ TEST_F(TimerLoop, AClockMovedForwardMakesTimersDue)
     std::vector<int> fired = m_fired.snapshot();
     std::sort(fired.begin(), fired.end());
     EXPECT_EQ((std::vector<int> {a, b}), fired);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// On the device's clock
+
+long long micros(const timeval& tv) { return static_cast<long long>(tv.tv_sec) * 1000000LL + tv.tv_usec; }
+
+void setHere(long long deviceUs)
+{
+    const timeval tv {static_cast<time_t>(deviceUs / 1000000), static_cast<suseconds_t>(deviceUs % 1000000)};
+    ASSERT_EQ(0, zorv::setWallClock(tv));
+}
+
+// What another program of the simulation leaves when it sets the date: the offset from the host's clock, in
+// microseconds, in a file put in place whole.
+void setFromAnotherProgram(long long deviceUs)
+{
+    timeval host {};
+    ::gettimeofday(&host, nullptr);
+    const std::string path = zorv::devicePath("/var/sim/clock.offset");
+    ASSERT_TRUE(zorv::makeDirs(zorv::devicePath("/var/sim"), 0755));
+    FILE* f = std::fopen((path + ".new").c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    std::fprintf(f, "%lld\n", deviceUs - micros(host));
+    ASSERT_EQ(0, std::fclose(f));
+    ASSERT_EQ(0, std::rename((path + ".new").c_str(), path.c_str()));
+}
+
+struct SetCase {
+    const char* name;
+    void (*set)(long long deviceUs);
+    bool directoryBefore; // the root has var/sim before the loop starts; without it the set makes it
+};
+
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
+
+class TimerOnTheDeviceClock : public ::testing::TestWithParam<SetCase>, protected TimerThread {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().directoryBefore) {
+            ASSERT_TRUE(zorv::makeDirs(m_root.at("/var/sim"), 0755));
+        }
+        start();
+        waitForTicks();
+    }
+    void TearDown() override { stop(); }
+
+    // A timer, once the loop has seen it: the loop then waits for what is due, a second at a time.
+    int schedule(unsigned int intervalMs)
+    {
+        const uint64_t before = m_timer.Ticks();
+        const int id = m_timer.SetTimer(intervalMs, 0, record, nullptr);
+        const auto end = std::chrono::steady_clock::now() + kDeadline;
+        while (m_timer.Ticks() == before && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+        EXPECT_GT(m_timer.Ticks(), before);
+        return id;
+    }
+
+    // The device's clock moved by `ms`; from then on, msSinceStep() counts.
+    void step(long long ms)
+    {
+        m_stepped = std::chrono::steady_clock::now();
+        GetParam().set(micros(zorv::wallClockNow()) + ms * 1000);
+    }
+    long long msSinceStep() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_stepped)
+            .count();
+    }
+
+    std::chrono::steady_clock::time_point m_stepped;
+
+    zorv::test::TempRoot m_root;
+};
+
+// The loop waits a second at a time for a timer due later: only the set can wake it sooner.
+TEST_P(TimerOnTheDeviceClock, AStepForwardFiresADueTimerAtOnce)
+{
+    const int id = schedule(5000);
+    step(10 * 1000);
+    ASSERT_TRUE(m_fired.waitUntil([id](const std::vector<int>& f) { return f == std::vector<int> {id}; }));
+    EXPECT_LT(msSinceStep(), 50);
+}
+
+TEST_P(TimerOnTheDeviceClock, AStepBackRebasesAtOnce)
+{
+    const int id = schedule(1500);
+    step(-60 * 1000);
+    ASSERT_TRUE(m_fired.waitUntil([id](const std::vector<int>& f) { return f == std::vector<int> {id}; }));
+    // Due its interval after the step was seen, not a minute later, nor its interval after a late look.
+    const long long took = msSinceStep();
+    EXPECT_GE(took, 1500);
+    EXPECT_LT(took, 1550);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, TimerOnTheDeviceClock,
+                         ::testing::Values(SetCase {"ByThisProgram", setHere, true},
+                                           SetCase {"ByAnotherProgram", setFromAnotherProgram, true},
+                                           SetCase {"ByThisProgramInANewRoot", setHere, false},
+                                           SetCase {"ByAnotherProgramInANewRoot", setFromAnotherProgram, false}),
+                         [](const ::testing::TestParamInfo<SetCase>& info) { return info.param.name; });
+
+// The offset file's directory holds the simulation's other files, written all the time: they make no pass.
+TEST(TimerOnTheDeviceClockIdle, OtherFilesBesideTheOffsetMakeNoPass)
+{
+    zorv::test::TempRoot root;
+    ASSERT_TRUE(zorv::makeDirs(root.at("/var/sim"), 0755));
+    CTimer timer;
+    ASSERT_TRUE(timer.Init());
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    while (timer.Ticks() < 3 && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+    const uint64_t before = timer.Ticks();
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(zorv::test::writeFile(root.at("/var/sim/leds.log"), std::to_string(i)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_LE(timer.Ticks() - before, 1u);
+    timer.Uninit();
 }
 
 } // namespace

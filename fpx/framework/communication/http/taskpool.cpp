@@ -3,6 +3,8 @@
 #include "task.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QThread>
 
 TaskPool* TaskPool::instance()
 {
@@ -12,15 +14,26 @@ TaskPool* TaskPool::instance()
 
 TaskPool::TaskPool()
 {
+    // Made by the GUI thread, with the application object there.
+    Q_ASSERT(QCoreApplication::instance() != nullptr
+             && QCoreApplication::instance()->thread() == QThread::currentThread());
     qRegisterMetaType<Communicator_New::PTicket>("Communicator_New::PTicket");
     qRegisterMetaType<PResultSet>("PResultSet");
+    // The first network object of the process starts Qt's network-configuration service, a thread of Qt's own that
+    // Qt stops when the application object goes, but only once the GUI thread has registered that stop: made by
+    // the worker, the registration waited for the GUI thread's event loop, so that the service outlived the
+    // application object into the static destructors when the program ended soon, or was stopped before the
+    // worker that still used it. Made here first, its stop is registered now, before the worker's below, and the
+    // stops run the other way round: the worker first, then Qt's service.
+    { const QNetworkAccessManager first; }
     auto* task = new Task();
     // The task object, its network objects and its per-request event loops all belong to the worker thread.
     task->moveToThread(task);
     connect(task, &Task::signal_finished, this, &TaskPool::slot_taskFinished, Qt::QueuedConnection);
     m_workers.push_back(task);
     task->start();
-    // The worker must be gone before the application object (its network objects use it) and before the queue.
+    // The worker must be gone before the application object (its network objects use it), before Qt's network
+    // service (see above) and before the queue.
     qAddPostRoutine(&TaskPool::stopAtExit);
 }
 

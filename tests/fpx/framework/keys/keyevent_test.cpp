@@ -1,6 +1,7 @@
 // The key driver against the keypad as the host plays it: key records written into the FIFO "/dev/keypad0" give
 // the key events the active window receives (long presses and the two combinations timed on a clock of the
-// test's own), and the LED operations give the LED requests of var/sim/leds.log, byte for byte.
+// test's own, and a long press across a set of the device's clock), and the LED operations give the LED
+// requests of var/sim/leds.log, byte for byte.
 
 #include "fpxtest.h"
 
@@ -9,7 +10,9 @@
 
 #include "TimerWrapper.h"
 #include "activewindowkeeper.h"
+#include "dialog_msgbox.h"
 #include "keyevent.h"
+#include "wallclock.h"
 #include "zorv_devfile.h"
 #include "zorv_fault.h"
 #include "zorv_keypad.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
@@ -242,6 +246,53 @@ const Timeline kTimelines[] = {
 INSTANTIATE_TEST_SUITE_P(Timelines, KeyTimeline, ::testing::ValuesIn(kTimelines),
                          [](const ::testing::TestParamInfo<Timeline>& info) { return info.param.name; });
 
+// On the device's own clock, as the panel runs: its date set while a key is held.
+class KeyDriverOnTheDeviceClock : public KeyDriver {
+protected:
+    static void SetUpTestSuite() {}
+    static void TearDownTestSuite() {}
+    // The device's clock only while this root is the test's: the timer thread then reads the environment.
+    void SetUp() override
+    {
+        KeyDriver::SetUp();
+        zorv::setWallClockSource(nullptr);
+    }
+    void TearDown() override
+    {
+        useHostClock();
+        KeyDriver::TearDown();
+    }
+};
+
+// OK held on a message box, and the date set an hour on meanwhile: the long press is due at once, and the box
+// takes it as its answer before a guard of half a second ends it with 99. Unwatched, the set was seen only at the
+// timer thread's next look, up to a second later (the LED blink's second).
+TEST_F(KeyDriverOnTheDeviceClock, ALongPressMadeDueByASetOfTheDateIsTakenAtOnce)
+{
+    startDriver();
+    dialog_msgBox box(&m_window, "BackupOver", ZORV::MSGBOX_CHECK, 0, QString());
+    int answer = -1;
+    QObject::connect(&box, &QDialog::finished, [&answer](int result) { answer = result; });
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    waitForTimerTicks(); // the blink runs on the device's clock now
+    // Just after a pass the timer thread waits for the blink's next second.
+    const uint64_t passes = g_timer.Ticks();
+    ASSERT_TRUE(waitFor([passes] { return g_timer.Ticks() > passes; }));
+    const uint64_t beforePress = g_timer.Ticks();
+    write({down(34)});
+    ASSERT_TRUE(waitForRecordsHandled());
+    ASSERT_TRUE(waitFor([beforePress] { return g_timer.Ticks() > beforePress; })); // the long press is armed
+    const timeval now = zorv::wallClockNow();
+    ASSERT_EQ(0, zorv::setWallClock(timeval {now.tv_sec + 3600, now.tv_usec}));
+    QTimer::singleShot(500, &box, [&box] { box.done(99); });
+    ASSERT_TRUE(waitFor([&answer] { return answer != -1; }));
+    EXPECT_EQ(1, answer);
+    write({up(34)});
+    ASSERT_TRUE(waitForRecordsHandled());
+}
+
 TEST_F(KeyDriver, AnUnknownCodeLeavesADebugLine)
 {
     LogCapture log;
@@ -333,7 +384,8 @@ TEST_F(KeyDriver, TheSimulatorsKeyCommandsReachARunningDriver)
 // ---------------------------------------------------------------------------------------------------------------
 // LEDs
 
-// The request the Part's record layout gives for a mask, in the hex form of leds.log.
+// The LED request for a mask as the key driver's record lays it out (nineteen 32-bit words), in the hex form of
+// leds.log.
 std::string requestHex(uint16_t mask, bool on)
 {
     uint32_t words[19] = {};
