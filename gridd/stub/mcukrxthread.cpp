@@ -67,7 +67,8 @@ McuKRXThread::McuKRXThread() { m_vectorUIIDs.push_back(SlotTask(zorv::kTaskFpx))
 McuKRXThread::~McuKRXThread()
 {
     UnInit();
-    McuIProcessThread::instance()->DropHeld(this);
+    if (McuIProcessThread* worker = McuIProcessThread::existing())
+        worker->DropHeld(this);
 }
 
 int McuKRXThread::Init()

@@ -9,6 +9,7 @@
 #include "vntctrace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <iterator>
@@ -18,16 +19,28 @@
 
 namespace ZORV_VNTC {
 
+namespace {
+// Set while the worker's function-local static lives; a flag of constant initialisation outlives every object.
+std::atomic<McuIProcessThread*> g_existing {nullptr};
+} // namespace
+
 McuIProcessThread* McuIProcessThread::instance()
 {
     static McuIProcessThread worker;
     return &worker;
 }
 
-McuIProcessThread::McuIProcessThread() { VNTC_LOG(kTraceDebug, "MCU process thread begin:"); }
+McuIProcessThread* McuIProcessThread::existing() { return g_existing.load(); }
+
+McuIProcessThread::McuIProcessThread()
+{
+    VNTC_LOG(kTraceDebug, "MCU process thread begin:");
+    g_existing = this;
+}
 
 McuIProcessThread::~McuIProcessThread()
 {
+    g_existing = nullptr;
     Release();
     for (MCUProcessDataBlock* block : m_messageList)
         delete block;

@@ -41,6 +41,8 @@ public:
     static constexpr size_t kHeldByteLimit = 1u << 20;
 
     static McuIProcessThread* instance();
+    // The worker while it exists, else null: at exit a link kept by another static object may go after it.
+    static McuIProcessThread* existing();
 
     // Starts the worker; 0, or VNTC_E_FAIL when the thread cannot be started.
     int Init();

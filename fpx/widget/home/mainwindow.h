@@ -123,7 +123,7 @@ public:
     bool SetScreenRes(QString text) override;
     bool SetBrightNess(QString text) override;
     bool SetSynMode(QString text) override;
-    void ChangeDevName(QString text);
+    void ChangeDevName(QString text) override;
     bool SetDevNameState(ZORV::ENUM_CommonState state); // only state 1 hides the name
     void SetDevNameState(int state) override;
     bool SetIp(QString ip) override;
