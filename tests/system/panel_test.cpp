@@ -391,6 +391,9 @@ TEST(PanelBadInput, DamagedFramesAndFloodsChangeNothingAndEveryDropHasALine)
     send(std::vector<uint8_t>(7, 0x11));                       // neither a frame nor a message
     ASSERT_TRUE(d.waitForPanelLine("No Hander! enMenuIndex: 0"));
     EXPECT_TRUE(d.waitForPanelLine("too short"));
+    // The link drops the last two on its receive thread, which may come after the parser's line of the one before.
+    EXPECT_TRUE(d.waitForPanelLine("is no frame: dropped"));
+    EXPECT_TRUE(d.waitForPanelLine("without its envelope: dropped"));
     EXPECT_GE(d.panelLines("false"), 1);
     EXPECT_EQ(1, d.panelLines("whose length field says 60: dropped"));
     EXPECT_EQ(1, d.panelLines("refused with ack 4: dropped"));
