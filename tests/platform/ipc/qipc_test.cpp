@@ -580,7 +580,9 @@ TEST_F(Ipc, OneReceiversLagDelaysNothingItsSenderSendsToAnother)
         }
     });
 
-    // The slow receiver takes what has reached it every 200 ms while the live one is served.
+    // The slow receiver takes what has reached it every 200 ms, for at most 20 ms, while the live one is served:
+    // where the relay refills its socket as fast as this thread reads (the thread sanitizer), an unbounded read
+    // would make it a fast reader and keep this thread from the live receiver's messages.
     std::vector<long long> took; // ms
     std::vector<uint8_t> got;
     const auto slowPhaseEnd = Clock::now() + 4 * kLive * prompt;
@@ -598,7 +600,8 @@ TEST_F(Ipc, OneReceiversLagDelaysNothingItsSenderSendsToAnother)
     };
     while (took.size() < kLive && Clock::now() < slowPhaseEnd) {
         if (Clock::now() >= nextSlowRead) {
-            while (takeSlow(0ms)) {
+            const auto readEnd = Clock::now() + 20ms;
+            while (Clock::now() < readEnd && takeSlow(0ms)) {
             }
             nextSlowRead += 200ms;
         }
