@@ -276,6 +276,15 @@ ScreenRow* PanelWorld::addRow(int index)
     return slot.get();
 }
 
+void PanelWorld::setRecord(int index, const QString& value, const char* disabledOption)
+{
+    ZORV::ST_ItemInfo record = ZORV::g_MenuXmlConfig.value(item(index));
+    record.strCurValue = value;
+    if (disabledOption != nullptr)
+        record.Params1.insert(QString::fromLatin1(disabledOption), QStringLiteral("Disable"));
+    store.records.insert(item(index), record);
+}
+
 void PanelWorld::setEnglish(bool english)
 {
     ZORV::ST_ItemInfo record = ZORV::g_MenuXmlConfig.value(item(1070));

@@ -106,6 +106,8 @@ public:
     {
         process.values.insert(static_cast<ZORV::ENUM_MenuIndex>(index), value);
     }
+    // The item store's record of `index` with `value` (and the option `disabledOption` disabled).
+    void setRecord(int index, const QString& value, const char* disabledOption = nullptr);
     // The processor's Choice of item 1070: English or Chinese.
     void setEnglish(bool english);
 

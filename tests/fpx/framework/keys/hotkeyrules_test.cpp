@@ -31,11 +31,7 @@ void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 std::function<void(PanelWorld&)> record(int index, const char* value, const char* disabled = nullptr)
 {
     return [=](PanelWorld& w) {
-        ST_ItemInfo r = g_MenuXmlConfig.value(static_cast<ENUM_MenuIndex>(index));
-        r.strCurValue = QString::fromLatin1(value);
-        if (disabled != nullptr)
-            r.Params1.insert(QString::fromLatin1(disabled), QStringLiteral("Disable"));
-        w.store.records.insert(static_cast<ENUM_MenuIndex>(index), r);
+        w.setRecord(index, QString::fromLatin1(value), disabled);
         w.setItem(index, QString::fromLatin1(value));
     };
 }

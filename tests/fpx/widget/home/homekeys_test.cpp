@@ -42,13 +42,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 // The item store's record of `index` with its value (and an option disabled).
 std::function<void(PanelWorld&)> record(int index, const char* value, const char* disabled = nullptr)
 {
-    return [=](PanelWorld& w) {
-        ST_ItemInfo r = g_MenuXmlConfig.value(static_cast<ENUM_MenuIndex>(index));
-        r.strCurValue = QString::fromLatin1(value);
-        if (disabled != nullptr)
-            r.Params1.insert(QString::fromLatin1(disabled), QStringLiteral("Disable"));
-        w.store.records.insert(static_cast<ENUM_MenuIndex>(index), r);
-    };
+    return [=](PanelWorld& w) { w.setRecord(index, QString::fromLatin1(value), disabled); };
 }
 
 class HomeKey : public FpxTest, public ::testing::WithParamInterface<KeyCase> {
