@@ -97,14 +97,14 @@ std::string storedName(const SimDevice& device, uint8_t scene)
     return text.substr(0, text.find('\0'));
 }
 
-bool slowTarget()
-{
+constexpr bool kThreadSanitizer =
 #if defined(__SANITIZE_THREAD__)
-    return true;
+    true;
 #else
-    return underEmulator();
+    false;
 #endif
-}
+
+bool slowTarget() { return kThreadSanitizer || underEmulator(); }
 
 // One PC client of the flood: writes, each answered before the next, until told to stop; then its last write, a
 // name of its own scene. Its n-th name is "client c n".
@@ -278,11 +278,17 @@ TEST_F(ChangeBacklog, WhatWasAnsweredIsInForceWithinSecondsWhileClientsFlood)
     for (double d : lastDelays)
         EXPECT_LE(d, bound) << "a client's last write was not in force";
     EXPECT_LE(windowDelay, bound) << "the window written after the flood was not in force";
-    // Flat: what the daemon holds once the backlog is full does not grow with the flood's length.
+    // Flat: what the daemon holds once the backlog is full does not grow with the flood's length. Not under the
+    // thread sanitizer, whose runtime's own memory grows with the traffic (about 60 kB a second here, 2.5 MB over a
+    // minute's flood, where the daemon built without it holds 8 kB more after that minute): there VmRSS measures the
+    // runtime.
     ASSERT_GT(samples.size(), 40u);
     const long early = *std::max_element(samples.begin(), samples.begin() + static_cast<long>(samples.size() / 4));
     const long late_ = *std::max_element(samples.begin() + static_cast<long>(samples.size() / 4), samples.end());
-    EXPECT_LE(late_ - early, kRssGrowthKb) << "VmRSS grew with the flood: " << early << " kB, then " << late_ << " kB";
+    if (!kThreadSanitizer) {
+        EXPECT_LE(late_ - early, kRssGrowthKb)
+            << "VmRSS grew with the flood: " << early << " kB, then " << late_ << " kB";
+    }
 }
 
 // A client that counts the source-switch effect time up, 50, 51, 52 ... during the flood: a change nothing replaces
