@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -88,9 +89,12 @@ void Task::run()
 
 void Task::abortInFlight()
 {
+    const std::lock_guard<std::mutex> posting(TaskPool::instance()->handOverLock());
     QMetaObject::invokeMethod(
         this,
         [this] {
+            // Before anything the call carries is read.
+            { const std::lock_guard<std::mutex> taking(TaskPool::instance()->handOverLock()); }
             if (m_inFlight)
                 m_inFlight->abort();
         },
@@ -134,7 +138,13 @@ PResultSet Task::parseJson(const QString& text) { return ResultSet::fromJson(tex
 
 void Task::fail(const Communicator_New::PTicket& ticket, const QString& why, const QString& url)
 {
-    emit signal_finished(false, ticket, parseJson(why), url);
+    report(false, ticket, parseJson(why), url);
+}
+
+void Task::report(bool success, const Communicator_New::PTicket& ticket, const PResultSet& result, const QString& url)
+{
+    const std::lock_guard<std::mutex> handOver(TaskPool::instance()->handOverLock());
+    emit signal_finished(success, ticket, result, url);
 }
 
 void Task::process(Communicator_New::Zorv4th_New::HttpPackage& package, Communicator_New::PTicket ticket)
@@ -193,12 +203,12 @@ void Task::process(Communicator_New::Zorv4th_New::HttpPackage& package, Communic
         if (saveTo.isEmpty()) {
             PResultSet result = ok ? parseJson(QString::fromUtf8(Communicator_New::bodyText(reply->readAll())))
                                    : parseJson(reply->errorString());
-            emit signal_finished(ok, ticket, result, reply->url().toString());
+            report(ok, ticket, result, reply->url().toString());
         } else {
             // The bytes received go to the file whatever the outcome; the outcome fails when the file does.
             QSaveFile file(saveTo);
             const bool saved = file.open(QIODevice::WriteOnly) && file.write(reply->readAll()) >= 0 && file.commit();
-            emit signal_finished(ok && saved, ticket, PResultSet(), reply->url().toString());
+            report(ok && saved, ticket, PResultSet(), reply->url().toString());
         }
         finished = true;
         loop.quit();

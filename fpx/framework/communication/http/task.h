@@ -50,6 +50,8 @@ protected:
 
 private:
     void fail(const Communicator_New::PTicket& ticket, const QString& why, const QString& url);
+    // Posts an outcome to the pool's thread, under the pool's hand-over lock.
+    void report(bool success, const Communicator_New::PTicket& ticket, const PResultSet& result, const QString& url);
 
     QNetworkAccessManager* m_manager = nullptr; // made in the worker thread
     std::condition_variable m_wake;

@@ -129,11 +129,14 @@ void TaskPool::stop()
     }
     m_workers.clear();
     // Outcomes posted by the worker and not yet delivered would keep their tickets and results to the end.
+    const std::lock_guard<std::mutex> handOver(m_handOver);
     QCoreApplication::removePostedEvents(this);
 }
 
-void TaskPool::slot_taskFinished(bool success, Communicator_New::PTicket ticket, PResultSet result, QString)
+void TaskPool::slot_taskFinished(bool success, const Communicator_New::PTicket& ticket, const PResultSet& result,
+                                 const QString&)
 {
+    { const std::lock_guard<std::mutex> handOver(m_handOver); }
     if (!ticket || !ticket->valid || !ticket->callback)
         return;
     const auto callback = ticket->callback;

@@ -1,7 +1,7 @@
 #pragma once
 // The request queue between the GUI thread, where every request is made and every outcome delivered, and the one
-// worker thread that performs the HTTP exchanges, oldest first. The queue's mutex is the only lock the two
-// threads share; outcomes come back by one queued call into slot_taskFinished.
+// worker thread that performs the HTTP exchanges, oldest first. The queue's mutex guards the queue; outcomes come
+// back by one queued call into slot_taskFinished, posted under the hand-over lock (handOverLock).
 
 #include "cache.h"
 #include "httppackage.h"
@@ -47,6 +47,10 @@ public:
     // has stopped already (the reply is to be aborted at once).
     bool beginRequest();
     void endRequest();
+    // Held by a thread while it posts to the other (an outcome, an abort) and taken by the other before it touches
+    // what was posted. Qt orders a post before its delivery by a lock of its own that the thread sanitizer cannot
+    // follow; this one shows the same order.
+    std::mutex& handOverLock() { return m_handOver; }
 
     // Stops the worker for good and waits for it: a request in flight is aborted, entries still queued and
     // outcomes not yet delivered are dropped without their callbacks. Also run when the application object
@@ -55,7 +59,9 @@ public:
 
 public slots:
     // On the GUI thread: the outcome of one request, handed to the ticket's callback while the ticket is valid.
-    void slot_taskFinished(bool success, Communicator_New::PTicket ticket, PResultSet result, QString url);
+    // The arguments are the posted outcome's own, read only once the hand-over lock has been taken.
+    void slot_taskFinished(bool success, const Communicator_New::PTicket& ticket, const PResultSet& result,
+                           const QString& url);
 
 private:
     TaskPool();
@@ -64,6 +70,7 @@ private:
 
     Cache m_cache;
     std::mutex m_mutex;
+    std::mutex m_handOver;
     std::deque<Entry> m_queue;
     bool m_stopping = false; // under m_mutex
     bool m_inFlight = false; // under m_mutex
