@@ -128,7 +128,8 @@ void TaskPool::stop()
         delete task;
     }
     m_workers.clear();
-    // Outcomes posted by the worker and not yet delivered would keep their tickets and results to the end.
+    // Outcomes posted by the worker and not yet delivered would keep their tickets and results to the end. Their
+    // removal touches what was posted, so it takes the hand-over lock as a delivery does.
     const std::lock_guard<std::mutex> handOver(m_handOver);
     QCoreApplication::removePostedEvents(this);
 }
