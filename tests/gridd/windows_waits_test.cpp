@@ -19,12 +19,17 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kWin = 0x13020000;
 constexpr uint32_t kCut = 0x13024000;
 // Far below the handlers' whole waits (the mosaic's 200 ms settle to the transition's second), with room for a
-// loaded machine. Under the emulator of the cross build, where a loaded machine has held one read 139 ms, the
-// mosaic's settle itself: a read that waited for a whole handler takes at least that.
+// loaded machine. Under the thread sanitizer and the emulator of the cross build, where a loaded machine has held
+// one read 128 and 139 ms, the mosaic's settle itself: a read that waited for a whole handler takes at least that.
 std::chrono::milliseconds answerBound()
 {
+#if defined(__SANITIZE_THREAD__)
+    const bool slow = true;
+#else
     const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
-    return emulator != nullptr && *emulator != '\0' ? 200ms : 100ms;
+    const bool slow = emulator != nullptr && *emulator != '\0';
+#endif
+    return slow ? 200ms : 100ms;
 }
 
 struct WaitCase {
