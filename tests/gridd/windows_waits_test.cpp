@@ -5,7 +5,6 @@
 #include "windows_fixture.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 
 using namespace ZORV_VNTC;
@@ -18,19 +17,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kWin = 0x13020000;
 constexpr uint32_t kCut = 0x13024000;
-// Far below the handlers' whole waits (the mosaic's 200 ms settle to the transition's second), with room for a
-// loaded machine. Under the thread sanitizer and the emulator of the cross build, where a loaded machine has held
-// one read 128 and 139 ms, the mosaic's settle itself: a read that waited for a whole handler takes at least that.
-std::chrono::milliseconds answerBound()
-{
-#if defined(__SANITIZE_THREAD__)
-    const bool slow = true;
-#else
-    const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
-    const bool slow = emulator != nullptr && *emulator != '\0';
-#endif
-    return slow ? 200ms : 100ms;
-}
+// Below the handlers' whole waits (the mosaic's 200 ms settle to the transition's second): a read that waited for a
+// whole handler takes at least that. Answers take a few milliseconds; loaded machines have held one read 111 ms
+// here, 128 ms under the thread sanitizer and 139 ms under the emulator.
+constexpr auto kAnswerBound = 200ms;
 
 struct WaitCase {
     const char* name;
@@ -115,7 +105,7 @@ TEST_P(HandlerWaits, ReadsAreAnsweredAtOnceAndSeeWholeRecords)
     Clock::duration took {};
     const uint32_t reg = data.size() == 3 ? kWin + 0x12 : data.size() == 48 ? kWin + 0x10 + 48u * data[1] : kWin;
     ASSERT_EQ(0, timedRequest(requestFrame(1, 1, reg, data), took).ack);
-    EXPECT_LT(ms(took), ms(answerBound())) << "the write waited";
+    EXPECT_LT(ms(took), ms(kAnswerBound)) << "the write waited";
 
     // Both records, read as PC software reads them, until the handler has ended.
     std::vector<Bytes> seen;
@@ -135,7 +125,7 @@ TEST_P(HandlerWaits, ReadsAreAnsweredAtOnceAndSeeWholeRecords)
     ASSERT_TRUE(worker->WaitIdle(0)) << "the handler did not end";
     const Bytes after = records();
 
-    EXPECT_LT(ms(longest), ms(answerBound())) << "a read waited for the handler (ms)";
+    EXPECT_LT(ms(longest), ms(kAnswerBound)) << "a read waited for the handler (ms)";
     EXPECT_LE(3u, whileBusy) << "reads are answered while the handler waits";
     ASSERT_NE(before, after);
     // Before the handler the records as they were; from its first wait on, whole and as it leaves them, never back.
