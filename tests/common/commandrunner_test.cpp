@@ -42,6 +42,7 @@ TEST(CommandRunner, MachineChangingCommandsAreOnlyRecordedOnTheHost)
 
 TEST(CommandRunner, ReplacementSeesTheArgvAndCanBeRemoved)
 {
+    zorv::test::TempRoot root; // the host runner records every command under the device root
     std::vector<std::string> seen;
     zorv::setCommandRunner([&seen](const std::vector<std::string>& argv) {
         seen = argv;
