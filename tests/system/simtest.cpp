@@ -1,22 +1,30 @@
 #include "simtest.h"
 
-#include "commandrunner.h"
 #include "registermap.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
+#include <poll.h>
+#include <spawn.h>
 #include <sstream>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace zorv::test {
 
 using namespace std::chrono_literals;
 
-ToolRun runTool(const std::string& program, const std::vector<std::string>& args)
+ToolRun runTool(const std::string& program, const std::vector<std::string>& args, std::chrono::milliseconds bound)
 {
     std::vector<std::string> argv;
     if (const char* emulator = std::getenv("ZORV_TEST_EMULATOR")) {
@@ -27,8 +35,68 @@ ToolRun runTool(const std::string& program, const std::vector<std::string>& args
     }
     argv.push_back(program);
     argv.insert(argv.end(), args.begin(), args.end());
-    const CommandResult r = runCommandDirect(argv);
-    return {r.status, r.output};
+    std::vector<char*> argvp;
+    for (const std::string& a : argv)
+        argvp.push_back(const_cast<char*>(a.c_str()));
+    argvp.push_back(nullptr);
+
+    ToolRun run;
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    // A group of its own, so that a stuck tool is killed with whatever it started.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, argvp[0], &actions, &attr, argvp.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return run;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    bool stuck = false;
+    char buf[4096];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            stuck = true;
+            break;
+        }
+        pollfd p = {out[0], POLLIN, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0) { // its time is up (or the pipe cannot be waited on)
+            stuck = true;
+            break;
+        }
+        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        if (n > 0)
+            run.output.append(buf, static_cast<size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    ::close(out[0]);
+    if (stuck) {
+        std::fprintf(stderr, "%s did not finish within %lld ms: killed\n", program.c_str(),
+                     static_cast<long long>(bound.count()));
+        ::kill(-pid, SIGKILL);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!stuck && WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    return run;
 }
 
 std::vector<uint8_t> bytesOf(const std::string& hex)
