@@ -40,9 +40,8 @@ struct ToolRun {
 };
 
 // Runs one of our programs to its end (under $ZORV_TEST_EMULATOR when that is set). The tools' own waits are seconds
-// at most: one still running after `bound` is stuck (an emulated child can hang before it starts), so it is killed
-// and its run failed (status -1), and a wait that polls with it tries again instead of blocking until ctest's
-// time-out.
+// at most: one still running after `bound` is stuck, so it is killed with its process group and its run fails
+// (status -1), and a wait that polls with it tries again instead of blocking until ctest's time-out.
 ToolRun runTool(const std::string& program, const std::vector<std::string>& args,
                 std::chrono::milliseconds bound = std::chrono::seconds(60));
 
