@@ -568,8 +568,9 @@ double fieldOf(const std::string& text, const std::string& name)
     return at == std::string::npos ? -1 : std::strtod(text.c_str() + at + name.size() + 1, nullptr);
 }
 
-// The floor of a relayed register round trip (/work/shared/bench/relay_floor.c, built by scripts/bench): its relay,
-// blocking echo server and client, all three on the pinned runs' CPU, measured in this run beside ours.
+// The floor of a relayed register round trip (relay_floor.c of the shared bench, which scripts/bench finds in
+// ../shared/bench beside the checkout or beside the main checkout of a worktree, and builds): its relay, blocking
+// echo server and client, all three on the pinned runs' CPU, measured in this run beside ours.
 void RelayFloor(benchmark::State& state)
 {
     if (g_floorPath.empty()) {
