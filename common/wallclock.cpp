@@ -392,11 +392,8 @@ bool WallClockSetNotice::take()
         return set;
     bool move = s.watch < 0;
     s.takeEvents(set, move);
-    std::string path;
-    {
-        std::lock_guard<std::mutex> lock(g_clockMutex);
-        path = g_offset.path;
-    }
+    std::lock_guard<std::mutex> lock(g_clockMutex);
+    const std::string path = g_offset.path;
     if (move || path != s.offset) {
         const bool otherFile = path != s.offset;
         const int watch = s.watch;
@@ -405,6 +402,10 @@ bool WallClockSetNotice::take()
         // A watch that moved may have missed the set that made it move.
         set = set || otherFile || s.watch != watch || s.awaited != awaited;
     }
+    // The kernel tells each watch of a set in turn: the readings' own may not have been told yet, and a reading
+    // now would give the old offset and leave the set to the next look. The next reading reads the file.
+    if (set)
+        g_offset.stale = true;
 #endif
     return set;
 }
