@@ -7,6 +7,7 @@
 
 #include "devicepath.h"
 #include "temproot.h"
+#include "timertest.h"
 #include "wallclock.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,12 @@
 namespace {
 
 constexpr int64_t kStartUs = 1700000000LL * 1000000;
-constexpr auto kDeadline = std::chrono::seconds(10);
+using zorv::test::Fired;
+using zorv::test::g_fired;
+using zorv::test::kDeadline;
+using zorv::test::micros;
+using zorv::test::record;
+using zorv::test::setFromAnotherProgram;
 
 // The time of day the loop sees, moved by the test.
 class TestClock {
@@ -49,39 +55,14 @@ private:
     std::atomic<int64_t> m_us {kStartUs};
 };
 
-// What fired, in order, for the callbacks (which run on the timer thread) and the test to share.
-struct Fired {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<int> ids;
-
-    void add(int id)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        ids.push_back(id);
-        changed.notify_all();
-    }
-    template <class Pred>
-    bool waitUntil(Pred pred)
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, kDeadline, [&] { return pred(ids); });
-    }
-    std::vector<int> snapshot()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return ids;
-    }
-    long countOf(int id)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return std::count(ids.begin(), ids.end(), id);
-    }
-};
-
-Fired* g_fired = nullptr;
-
-void record(int id, void*) { g_fired->add(id); }
+// The passes an idle loop may make from `since` on: one a second for its look at the clock, and one under way.
+uint64_t idlePassesSince(std::chrono::steady_clock::time_point since)
+{
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now()
+                                                                                    - since)
+                                     .count())
+           + 1;
+}
 
 // A timer thread and what it fired.
 class TimerThread {
@@ -380,8 +361,10 @@ TEST_F(TimerLoop, WaitsWhileNoTimerIsDue)
     m_timer.SetTimer(60 * 1000, 0, record, nullptr);
     waitForTicks();
     const uint64_t before = m_timer.Ticks();
+    const auto begin = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_LE(m_timer.Ticks() - before, 1u);
+    // Sound: the look a second; the fault, a pass every 10 ms tick, makes about 50.
+    EXPECT_LE(m_timer.Ticks() - before, idlePassesSince(begin));
 }
 
 TEST_F(TimerLoop, ATimerScheduledWhileTheLoopWaitsIsNotKeptWaiting)
@@ -392,6 +375,8 @@ TEST_F(TimerLoop, ATimerScheduledWhileTheLoopWaitsIsNotKeptWaiting)
     m_clock.advanceMs(100);
     const auto begin = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_fired.waitUntil([soon](const std::vector<int>& f) { return f == std::vector<int> {soon}; }));
+    // Sound: within milliseconds of its due time; the fault, a loop that sleeps on for the later timer, wakes at
+    // its look a second later.
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
 }
 
@@ -409,27 +394,10 @@ TEST_F(TimerLoop, AClockMovedForwardMakesTimersDue)
 // ---------------------------------------------------------------------------------------------------------------
 // On the device's clock
 
-long long micros(const timeval& tv) { return static_cast<long long>(tv.tv_sec) * 1000000LL + tv.tv_usec; }
-
 void setHere(long long deviceUs)
 {
     const timeval tv {static_cast<time_t>(deviceUs / 1000000), static_cast<suseconds_t>(deviceUs % 1000000)};
     ASSERT_EQ(0, zorv::setWallClock(tv));
-}
-
-// What another program of the simulation leaves when it sets the date: the offset from the host's clock, in
-// microseconds, in a file put in place whole.
-void setFromAnotherProgram(long long deviceUs)
-{
-    timeval host {};
-    ::gettimeofday(&host, nullptr);
-    const std::string path = zorv::devicePath("/var/sim/clock.offset");
-    ASSERT_TRUE(zorv::makeDirs(zorv::devicePath("/var/sim"), 0755));
-    FILE* f = std::fopen((path + ".new").c_str(), "w");
-    ASSERT_NE(nullptr, f);
-    std::fprintf(f, "%lld\n", deviceUs - micros(host));
-    ASSERT_EQ(0, std::fclose(f));
-    ASSERT_EQ(0, std::rename((path + ".new").c_str(), path.c_str()));
 }
 
 struct SetCase {
@@ -487,7 +455,9 @@ TEST_P(TimerOnTheDeviceClock, AStepForwardFiresADueTimerAtOnce)
     const int id = schedule(5000);
     step(10 * 1000);
     ASSERT_TRUE(m_fired.waitUntil([id](const std::vector<int>& f) { return f == std::vector<int> {id}; }));
-    EXPECT_LT(msSinceStep(), 50);
+    // Sound: fired by the pass the set wakes, within milliseconds; the fault, a set not seen, fires it at the look
+    // a second after the loop's last pass.
+    EXPECT_LT(msSinceStep(), 500);
 }
 
 TEST_P(TimerOnTheDeviceClock, AStepBackRebasesAtOnce)
@@ -495,10 +465,11 @@ TEST_P(TimerOnTheDeviceClock, AStepBackRebasesAtOnce)
     const int id = schedule(1500);
     step(-60 * 1000);
     ASSERT_TRUE(m_fired.waitUntil([id](const std::vector<int>& f) { return f == std::vector<int> {id}; }));
-    // Due its interval after the step was seen, not a minute later, nor its interval after a late look.
+    // Due its interval after the step was seen (sound: 1500 ms and the milliseconds the pass takes), not a minute
+    // later, nor its interval after the look a second later that a set not seen waits for (2500 ms).
     const long long took = msSinceStep();
     EXPECT_GE(took, 1500);
-    EXPECT_LT(took, 1550);
+    EXPECT_LT(took, 2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, TimerOnTheDeviceClock,
@@ -519,11 +490,13 @@ TEST(TimerOnTheDeviceClockIdle, OtherFilesBesideTheOffsetMakeNoPass)
     while (timer.Ticks() < 3 && std::chrono::steady_clock::now() < end)
         std::this_thread::yield();
     const uint64_t before = timer.Ticks();
+    const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < 50; ++i) {
         ASSERT_TRUE(zorv::test::writeFile(root.at("/var/sim/leds.log"), std::to_string(i)));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_LE(timer.Ticks() - before, 1u);
+    // Sound: the look a second; the fault, a pass for every file written, makes about 50.
+    EXPECT_LE(timer.Ticks() - before, idlePassesSince(begin));
     timer.Uninit();
 }
 

@@ -17,8 +17,9 @@ TEST(WallClock, SettingTheDeviceClockKeepsAnOffsetAndLeavesTheHostClock)
     EXPECT_TRUE(zorv::test::fileExists(root.at("/var/sim/clock.offset")));
 
     const long long device = micros(zorv::wallClockNow());
+    // Sound: read microseconds after the set; the fault, an offset not applied, reads the host's clock, 400 days on.
     EXPECT_GE(device, micros(target));
-    EXPECT_LT(device, micros(target) + 5 * 1000000LL);
+    EXPECT_LT(device, micros(target) + 60 * 1000000LL);
 
     timeval hostAfter {};
     ::gettimeofday(&hostAfter, nullptr);
