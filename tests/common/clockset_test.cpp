@@ -1,7 +1,8 @@
 // Sets of the device's clock by another program of the simulation, made at every moment of the timer loop's sleep
 // and wake, again and again: each is seen by the pass it wakes, none is left to the look the loop makes every second.
-// The kernel tells each watch of the offset file's directory in turn; here many others watch it too, so that the
-// loop's notice may be told a while before the clock's own reading is, as a loaded machine can have it.
+// The kernel tells each watch of the offset file's directory in turn; here many other programs wait on it too, and
+// the kernel wakes each as it tells it, so that the loop's notice may be told a while before the clock's own reading
+// is, as a loaded machine can have it.
 
 #include "TimerWrapper.h"
 
@@ -11,11 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <random>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -25,11 +30,11 @@ using Clock = std::chrono::steady_clock;
 using zorv::test::Fired;
 using zorv::test::micros;
 
-// Watchers of the directory beside the loop's own, as many as the user's inotify instances allow without taking
-// more than half of them (this program runs alone).
+// Other programs waiting on the directory beside the loop, a thread each: as many as the user's inotify instances
+// allow without taking more than half of them (this program runs alone).
 class OtherWatchers {
 public:
-    explicit OtherWatchers(const std::string& dir)
+    explicit OtherWatchers(const std::string& dir) : m_stop(::eventfd(0, EFD_CLOEXEC))
     {
         int limit = 128;
         std::ifstream("/proc/sys/fs/inotify/max_user_instances") >> limit;
@@ -41,66 +46,98 @@ public:
             ::inotify_add_watch(fd, dir.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM);
             m_fds.push_back(fd);
         }
+        for (int fd : m_fds)
+            m_threads.emplace_back([this, fd] { wait(fd); });
     }
     ~OtherWatchers()
     {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_stop, &one, sizeof one); // a counter: never full here
+        for (std::thread& t : m_threads)
+            t.join();
         for (int fd : m_fds)
             ::close(fd);
+        ::close(m_stop);
     }
     size_t count() const { return m_fds.size(); }
-    // Takes what they were told, so that their queues stay short.
-    void drain() const
+
+private:
+    // Takes what the watch was told as it comes, until the stop.
+    void wait(int fd) const
     {
         alignas(inotify_event) char buffer[4096];
-        for (int fd : m_fds)
+        pollfd fds[2] = {{fd, POLLIN, 0}, {m_stop, POLLIN, 0}};
+        while (::poll(fds, 2, -1) >= 0 && (fds[1].revents & POLLIN) == 0)
             while (::read(fd, buffer, sizeof buffer) > 0) {
             }
     }
 
-private:
+    int m_stop;
     std::vector<int> m_fds;
+    std::vector<std::thread> m_threads;
 };
+
+// When the timer due last fired, by the steady clock: taken on the timer thread, so that a test thread the machine
+// keeps waiting does not add its own delay.
+std::atomic<Clock::rep> g_firedAt {0};
+
+void stampAndRecord(int id, void* data)
+{
+    g_firedAt = Clock::now().time_since_epoch().count();
+    zorv::test::record(id, data);
+}
 
 TEST(ClockSetsAtEveryMoment, EachIsSeenByThePassItWakes)
 {
     zorv::test::TempRoot root;
     ASSERT_TRUE(zorv::makeDirs(root.at("/var/sim"), 0755));
-    const OtherWatchers others(root.at("/var/sim"));
-    RecordProperty("other_watchers", static_cast<int>(others.count()));
     Fired fired;
     zorv::test::g_fired = &fired;
 
-    // Sound: the pass the set wakes fires the timer within milliseconds (tens on a loaded machine). The fault, a set
-    // the pass does not see, leaves it to the look the loop makes a second after its last pass: about 1000 ms.
+    // Sound: the pass the set wakes fires the timer within milliseconds of the set (tens on a loaded machine). The
+    // fault, a set the pass does not see, leaves it to the look the loop makes a second after the pass the timer
+    // woke: at least 1000 ms after the timer was set, 700 ms after the set where it came within 300 ms of that. A
+    // set the machine held back longer could meet the look either way and tells nothing: it is counted, not judged.
     constexpr auto kSeen = std::chrono::milliseconds(500);
-    constexpr int kRounds = 20, kSetsPerRound = 100, kMissesShown = 3;
+    constexpr auto kLateSet = std::chrono::milliseconds(300);
+    constexpr int kRounds = 100, kSetsPerRound = 20, kMissesShown = 3;
     std::mt19937 random(47);
-    int missed = 0;
+    int missed = 0, late = 0, judged = 0;
     for (int round = 0; round < kRounds && missed < kMissesShown; ++round) {
-        // A new loop a round: its notice is a new watch, told before or after the clock's own reading by turns.
+        // New watches a round, the loop's notice among them: the kernel tells them in an order of its own, which puts
+        // the notice before or after the clock's own reading, with more or fewer of the others between.
+        const OtherWatchers others(root.at("/var/sim"));
         auto timer = std::make_unique<CTimer>();
         ASSERT_TRUE(timer->Init());
         for (int i = 0; i < kSetsPerRound && missed < kMissesShown; ++i) {
             // The timer wakes the loop; the set comes while it passes, goes to sleep or sleeps.
-            const int id = timer->SetTimer(5000, 0, zorv::test::record, nullptr);
+            const auto scheduled = Clock::now();
+            const int id = timer->SetTimer(5000, 0, stampAndRecord, nullptr);
+            // Spun, not slept: a sleep's own slack would leave out the first moments of the wake.
             const auto phase = std::chrono::microseconds(random() % 2000);
             for (const auto from = Clock::now(); Clock::now() - from < phase;) {
             }
-            const auto set = Clock::now();
             zorv::test::setFromAnotherProgram(micros(zorv::wallClockNow()) + 10 * 1000 * 1000);
+            const auto set = Clock::now();
             ASSERT_TRUE(fired.waitUntil([id](const std::vector<int>& f) { return !f.empty() && f.back() == id; }));
-            const auto took = Clock::now() - set;
+            if (set - scheduled > kLateSet) {
+                ++late;
+                continue;
+            }
+            ++judged;
+            const auto took = Clock::time_point(Clock::duration(g_firedAt.load())) - set;
             if (took >= kSeen) {
                 ++missed;
-                ADD_FAILURE() << "round " << round << ", set " << i << ": a step of 10 s forward fired a timer due in 5 s "
-                              << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                ADD_FAILURE() << "round " << round << ", set " << i << ": a step of 10 s forward fired a timer due "
+                              << "in 5 s " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
                               << " ms after the set (" << others.count() << " other watchers)";
             }
-            others.drain();
         }
         timer->Uninit();
     }
     zorv::test::g_fired = nullptr;
+    RecordProperty("late_sets", late);
+    EXPECT_GT(judged, late) << "too few sets came soon enough after their timer to tell a miss";
 }
 
 } // namespace
