@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -77,16 +76,6 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// When the timer due last fired, by the steady clock: taken on the timer thread, so that a test thread the machine
-// keeps waiting does not add its own delay.
-std::atomic<Clock::rep> g_firedAt {0};
-
-void stampAndRecord(int id, void* data)
-{
-    g_firedAt = Clock::now().time_since_epoch().count();
-    zorv::test::record(id, data);
-}
-
 TEST(ClockSetsAtEveryMoment, EachIsSeenByThePassItWakes)
 {
     zorv::test::TempRoot root;
@@ -112,7 +101,7 @@ TEST(ClockSetsAtEveryMoment, EachIsSeenByThePassItWakes)
         for (int i = 0; i < kSetsPerRound && missed < kMissesShown; ++i) {
             // The timer wakes the loop; the set comes while it passes, goes to sleep or sleeps.
             const auto scheduled = Clock::now();
-            const int id = timer->SetTimer(5000, 0, stampAndRecord, nullptr);
+            const int id = timer->SetTimer(5000, 0, zorv::test::record, nullptr);
             // Spun, not slept: a sleep's own slack would leave out the first moments of the wake.
             const auto phase = std::chrono::microseconds(random() % 2000);
             for (const auto from = Clock::now(); Clock::now() - from < phase;) {
@@ -125,7 +114,7 @@ TEST(ClockSetsAtEveryMoment, EachIsSeenByThePassItWakes)
                 continue;
             }
             ++judged;
-            const auto took = Clock::time_point(Clock::duration(g_firedAt.load())) - set;
+            const auto took = fired.last() - set;
             if (took >= kSeen) {
                 ++missed;
                 ADD_FAILURE() << "round " << round << ", set " << i << ": a step of 10 s forward fired a timer due "

@@ -20,17 +20,26 @@ namespace zorv::test {
 // How long a test waits for what the loop is to do before it gives up: a hang guard, far beyond any sound wait.
 constexpr auto kDeadline = std::chrono::seconds(10);
 
-// What fired, in order, for the callbacks (which run on the timer thread) and the test to share.
+// What fired, in order, for the callbacks (which run on the timer thread) and the test to share, with when it fired
+// by the steady clock: taken on the timer thread, so that a test thread the machine keeps waiting adds no delay of
+// its own to a timing.
 struct Fired {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<int> ids;
+    std::chrono::steady_clock::time_point lastAt {};
 
     void add(int id)
     {
         std::lock_guard<std::mutex> lock(mutex);
         ids.push_back(id);
+        lastAt = std::chrono::steady_clock::now();
         changed.notify_all();
+    }
+    std::chrono::steady_clock::time_point last()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return lastAt;
     }
     template <class Pred>
     bool waitUntil(Pred pred)

@@ -375,9 +375,9 @@ TEST_F(TimerLoop, ATimerScheduledWhileTheLoopWaitsIsNotKeptWaiting)
     m_clock.advanceMs(100);
     const auto begin = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_fired.waitUntil([soon](const std::vector<int>& f) { return f == std::vector<int> {soon}; }));
-    // Sound: within milliseconds of its due time; the fault, a loop that sleeps on for the later timer, wakes at
-    // its look a second later.
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
+    // Sound: at its due time, 100 ms on, as the loop's wait for it ends; the fault, a loop that sleeps on for the
+    // later timer, fires it at its look a second later.
+    EXPECT_LT(m_fired.last() - begin, std::chrono::milliseconds(500));
 }
 
 TEST_F(TimerLoop, AClockMovedForwardMakesTimersDue)
@@ -432,19 +432,20 @@ protected:
         return id;
     }
 
-    // The device's clock moved by `ms`; from then on, msSinceStep() counts.
+    // The device's clock moved by `ms`: the steady clock before the set began and once it is done.
     void step(long long ms)
     {
-        m_stepped = std::chrono::steady_clock::now();
+        m_stepBegan = std::chrono::steady_clock::now();
         GetParam().set(micros(zorv::wallClockNow()) + ms * 1000);
+        m_stepDone = std::chrono::steady_clock::now();
     }
-    long long msSinceStep() const
+    // From the step to the last firing; the step counts from its beginning or its end.
+    long long msToFiring(std::chrono::steady_clock::time_point from)
     {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_stepped)
-            .count();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(m_fired.last() - from).count();
     }
 
-    std::chrono::steady_clock::time_point m_stepped;
+    std::chrono::steady_clock::time_point m_stepBegan, m_stepDone;
 
     zorv::test::TempRoot m_root;
 };
@@ -457,7 +458,7 @@ TEST_P(TimerOnTheDeviceClock, AStepForwardFiresADueTimerAtOnce)
     ASSERT_TRUE(m_fired.waitUntil([id](const std::vector<int>& f) { return f == std::vector<int> {id}; }));
     // Sound: fired by the pass the set wakes, within milliseconds; the fault, a set not seen, fires it at the look
     // a second after the loop's last pass.
-    EXPECT_LT(msSinceStep(), 500);
+    EXPECT_LT(msToFiring(m_stepDone), 500);
 }
 
 TEST_P(TimerOnTheDeviceClock, AStepBackRebasesAtOnce)
@@ -467,9 +468,8 @@ TEST_P(TimerOnTheDeviceClock, AStepBackRebasesAtOnce)
     ASSERT_TRUE(m_fired.waitUntil([id](const std::vector<int>& f) { return f == std::vector<int> {id}; }));
     // Due its interval after the step was seen (sound: 1500 ms and the milliseconds the pass takes), not a minute
     // later, nor its interval after the look a second later that a set not seen waits for (2500 ms).
-    const long long took = msSinceStep();
-    EXPECT_GE(took, 1500);
-    EXPECT_LT(took, 2000);
+    EXPECT_GE(msToFiring(m_stepBegan), 1500);
+    EXPECT_LT(msToFiring(m_stepDone), 2000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, TimerOnTheDeviceClock,
