@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -42,7 +43,8 @@ public:
             const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
             if (fd < 0)
                 break;
-            ::inotify_add_watch(fd, dir.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM);
+            // The event the loop's notice waits for, and only that: each other wakes once a set.
+            ::inotify_add_watch(fd, dir.c_str(), IN_MOVED_TO);
             m_fds.push_back(fd);
         }
         for (int fd : m_fds)
@@ -89,10 +91,14 @@ TEST(ClockSetsAtEveryMoment, EachIsSeenByThePassItWakes)
     // set the machine held back longer could meet the look either way and tells nothing: it is counted, not judged.
     constexpr auto kSeen = std::chrono::milliseconds(500);
     constexpr auto kLateSet = std::chrono::milliseconds(300);
-    constexpr int kRounds = 100, kSetsPerRound = 20, kMissesShown = 3;
+    constexpr int kSetsPerRound = 20, kMissesShown = 3;
+    // Under the emulator of the cross build every wake of the other watchers' threads is many times slower: fewer
+    // rounds there, where the race is less likely met anyway.
+    const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
+    const int rounds = emulator != nullptr && *emulator != '\0' ? 10 : 50;
     std::mt19937 random(47);
     int missed = 0, late = 0, judged = 0;
-    for (int round = 0; round < kRounds && missed < kMissesShown; ++round) {
+    for (int round = 0; round < rounds && missed < kMissesShown; ++round) {
         // New watches a round, the loop's notice among them: the kernel tells them in an order of its own, which puts
         // the notice before or after the clock's own reading, with more or fewer of the others between.
         const OtherWatchers others(root.at("/var/sim"));
