@@ -214,6 +214,8 @@ TEST_F(ReplyDecoder, StoppingEndsAWaitForABusyGuiThread)
     QElapsedTimer t;
     t.start();
     handler->setExit(true);
+    // Sound: within one 50 ms slice of the decoder's wait; the fault, the stop not noticed, waits out the hand-over's
+    // 10 s.
     ASSERT_TRUE(handler->wait(5000));
     EXPECT_LT(t.elapsed(), 2000);
     // The report handed over is still parsed once the GUI thread runs.
