@@ -653,13 +653,18 @@ TEST_F(Ipc, WhatASenderThatGoesLeftWaitingForASlowReaderStillArrives)
         ASSERT_EQ(0, sender.client().isConnected(kPlinthd));
     }
     ASSERT_TRUE(eventually([&] { return relayLog().find("task 0x000A3A00 disconnected") != std::string::npos; }));
-    uint32_t received = 0, outOfOrder = 0;
-    for (std::vector<uint8_t> p = slow.receive(); !p.empty(); p = slow.receive(1000ms)) {
+    // Until the whole flood has come: the relay refills the reader's socket as it is read, in milliseconds; the fault,
+    // deliveries lost, never brings the rest. Then nothing more: none came twice.
+    uint32_t received = 0, outOfOrder = 0, beyond = 0;
+    for (std::vector<uint8_t> p; received < kFlood && !(p = slow.receive(10000ms)).empty();) {
         if (p[0] != 4)
             continue; // presence notices
         outOfOrder += le32(p.data() + 8 + 28) != received++;
     }
+    for (std::vector<uint8_t> p = slow.receive(200ms); !p.empty(); p = slow.receive(200ms))
+        beyond += p[0] == 4;
     EXPECT_EQ(kFlood, received);
+    EXPECT_EQ(0u, beyond) << "deliveries beyond the flood";
     EXPECT_EQ(0u, outOfOrder);
     EXPECT_NE(std::string::npos, relayLog().find("task 0x000A3A00 held back"));
     EXPECT_EQ(std::string::npos, relayLog().find("deliveries dropped while"));
