@@ -363,9 +363,11 @@ TEST_F(Ipc, AClientKilledMidStreamLeavesTheRelayServingTheRest)
     flood.wait(10000ms);
     EXPECT_TRUE(eventually([&] { return panel.client().isConnected(kGridd) == -1; }));
 
-    // What it sent before it died arrives in order; nothing is duplicated.
+    // What it sent before it died arrives in order; nothing is duplicated. Its leftovers come as fast as the panel
+    // reads, microseconds apart: a second without one is their end, which a loaded machine's pauses of the relay
+    // (tens of milliseconds) do not reach.
     uint32_t last = le32(m.data() + 28);
-    while (panel.receive(m, 200ms)) {
+    while (panel.receive(m, 1000ms)) {
         EXPECT_EQ(kGridd, le32(m.data()));
         EXPECT_GT(le32(m.data() + 28), last);
         last = le32(m.data() + 28);
