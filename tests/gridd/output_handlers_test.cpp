@@ -290,6 +290,8 @@ TEST_F(OutputHandlers, ARegisterReadIsAnsweredWhileTheOutputChangeWaitsForTheSto
     worker->StopAndJoin();
     zorv::setCommandRunner(nullptr);
     EXPECT_EQ(0, a.ack);
+    // Sound: under a millisecond; the fault, a read that waits for the storage, waits until the sync above gives up
+    // (3 s).
     EXPECT_LT(took, std::chrono::seconds(1)) << "the read waited for the storage";
 }
 

@@ -222,6 +222,7 @@ TEST_F(FactoryReset, RegistersAreServedWhileTheResetWaitsForTheFlash)
     EXPECT_EQ(0, mosaic.ack);
     EXPECT_EQ(48u, mosaic.data.size());
     EXPECT_FALSE(doneAtAnswer);
+    // Sound: under a millisecond; the fault, a read that waits for the reset, waits out its 5 s.
     EXPECT_LT(took, 3s);
 }
 

@@ -167,6 +167,8 @@ TEST_F(HttpApiTest, SilenceHoldsTheAnswerAndStillStopsPromptly)
     held.join();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(0, WEXITSTATUS(status));
+    // Sound: tens of milliseconds; the fault, a held request that keeps the stand-in from stopping, holds it for the
+    // stop's 10 s grace, or the held client's 30 s.
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
     EXPECT_FALSE(zorv::test::fileExists(root.path() + "/run/httpapi.ready"));
 }

@@ -131,6 +131,7 @@ TEST_P(HandOverGiveUp, EndsTheWaitAndTheWorkNeverRuns)
         ZORV::GuiThread::wakeWaiters();
     }
     worker.join(); // without processing events: the work is still queued
+    // Sound: at once, or the 100 ms bound; the fault, a give-up that is not noticed, waits out the 60 s bound.
     EXPECT_LT(Clock::now() - begin, std::chrono::seconds(10));
     EXPECT_EQ(static_cast<int>(g.expected), outcome.load());
     QCoreApplication::processEvents();

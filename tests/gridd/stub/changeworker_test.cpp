@@ -81,7 +81,11 @@ TEST_F(ChangeWorker, AProducerDoesNotWaitForARunningHandler)
     ASSERT_TRUE(waitFor([&] { return inHandler.load(); }, std::chrono::seconds(30)));
     const auto start = std::chrono::steady_clock::now();
     worker->addMessageToList(block(9, {2}));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    // Sound: microseconds; the fault, a producer that waits for the running handler, waits until the handler gives up
+    // its wait for the release (30 s).
+    EXPECT_LT(took, 5000) << "ms";
     release = true;
     EXPECT_TRUE(worker->WaitIdle(5000));
 }

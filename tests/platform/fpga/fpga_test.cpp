@@ -343,8 +343,11 @@ TEST_F(FpgaLink, AReceiveWithNothingSentGivesNoneAfterAboutATenthOfASecond)
     EXPECT_GT(0, RecvFpgaReportMsg(2, packet.data()));
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    // Sound: its 100 ms wait, never early; the fault, a receive that returns at once, takes no time.
     EXPECT_GE(ms, 80);
-    EXPECT_LE(ms, 400);
+    // Sound: 100 ms (104 ms at most at a load of 30); the fault, the wait taken twice (the socket's, then a
+    // pause of the same length), gives 200 ms.
+    EXPECT_LE(ms, 180);
     EXPECT_EQ(Bytes(ZORV_FPGA_REPORT_SIZE, 0xEE), packet);
 }
 

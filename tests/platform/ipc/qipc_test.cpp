@@ -363,9 +363,11 @@ TEST_F(Ipc, AClientKilledMidStreamLeavesTheRelayServingTheRest)
     flood.wait(10000ms);
     EXPECT_TRUE(eventually([&] { return panel.client().isConnected(kGridd) == -1; }));
 
-    // What it sent before it died arrives in order; nothing is duplicated.
+    // What it sent before it died arrives in order; nothing is duplicated. Its leftovers come as fast as the panel
+    // reads, microseconds apart: a second without one is their end, which a loaded machine's pauses of the relay
+    // (tens of milliseconds) do not reach.
     uint32_t last = le32(m.data() + 28);
-    while (panel.receive(m, 200ms)) {
+    while (panel.receive(m, 1000ms)) {
         EXPECT_EQ(kGridd, le32(m.data()));
         EXPECT_GT(le32(m.data() + 28), last);
         last = le32(m.data() + 28);
@@ -398,6 +400,8 @@ TEST_F(Ipc, ASlowReaderNeitherBlocksTheSenderNorLosesCountOfWhatItMissed)
     for (uint32_t s = 0; s < kFlood; ++s)
         failures += sender.send(zorv::kTaskRelayGridd, ipcMessage(kPlinthd, seqPayload(s))) != 0;
     EXPECT_EQ(0, failures);
+    // Sound: about half a second (0.6 s at a load of 30); the fault, a sender held back for the reader that
+    // never reads, waits out the 1 s send time-out for each message.
     EXPECT_LT(std::chrono::steady_clock::now() - begin, 10s);
 
     // The relay still serves others meanwhile.
@@ -546,8 +550,10 @@ TEST_F(Ipc, OneReceiversLagDelaysNothingItsSenderSendsToAnother)
     constexpr uint32_t kFlood = static_cast<uint32_t>(relay::Relay::kLaneLimit) * 3 / 2;
     constexpr uint32_t kEvery = 100; // one message to the live receiver after this many to the slow one
     constexpr uint32_t kLive = kFlood / kEvery;
-    // Prompt: well below what the slow reader's pace would make of it. The emulator of the cross build and the
-    // thread sanitizer run the relay many times slower.
+    // Prompt: well below what the slow reader's pace would make of it. Sound: a few milliseconds (21 ms at a load of
+    // 30); the fault, a live message behind the lagging one's backlog, waits for turns of the slow reader (200 ms
+    // each), seconds by the end of the flood. The emulator of the cross build and the thread sanitizer run the relay
+    // many times slower.
 #if defined(__SANITIZE_THREAD__)
     const bool slowRelay = true;
 #else
@@ -649,13 +655,18 @@ TEST_F(Ipc, WhatASenderThatGoesLeftWaitingForASlowReaderStillArrives)
         ASSERT_EQ(0, sender.client().isConnected(kPlinthd));
     }
     ASSERT_TRUE(eventually([&] { return relayLog().find("task 0x000A3A00 disconnected") != std::string::npos; }));
-    uint32_t received = 0, outOfOrder = 0;
-    for (std::vector<uint8_t> p = slow.receive(); !p.empty(); p = slow.receive(1000ms)) {
+    // Until the whole flood has come: the relay refills the reader's socket as it is read, in milliseconds; the fault,
+    // deliveries lost, never brings the rest. Then nothing more: none came twice.
+    uint32_t received = 0, outOfOrder = 0, beyond = 0;
+    for (std::vector<uint8_t> p; received < kFlood && !(p = slow.receive(10000ms)).empty();) {
         if (p[0] != 4)
             continue; // presence notices
         outOfOrder += le32(p.data() + 8 + 28) != received++;
     }
+    for (std::vector<uint8_t> p = slow.receive(200ms); !p.empty(); p = slow.receive(200ms))
+        beyond += p[0] == 4;
     EXPECT_EQ(kFlood, received);
+    EXPECT_EQ(0u, beyond) << "deliveries beyond the flood";
     EXPECT_EQ(0u, outOfOrder);
     EXPECT_NE(std::string::npos, relayLog().find("task 0x000A3A00 held back"));
     EXPECT_EQ(std::string::npos, relayLog().find("deliveries dropped while"));
@@ -683,9 +694,13 @@ TEST_F(Ipc, DeqOnAnEmptyQueueWaitsOnTheQueueInsteadOfSpinning)
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     const double cpu = threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuBegin;
     const double loopCpu = threadCpuSeconds(loopClock) - loopCpuBegin;
+    // Sound: about 40 calls of 5 ms each, at a load of 30 too; the fault, a call that does not wait, gives
+    // thousands, and one that waits as long as the programs' other pauses (100 ms) gives two.
     EXPECT_LE(calls, 100) << "each empty call waits a few milliseconds";
     EXPECT_GE(calls, 10) << "and not much longer";
-    // Under the emulator of the cross build every system call costs tens of microseconds of host CPU.
+    // Sound: under 1 % of the wall time (0.8 % at a load of 30), the loop's thread under 0.1 %; the fault,
+    // a wait that spins, takes all of it. Under the emulator of the cross build every system call costs tens of
+    // microseconds of host CPU.
     const char* emulator = std::getenv("ZORV_TEST_EMULATOR");
     const double limit = emulator != nullptr && emulator[0] != '\0' ? 0.08 : 0.03;
     EXPECT_LT(cpu / wall, limit) << "retrying thread: " << cpu * 1e3 << " ms CPU in " << wall * 1e3 << " ms";

@@ -5,6 +5,7 @@
 #include "relaytest.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <regex>
@@ -201,9 +202,29 @@ TEST_P(SlowReader, PresenceNoticesShareTheQueueBoundAndWhatItMissedFollows)
         ASSERT_TRUE(slow.send(packet(0x03, kComesLater)));
     }
 
+    // Everything, until the relay has drained its queue for the reader and the reader's socket is empty: the relay
+    // refills the socket as it is read, in milliseconds, but a loaded machine may hold it up longer than any fixed
+    // wait for the next packet; the fault, a queue that never drains, is given 20 s.
+    std::smatch match;
+    std::string log;
+    const std::regex drained("task 0x000A4200: queue drained; ([0-9]+) deliveries dropped");
+    const auto isDrained = [&] {
+        log = relayLog();
+        return std::regex_search(log, match, drained)
+               && log.find("task 0x000A4200: queue drained; 52 presence notices dropped") != std::string::npos;
+    };
     std::set<uint32_t> view {kSlow}; // the tasks it has heard are connected
     uint32_t deliveries = 0, passingNotices = 0, answers = 0;
-    for (Bytes p = slow.receive(); !p.empty(); p = slow.receive(1000ms)) {
+    bool queueDrained = false;
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    for (;;) {
+        const Bytes p = slow.receive(100ms);
+        if (p.empty()) {
+            if (queueDrained || std::chrono::steady_clock::now() > giveUp)
+                break;
+            queueDrained = isDrained(); // what is left is then in the socket
+            continue;
+        }
         if (p[0] == 0x04) {
             ++deliveries;
         } else if (p[0] == 0x03) {
@@ -226,14 +247,7 @@ TEST_P(SlowReader, PresenceNoticesShareTheQueueBoundAndWhatItMissedFollows)
     EXPECT_EQ(connected, view);
 
     // 50 passing tasks and the one that came later registered unseen, and one it knew left.
-    std::smatch match;
-    std::string log;
-    const std::regex drained("task 0x000A4200: queue drained; ([0-9]+) deliveries dropped");
-    ASSERT_TRUE(eventually([&] {
-        log = relayLog();
-        return std::regex_search(log, match, drained)
-               && log.find("task 0x000A4200: queue drained; 52 presence notices dropped") != std::string::npos;
-    })) << log;
+    ASSERT_TRUE(queueDrained) << log;
     EXPECT_EQ(kFlood, deliveries + std::stoul(match[1].str())) << "every delivery is either made or counted";
 }
 

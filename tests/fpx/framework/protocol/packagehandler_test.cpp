@@ -209,11 +209,21 @@ TEST_F(ReplyDecoder, StoppingEndsAWaitForABusyGuiThread)
 {
     handler->start();
     handler->AddMessage(decoded(0x01000088, {5}), false);
-    // The GUI thread handles no events meanwhile: the decoder waits for it.
+    // The GUI thread handles no events meanwhile: the decoder takes the report, hands it over and waits for it. A
+    // stop before the decoder has taken it would end the decoder with the report unread.
+    QElapsedTimer taking;
+    taking.start();
+    while (!queue().empty() && taking.elapsed() < 10000)
+        QThread::msleep(1);
+    ASSERT_TRUE(queue().empty()) << "the decoder did not take the report";
+    // Its few steps from the queue to its wait; were they slower, the stop would come before the wait, which the
+    // test then shows less of, and still passes.
     QThread::msleep(100);
     QElapsedTimer t;
     t.start();
     handler->setExit(true);
+    // Sound: within one 50 ms slice of the decoder's wait; the fault, the stop not noticed, waits out the hand-over's
+    // 10 s.
     ASSERT_TRUE(handler->wait(5000));
     EXPECT_LT(t.elapsed(), 2000);
     // The report handed over is still parsed once the GUI thread runs.

@@ -443,6 +443,8 @@ TEST(ScreenGroupTest, EveryGroupFormPreparesOnePackagePerScreenAndWaitsAtMostIts
         clock.start();
         EXPECT_TRUE(g.call(args));
         EXPECT_GE(clock.elapsed(), 90);
+        // Sound: the 100 ms set above; the fault, a wait that ignores the group's and takes a request's time-out,
+        // gives 3 s.
         EXPECT_LT(clock.elapsed(), 2000);
         EXPECT_TRUE(dispatched);
         EXPECT_TRUE(args == before);
@@ -471,6 +473,7 @@ TEST(ScreenGroupTest, TheRealWaitEndsWithinTheRequestTimeOut)
     QList<QVariant> results;
     EXPECT_TRUE(ScreenUrl::putDeviceScreenHdrparamHdrSwitch(QStringLiteral("d"), {QStringLiteral("1")}, {}, results));
     EXPECT_GE(clock.elapsed(), 2800); // a coarse timer may end up to 5 % early
+    // Sound: 3 s; the fault, a wait for the answers nothing gives, never ends.
     EXPECT_LT(clock.elapsed(), 6000);
     EXPECT_TRUE(results.isEmpty());
 }

@@ -360,7 +360,10 @@ TEST_F(Dialogs, TheWaitNoticesCloseThemselvesAfterASecond)
         // A key changes nothing: the notice takes none.
         QCoreApplication::postEvent(notice, new KeypadEvent(KEY_RELEASE, 34, 1, false));
         EXPECT_EQ(2, notice->exec());
+        // Sound: its second, never early; the fault, a notice the key closed, ends at once.
         EXPECT_GE(clock.elapsed(), 990);
+        // Sound: its second (1013 ms at a load of 30); a notice still open after 10 s was kept open by
+        // something other than its own timer.
         EXPECT_LT(clock.elapsed(), 10000);
     }
 }

@@ -56,6 +56,7 @@ TEST_F(HomeNotices, LockingShowsTheBadgeStoresTheLockAndShowsTheDialogForTwoSeco
     EXPECT_EQ("1", storedLock());
     EXPECT_TRUE(lockShown());
     EXPECT_EQ("Locked", lockText());
+    // Sound: its 2 s; the fault, a dialog that does not close by itself, stays.
     EXPECT_TRUE(waitFor([this] { return !lockShown(); }, 4000));
 
     EXPECT_TRUE(home().SetLockState(MAINWINDOW_UNLOCK, true));

@@ -61,7 +61,9 @@ TEST_P(FailureTest, TheFailureCallbackRunsOnceOnTheGuiThreadAndNothingStays)
     EXPECT_EQ(0, outcome->calls);
 
     ASSERT_TRUE(waitDone(outcome));
-    EXPECT_LT(clock.elapsed(), 5000);
+    // Sound: failures are reported in milliseconds, the time-out after its 1 s; the fault, the request's own time-out
+    // not honoured, fails only after the default 3 s.
+    EXPECT_LT(clock.elapsed(), 2500);
     drain();
     EXPECT_EQ(1, outcome->calls);
     EXPECT_FALSE(outcome->ok);
@@ -139,7 +141,9 @@ TEST_F(FlowTest, ASilentServiceHoldsTheNextRequestForOneTimeOutOnly)
     EXPECT_FALSE(first->ok);
     EXPECT_TRUE(second->ok);
     EXPECT_GE(clock.elapsed(), 900);
-    EXPECT_LT(clock.elapsed(), 4000);
+    // Sound: the held request's 1 s, then an answer in milliseconds; the fault, its own time-out not honoured (the
+    // default 3 s) or the next request waiting out a time-out of its own, gives 3 s or more.
+    EXPECT_LT(clock.elapsed(), 2500);
 }
 
 TEST_F(FlowTest, ATimeOutOfZeroOrLessIsTheDefaultOfThreeSeconds)
@@ -154,6 +158,7 @@ TEST_F(FlowTest, ATimeOutOfZeroOrLessIsTheDefaultOfThreeSeconds)
     ASSERT_TRUE(waitDone(outcome, 10000));
     EXPECT_FALSE(outcome->ok);
     EXPECT_GE(clock.elapsed(), 2900);
+    // Sound: the 3 s; the fault, a request that is never aborted, ends only with the wait above.
     EXPECT_LT(clock.elapsed(), 6000);
 }
 

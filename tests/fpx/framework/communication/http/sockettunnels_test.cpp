@@ -207,7 +207,8 @@ TEST_F(WebsocketTunnelTest, OpensTheChannelUnderAFreshIdAndPingsOnlyOnceOpen)
     const QString id = match.captured(1);
     EXPECT_EQ(id, QUrlQuery(m_urls[0]).queryItemValue(QStringLiteral("id")));
 
-    // Two pings, a second apart, the first a second after the opening.
+    // Two pings, a second apart, the first a second after the opening: the second pong after 2 s; the fault, pings
+    // that never start or come far apart, gives none within 5 s.
     ASSERT_TRUE(waitFor([&] { return pongs.size() >= 2; }, 5000));
     EXPECT_GE(pongs[0], 900);
     EXPECT_LT(pongs[0], 3000);
