@@ -51,15 +51,15 @@ constexpr auto kSlowPhase = 3s;
 std::chrono::seconds phaseLength() { return slowTarget() ? kSlowPhase : kPhase; }
 
 // The slowest read of the quiet client in a phase. Sound: the daemon answers it at once, and it waits only for the
-// flood's requests ahead of it in the daemon's socket (the relay keeps some 25 there), for the answers and copies
-// ahead of its answer, and for the scheduling of the processes on its road (the test, the relay, the daemon and the
-// panel stand-in, which takes a copy of every write): tens of milliseconds beside a busy process per core, in every
-// build. No handler's wait for the hardware comes into it: the window records and timings replace the queued ones,
-// so their flood never fills the change queue, and the audio settings' handlers take microseconds. The fault, a
-// daemon that serves another client only after the flood's backlog, keeps the read waiting for the whole windows
-// queued ahead of it: the window flood keeps all three queued, each waiting 200 ms for the mosaic, 600 ms and more.
-// The bound is half of that, in every build: the fault's figure is the hardware's waits, which neither a sanitizer
-// nor the emulator shortens.
+// flood's requests ahead of it in the daemon's socket (the relay keeps some 25 there), for the answers and copies ahead
+// of its answer, and for the scheduling of the processes on its road (the test, the relay, the daemon and the panel
+// stand-in, which takes a copy of every write): tens of milliseconds beside a busy process per core, some 100 at the
+// most, in every build. No handler's wait for the hardware comes into it: the window records and timings replace the
+// queued ones, so their flood never fills the change queue, and the audio settings' handlers take microseconds. The
+// fault, a daemon that serves another client only after the flood's backlog, keeps the read waiting for the whole
+// windows queued ahead of it: the window flood keeps all three queued, each waiting 200 ms for the mosaic, 600 ms and
+// more. The bound is half of that, in every build: the fault's figure is the hardware's waits, which neither a
+// sanitizer nor the emulator shortens.
 constexpr auto kMosaicSettle = 200ms;
 constexpr auto kWindowBacklog = 3 * kMosaicSettle;
 constexpr auto kReadBound = kWindowBacklog / 2;
