@@ -4,8 +4,8 @@
 // output's timing (settings whose handlers wait for the hardware for 200 and 100 ms, and whose later writes replace
 // the queued one). Throughout, the daemon's memory stays within 16 MiB of its idle size (and does once the flood
 // has been applied), every write is answered with ack 0 and the records end as the last answered write of each left
-// them, another PC's reads are answered within 50 ms and its writes are answered too, and a flooder that outruns
-// the worker is held back by the relay instead of being refused.
+// them, another PC's reads are never kept waiting for the flood's backlog and its writes are answered too, and a
+// flooder that outruns the worker is held back by the relay instead of being refused.
 
 #include "simtest.h"
 
@@ -45,11 +45,25 @@ bool slowTarget()
 }
 
 // Each phase floods a third of the time, 30 s in all in the dev run. The emulator of the cross build and the thread
-// sanitizer make every step many times slower; there the phases are short and the bounds wider.
+// sanitizer make every step many times slower; there the phases are short.
 constexpr auto kPhase = 10s;
 constexpr auto kSlowPhase = 3s;
 std::chrono::seconds phaseLength() { return slowTarget() ? kSlowPhase : kPhase; }
-std::chrono::milliseconds readBound() { return slowTarget() ? 250ms : 50ms; }
+
+// The slowest read of the quiet client in a phase. Sound: the daemon answers it at once, and it waits only for the
+// flood's requests ahead of it in the daemon's socket (the relay keeps some 25 there), for the answers and copies ahead
+// of its answer, and for the scheduling of the processes on its road (the test, the relay, the daemon and the panel
+// stand-in, which takes a copy of every write): tens of milliseconds beside a busy process per core, some 100 at the
+// most, in every build. No handler's wait for the hardware comes into it: the window records and timings replace the
+// queued ones, so their flood never fills the change queue, and the audio settings' handlers take microseconds. The
+// fault, a daemon that serves another client only after the flood's backlog, keeps the read waiting for the whole
+// windows queued ahead of it: the window flood keeps all three queued, each waiting 200 ms for the mosaic, 600 ms and
+// more. The bound is half of that, in every build: the fault's figure is the hardware's waits, which neither a
+// sanitizer nor the emulator shortens.
+constexpr auto kMosaicSettle = 200ms;
+constexpr auto kWindowBacklog = 3 * kMosaicSettle;
+constexpr auto kReadBound = kWindowBacklog / 2;
+
 // The thread sanitizer's shadow of the heap is several times the heap.
 long rssAllowanceKb() { return slowTarget() ? 4 * kRssAllowanceKb : kRssAllowanceKb; }
 
@@ -225,7 +239,9 @@ public:
     long reads() const { return m_reads; }
     long writes() const { return m_writes; }
     long lost() const { return m_lost; }
+    // The slowest read since the last restart, so that each phase is judged by its own reads.
     Clock::duration slowestRead() const { return Clock::duration(m_slowestRead.load()); }
+    void restartSlowest() { m_slowestRead = 0; }
 
 private:
     void run(PcSoftware& pc)
@@ -308,6 +324,7 @@ protected:
     void floodWith(const char* what, std::function<FloodWrite(uint32_t)> make)
     {
         RssWatch rss(m_pid);
+        m_quiet.restartSlowest();
         Flooder flooder(std::move(make));
         ASSERT_EQ(0, flooder.start(phaseLength()));
         flooder.finish(60s);
@@ -322,7 +339,7 @@ protected:
         const long drainedKb = rssKb(m_pid);
 
         std::printf("flood of %s: %ld writes sent, %ld answered; gridd VmRSS %ld kB idle, %ld kB at most, %ld kB "
-                    "once applied; quiet client %ld reads (slowest %lld ms), %ld writes\n",
+                    "once applied; quiet client %ld reads (slowest of this flood %lld ms), %ld writes\n",
                     what, flooder.sent(), flooder.answered(), m_idleKb, rss.most(), drainedKb, m_quiet.reads(),
                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                m_quiet.slowestRead()).count()),
@@ -336,7 +353,9 @@ protected:
         EXPECT_LE(rss.most() - m_idleKb, rssAllowanceKb()) << what << ": VmRSS grew";
         EXPECT_LE(drainedKb - m_idleKb, rssAllowanceKb()) << what << ": VmRSS not given back";
         EXPECT_EQ(0, m_quiet.lost()) << what << ": the quiet client's requests went unanswered";
-        EXPECT_LE(m_quiet.slowestRead(), readBound()) << what << ": the quiet client's reads waited";
+        EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(m_quiet.slowestRead()).count(),
+                  kReadBound.count())
+            << what << ": the quiet client's reads waited for the flood";
     }
 
     SimDevice m_device;
