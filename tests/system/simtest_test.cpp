@@ -51,5 +51,16 @@ TEST_F(RunTool, AToolThatDoesNotEndIsKilledAtItsBoundAndItsRunFails)
     EXPECT_LT(took, 10s);
 }
 
+TEST_F(RunTool, AToolThatClosedItsOutputButDoesNotEndIsKilledAtItsBound)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const ToolRun r = runTool("sh", {"-c", "echo 01; exec >&-; sleep 30"}, 500ms);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(-1, r.status);
+    EXPECT_EQ("01\n", r.output);
+    // Sound: killed at its 500 ms; the fault, a wait for its exit, lasts the 30 s of its sleep.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 10000);
+}
+
 } // namespace
 } // namespace zorv::test
