@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
@@ -74,6 +75,10 @@ bool socketAccepts(const std::string& path, int type)
     const int fd = ::socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
+    // A program that listens and accepts nothing holds a connect once its backlog is full: a second is enough for
+    // one that accepts, and the caller's wait then fails at its bound instead of blocking here.
+    const timeval wait {1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
     ::close(fd);
     return ok;

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace zorv::test {
 namespace {
@@ -86,6 +88,21 @@ size_t writesAt(const std::vector<LoggedWrite>& w, uint32_t addr, size_t from = 
 {
     return static_cast<size_t>(std::count_if(w.begin() + static_cast<long>(std::min(from, w.size())), w.end(),
                                              [addr](const LoggedWrite& x) { return x.addr == addr; }));
+}
+
+// The writes among `w`, from the `from`th on, that a picture load or the OSD makes: the transfer head (0x40000),
+// the OSD settings (0x40010) and the picture data port (0x41000); each as "0x<addr> <length>".
+std::vector<std::string> pictureWrites(const std::vector<LoggedWrite>& w, size_t from)
+{
+    std::vector<std::string> out;
+    for (size_t i = from; i < w.size(); ++i) {
+        if (w[i].addr == 0x40000 || w[i].addr == 0x40010 || w[i].addr == 0x41000) {
+            std::ostringstream text;
+            text << std::hex << "0x" << w[i].addr << ' ' << std::dec << w[i].length;
+            out.push_back(text.str());
+        }
+    }
+    return out;
 }
 
 class PicturesOverTheRelay : public ::testing::Test {
@@ -230,7 +247,11 @@ TEST_F(PicturesOverTheRelay, RefusedTransfersLeaveNoTrace)
         EXPECT_TRUE(panelToldStates(r.picture, panelBefore).empty());
     }
     EXPECT_EQ(stored, bytesOfFile(m_device.at("/usr/zorv/etc/osd/2_osd.bmp")));
-    EXPECT_EQ(writesBefore, writes().size()) << "nothing loaded into the FPGA, the OSD not touched";
+    // Nothing loaded into the FPGA, the OSD not touched. Only the writes of a picture load or of the OSD count:
+    // the ready report does not wait for the end of the power-up, whose outputs are switched on about 5 s after
+    // its loop began (the no-signal state of each output and the audio output), and those writes fall among the
+    // refused transfers whenever the ready report comes before them.
+    EXPECT_EQ(std::vector<std::string> {}, pictureWrites(writes(), writesBefore));
 
     // The next start loads picture 2 alone: one transfer head, its padded rows, then the OSD.
     const size_t streamBefore = stream().size();

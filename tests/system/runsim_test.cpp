@@ -8,13 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 namespace zorv::test {
 namespace {
@@ -42,11 +43,15 @@ std::string guideCommand(const std::string& guide, const std::string& comment)
     return std::string();
 }
 
-// Runs a line of the guide as a user types it; its exit status.
-int runLine(const std::string& line)
+// Runs a line of the guide as a user types it; a failure names the line and what it printed.
+::testing::AssertionResult runLine(const std::string& line)
 {
-    const int status = std::system(("(" + line + ") >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const ToolRun r = runTool("sh", {"-c", "(" + line + ") 2>&1"});
+    if (r.status == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << line << ": status " << r.status
+                                         << " (-1: still running at the tool runner's bound, and killed)\n"
+                                         << r.output;
 }
 
 bool lockIs(const SimRoot& sim, const std::string& value, std::chrono::milliseconds timeout)
@@ -60,14 +65,55 @@ bool lockIs(const SimRoot& sim, const std::string& value, std::chrono::milliseco
         timeout);
 }
 
-TEST(RunSim, StartsThePanelProgramWhosePictureFollowsTheKeysAndStopsEverything)
+// The lines of `text` that hold one of `parts`.
+std::string linesWith(const std::string& text, const std::vector<std::string>& parts)
+{
+    std::istringstream lines(text);
+    std::string line;
+    std::string out;
+    while (std::getline(lines, line)) {
+        for (const std::string& part : parts) {
+            if (line.find(part) != std::string::npos) {
+                out += line + "\n";
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// run-sim in a root of the test's own. Its programs' output is under the root, which goes with the test: a failure
+// prints the script's output and the end of each program's.
+class RunSim : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        // The script gives its programs 5 s after its TERM, then KILLs them: with that much room none outlives it.
+        script.stop(std::chrono::seconds(10));
+        if (!HasFailure())
+            return;
+        std::printf("--- run-sim's output:\n%s\n", textOf(output).c_str());
+        for (const char* name : {"relay", "devsim", "httpapi", "gridd", "fpx"}) {
+            const std::string all = textOf(sim.at("/log/sim/" + std::string(name) + ".out"));
+            const std::string end = all.substr(all.size() > 3000 ? all.size() - 3000 : 0);
+            std::printf("--- %s.out, its end:\n%s\n", name, end.c_str());
+        }
+        std::printf("--- the panel on the PC's lock and its links:\n%s",
+                    linesWith(textOf(sim.at("/log/sim/fpx.out")),
+                              {"Handle Sync Data", "SetLockState", "eth_link", "usb_link", "usb link", "eth_unlink"})
+                        .c_str());
+    }
+
+    SimRoot sim;
+    const std::string output = sim.at("/run-sim.out");
+    ChildProcess script;
+};
+
+TEST_F(RunSim, StartsThePanelProgramWhosePictureFollowsTheKeysAndStopsEverything)
 {
     // Every test is given the variable; only the cross build sets it to an emulator.
     if (underEmulator())
         GTEST_SKIP() << "run-sim starts the programs itself, not under the emulator";
-    SimRoot sim;
-    const std::string output = sim.at("/run-sim.out");
-    ChildProcess script;
     ASSERT_TRUE(script.startLogged(ZORV_RUN_SIM_PATH, {"--root", sim.path(), "--bin", ZORV_BUILD_DIR},
                                    {httpApiPort()}, output));
     ASSERT_TRUE(waitFor([&] { return textOf(output).find("Ctrl-C stops everything.") != std::string::npos
@@ -107,19 +153,28 @@ TEST(RunSim, StartsThePanelProgramWhosePictureFollowsTheKeysAndStopsEverything)
 
     // The guide's PC write locks the panel, and each way out it prints ends the lock.
     const std::string write = guideCommand(said, "# window 0 at 0,0 1920x1080");
-    const std::string heartbeat = guideCommand(said, "# a PC's heartbeat");
+    const std::string heartbeatLine = guideCommand(said, "# a PC's heartbeat");
     const std::string cable = guideCommand(said, "# a cable plugged and pulled");
     ASSERT_FALSE(write.empty()) << said;
-    ASSERT_FALSE(heartbeat.empty()) << said;
+    ASSERT_FALSE(heartbeatLine.empty()) << said;
     ASSERT_FALSE(cable.empty()) << said;
-    ASSERT_EQ(0, runLine(write));
+    ASSERT_TRUE(runLine(write));
+    // Sound: the write's copy reaches the panel in milliseconds, and its lock is in the item file at the store's next
+    // flush, a second later (under the thread sanitizer too); the fault, a write that does not lock the panel (its
+    // copy lost, or the lock undone within the same second), never brings it.
     ASSERT_TRUE(lockIs(sim, "1", 20s));
-    ASSERT_EQ(0, runLine(heartbeat));
+    const auto heartbeat = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runLine(heartbeatLine));
     // The watch lets 16 s pass without a heartbeat; then the item file is written within a second.
     EXPECT_TRUE(lockIs(sim, "0", 30s));
-    ASSERT_EQ(0, runLine(write));
+    // And not before: sound, the watch gives the panel back 16 s after the heartbeat reached it; the faults, a lock
+    // undone by the panel's first look at its links or by its 5 s unlock, end it within 6 s of the write.
+    const auto held = std::chrono::steady_clock::now() - heartbeat;
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::seconds>(held).count(), 12)
+        << "the PC's lock ended before its watch ran out";
+    ASSERT_TRUE(runLine(write));
     ASSERT_TRUE(lockIs(sim, "1", 20s));
-    ASSERT_EQ(0, runLine(cable));
+    ASSERT_TRUE(runLine(cable));
     EXPECT_TRUE(lockIs(sim, "0", 10s));
 
     EXPECT_TRUE(script.signal(SIGTERM));
@@ -156,11 +211,10 @@ std::set<std::string> builtTargets(const std::string& log)
     return targets;
 }
 
-TEST(RunSim, AFirstStartBuildsOnlyTheProgramsItRuns)
+TEST_F(RunSim, AFirstStartBuildsOnlyTheProgramsItRuns)
 {
     if (underEmulator())
         GTEST_SKIP() << "run-sim starts the programs itself, not under the emulator";
-    SimRoot sim;
     // A checkout of the scripts without a build. Its cmake notes what it is asked to do, and builds a target by
     // linking that program of this build tree into place; so only what the script had built can start. Every
     // package is installed.
@@ -183,8 +237,6 @@ TEST(RunSim, AFirstStartBuildsOnlyTheProgramsItRuns)
                              "done\n"));
     ASSERT_TRUE(writeProgram(top + "/bin/dpkg-query", "#!/bin/sh\nprintf 'install ok installed'\n"));
 
-    const std::string output = sim.at("/run-sim.out");
-    ChildProcess script;
     const char* path = std::getenv("PATH");
     ASSERT_TRUE(script.startLogged(top + "/scripts/run-sim", {"--root", sim.path()},
                                    {httpApiPort(), "PATH=" + top + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin")},

@@ -86,15 +86,27 @@ ToolRun runTool(const std::string& program, const std::vector<std::string>& args
             break;
     }
     ::close(out[0]);
+    // The end of its output is not its exit: a tool that closed it and waits on is stuck all the same.
+    int status = 0;
+    bool exited = false;
+    while (!stuck && !exited) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        exited = r == pid;
+        if (exited || (r < 0 && errno != EINTR))
+            break;
+        if (std::chrono::steady_clock::now() >= deadline)
+            stuck = true;
+        else
+            std::this_thread::sleep_for(2ms); // the poll of its exit
+    }
     if (stuck) {
         std::fprintf(stderr, "%s did not finish within %lld ms: killed\n", program.c_str(),
                      static_cast<long long>(bound.count()));
         ::kill(-pid, SIGKILL);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!stuck && WIFEXITED(status))
+    if (exited && WIFEXITED(status))
         run.status = WEXITSTATUS(status);
     return run;
 }

@@ -118,6 +118,12 @@ bool Proto3rd::initialize()
     if (m_paraProcess == nullptr)
         qDebug() << "Proto3rdSend Proto3rd OBJ faild!";
 
+    // The links as they are at the start are no change of cable: the first poll, a second later, must not give
+    // back the panel to a PC that took it over meanwhile. They are shown at once.
+    m_usbLink = get_usb_otg_status();
+    m_ethLink = get_eth1_status();
+    m_priority = get_pc_connect_priority();
+    showLinks();
     m_linkStateTimer = new QTimer(this);
     connect(m_linkStateTimer, &QTimer::timeout, this, &Proto3rd::slot_ComLinkState);
     m_linkStateTimer->start(m_intervals.watchTickMs);
@@ -493,33 +499,39 @@ void Proto3rd::slot_ComLinkState()
     }
     if (!changed)
         return;
-    MainWindowAccess* home = mainWindow();
-    const auto show = [home](int state) {
-        if (home != nullptr)
-            home->SetConnectState(state);
-    };
-    if (m_usbLink != 0 && m_ethLink != 0) {
-        show(m_priority != 0 ? kConnectEthernet : kConnectUsb);
+    showLinks();
+    if (m_usbLink != 0 && m_ethLink != 0)
         return;
-    }
     if (m_usbLink != 0) {
-        show(kConnectUsb);
         m_unlockFlag = false;
         restartUnlockTimer();
         qDebug() << "usb link eth_unlink";
     } else if (m_ethLink != 0) {
-        show(kConnectEthernet);
         m_unlockFlag = false;
         restartUnlockTimer();
         qDebug() << "eth_link &&  usb unlink";
     } else {
-        show(kConnectNone);
         m_unlockFlag = true;
         restartUnlockTimer();
         DealNetorUsbLink(false);
         qDebug() << "eth_unlink &&  usb unlink";
     }
     release();
+}
+
+void Proto3rd::showLinks()
+{
+    MainWindowAccess* home = mainWindow();
+    if (home == nullptr)
+        return;
+    if (m_usbLink != 0 && m_ethLink != 0)
+        home->SetConnectState(m_priority != 0 ? kConnectEthernet : kConnectUsb);
+    else if (m_usbLink != 0)
+        home->SetConnectState(kConnectUsb);
+    else if (m_ethLink != 0)
+        home->SetConnectState(kConnectEthernet);
+    else
+        home->SetConnectState(kConnectNone);
 }
 
 void Proto3rd::restartUnlockTimer()

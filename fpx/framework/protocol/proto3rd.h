@@ -45,7 +45,8 @@ public:
     ~Proto3rd() override;
 
     // Starts the drain, the reply decoder, the link-state, send and unlock timers, and connects the lock and
-    // calibration signals to the home window; true.
+    // calibration signals to the home window; the links as they are then are shown, and only their changes
+    // release the panel; true.
     virtual bool initialize();
     bool BuildHandshake(const ZorvObject* peer, QMap<QString, QString> params) override;
     // Item 1001: the names of the cabinet files, joined by "+", appended to `value`; 1.
@@ -108,6 +109,8 @@ private:
     // The processor is there and the device is not a fibre converter: the panel may be locked and released.
     bool lockAllowed() const;
     void release();
+    // The links as the poll last read them, on the home window.
+    void showLinks();
     void restartUnlockTimer();
     MainWindowAccess* mainWindow() const;
     int productionTestStep() const;

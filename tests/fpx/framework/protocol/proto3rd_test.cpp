@@ -365,6 +365,7 @@ class ThirdProtocolPoll : public ThirdProtocol, public ::testing::WithParamInter
 
 TEST_P(ThirdProtocolPoll, ShowsTheLinkAndReleasesWhenItChanges)
 {
+    setLink({0, 0, 0});
     start();
     home.log.clear();
     for (const Link& l : GetParam().links) {
@@ -387,6 +388,25 @@ const PollCase kPollCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ThirdProtocolPoll, ::testing::ValuesIn(kPollCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The PC's cable was plugged before the panel started, and the PC wrote before the panel's first look at its links
+// (a second after its start): the look finds no change of cable, and the panel stays the PC's.
+TEST_F(ThirdProtocol, ALinkThereFromTheStartIsShownAndKeepsAPcLockTakenBeforeTheFirstPoll)
+{
+    setLink({0, 1, 1});
+    start();
+    EXPECT_EQ((QStringList {"SetConnectState(0)"}), home.log.calls());
+    proto->slot_ReceivePackHandle(request(0x13020015, 1, {0, 0, 0, 0}).bytes());
+    ASSERT_TRUE(waitFor([this] { return proto->NotifyListSizeForTest() == 0; }));
+    proto->slot_ComLinkState();
+    EXPECT_EQ((QStringList {"lock"}), locks());
+    proto->slot_Unlock();
+    EXPECT_EQ((QStringList {"lock"}), locks());
+    // A change of cable still gives the panel back.
+    setLink({0, 0, 1});
+    proto->slot_ComLinkState();
+    EXPECT_EQ((QStringList {"lock", "release"}), locks());
+}
 
 TEST_F(ThirdProtocol, TheProductionTestHearsTheLinksComeUp)
 {
