@@ -51,8 +51,8 @@ constexpr auto kPause = 20ms;  // between an answer and the client's next write
 // sanitizers and the emulator as well, beside 15 busy processes too; the fault, a backlog without its bound, keeps
 // another client's write waiting 16 s, and the clients' last writes more than a minute.
 constexpr auto kInForce = 5s;
-// What a kill takes back was answered within this before it. Sound: 0.04 s, 1.2 s under the emulator; the
-// fault, a backlog without its bound, takes back the writes of the last 5 s.
+// What a kill takes back was answered within this before it. Sound: 0.04 s, now and then 1.1 s (the thread
+// sanitizer and the emulator too); the fault, a backlog without its bound, takes back the writes of the last 5 s.
 constexpr auto kTakenBack = 3s;
 constexpr auto kFlood = 15s;
 constexpr auto kBurst = 10s;   // before the kill
