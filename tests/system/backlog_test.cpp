@@ -4,9 +4,9 @@
 // device and gridd are real processes.
 //
 // What a client was answered is in force within seconds: another client's write made during the flood, each
-// client's last write and a window written after they stopped are each in force within 3 s of being sent; the
+// client's last write and a window written after they stopped are each in force within 5 s of being sent; the
 // daemon's memory stays flat; and a kill of the daemon in the middle of the flood takes back only what was
-// answered in the last few seconds.
+// answered in the last 3 s.
 
 #include "flashlayout.h"
 #include "flashrecords.h"
@@ -47,7 +47,13 @@ constexpr uint32_t kLateTask = 0x000B1B00;
 constexpr uint8_t kQuietScene = 9;
 constexpr int kClients = 4;
 constexpr auto kPause = 20ms;  // between an answer and the client's next write
-constexpr auto kInForce = 3s;  // an answered write is in force within this (about 2 s of work queued before it)
+// An answered write is in force within this. Sound: within 2 s (the backlog's 2 s of work before it), under the
+// sanitizers and the emulator as well, beside 15 busy processes too; the fault, a backlog without its bound, keeps
+// another client's write waiting 16 s, and the clients' last writes more than a minute.
+constexpr auto kInForce = 5s;
+// What a kill takes back was answered within this before it. Sound: 0.04 s, now and then 1.1 s (the thread
+// sanitizer and the emulator too); the fault, a backlog without its bound, takes back the writes of the last 5 s.
+constexpr auto kTakenBack = 3s;
 constexpr auto kFlood = 15s;
 constexpr auto kBurst = 10s;   // before the kill
 constexpr long kRssGrowthKb = 1024;
@@ -104,8 +110,6 @@ constexpr bool kThreadSanitizer =
     false;
 #endif
 
-bool slowTarget() { return kThreadSanitizer || underEmulator(); }
-
 // One PC client of the flood: writes, each answered before the next, until told to stop; then its last write, a
 // name of its own scene. Its n-th name is "client c n".
 class FloodClient {
@@ -144,7 +148,8 @@ private:
         }
         writeName(pc, 1000000);
     }
-    // A write waits for its answer at most a few seconds: the daemon may have been killed.
+    // A write waits for its answer at most a few seconds: the daemon may have been killed. Sound: answered at once,
+    // or within 2 s when it was held for room; the fault, a held write never run, is not answered.
     static PcReply write(PcSoftware& pc, uint32_t reg, const std::vector<uint8_t>& data)
     {
         const uint8_t serial = pc.send(1, reg, static_cast<uint16_t>(data.size()), data);
@@ -199,13 +204,6 @@ protected:
         for (auto& client : m_clients)
             client->stop();
     }
-    std::chrono::milliseconds inForceBound() const
-    {
-        // The thread sanitizer makes each handler's own work, which the count leaves to a few milliseconds, many
-        // times longer.
-        return slowTarget() ? 2 * kInForce : std::chrono::milliseconds(kInForce);
-    }
-
     SimDevice m_device;
     std::vector<std::string> m_env;
     std::vector<std::unique_ptr<FloodClient>> m_clients;
@@ -271,7 +269,7 @@ TEST_F(ChangeBacklog, WhatWasAnsweredIsInForceWithinSecondsWhileClientsFlood)
 
     EXPECT_EQ(0, unanswered);
     EXPECT_GT(writes, 100);
-    const double bound = seconds(inForceBound());
+    const double bound = seconds(kInForce);
     EXPECT_GE(quietDelays.size(), 4u);
     for (double d : quietDelays)
         EXPECT_LE(d, bound) << "another client's write was not in force";
@@ -327,7 +325,7 @@ TEST_F(ChangeBacklog, AKillDuringTheFloodTakesBackOnlyTheLastSecondsOfAnsweredWr
     std::printf("kill after %zu answered writes of the counting client: %u kept, %u taken back, answered in the last "
                 "%.2f s\n",
                 answeredAt.size(), kept + 1 - kFirstEffectTime, last - kept, lostSpan);
-    EXPECT_LE(lostSpan, seconds(inForceBound())) << "the kill took back writes answered long before it";
+    EXPECT_LE(lostSpan, seconds(kTakenBack)) << "the kill took back writes answered long before it";
 }
 
 } // namespace

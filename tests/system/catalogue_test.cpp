@@ -229,6 +229,8 @@ TEST(PanelCatalogue, EveryBuilderIsAnsweredByTheDaemonWithTheAckOfItsRegister)
             PackageBase::serialNum = 1; // 0 is no request to the PC client
         const uint8_t serial = pc.sendFrame(frameOf(b.build(qbytes(data))));
         ASSERT_NE(0, serial) << b.name;
+        // Sound: answered within 10 ms (a write held for room would be within the backlog's 2 s); the fault, a
+        // request dropped, never.
         const PcReply r = pc.answer(serial, b.reg, std::chrono::seconds(3));
         const int ack = r.answered ? r.ack : -1;
         all << b.name << " " << registerText(b.reg) << " " << ack << "\n";

@@ -198,7 +198,10 @@ TEST(DevsimReport, WithoutASenderTheReceiveReportsNoneAfter100Ms)
     uint8_t packet[ZORV_FPGA_REPORT_SIZE] = {};
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(-1, RecvFpgaReportMsg(2, packet));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 95ms);
+    // Sound: its whole wait, 100 ms to a deadline it takes after `start`; the fault, a receive that gives up early,
+    // lets a caller looping on it spin.
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
+              100);
 }
 
 struct SignalCase {

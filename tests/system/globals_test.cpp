@@ -220,11 +220,14 @@ TEST_F(DaemonGlobals, TheDateIsSetOnTheDevicesClockAndReadBack)
     ASSERT_EQ(9u, date.size());
     EXPECT_EQ((std::vector<uint8_t> {0xEF, 0x07, 0x0C, 0x18, 0x17, 0x3A}),
               std::vector<uint8_t>(date.begin(), date.begin() + 6));
+    // Sound: the seconds set, 10, and the seconds to the read's answer (10 at most, its time-out); the fault, the
+    // seconds not carried into the device's clock, reads the host's, outside the range half the time.
     EXPECT_GE(date[6], 10);
     EXPECT_LE(date[6], 40);
     EXPECT_EQ((std::vector<uint8_t> {0x0F, 0x00}), std::vector<uint8_t>(date.begin() + 7, date.end()));
     struct stat st {};
     EXPECT_EQ(0, ::stat(m_sim.at("/var/sim/clock.offset").c_str(), &st)) << "the device clock is an offset";
+    // Sound: the seconds the test took; the fault, the host clock set, years.
     EXPECT_LT(std::abs(std::time(nullptr) - hostBefore), 120) << "the host clock is not touched";
 }
 

@@ -5,7 +5,9 @@
 #include "registermap.h"
 #include "simtest.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,12 +21,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kWindows = 0x13020000;
 
-// Answers come in a few milliseconds; the handlers' waits are 200 ms and more. The emulator of the cross build
-// makes every step of the road several times slower.
-std::chrono::milliseconds answerBound()
-{
-    return zorv::test::underEmulator() ? 150ms : 50ms;
-}
+// Sound: an answer comes in a few milliseconds (11 at most, under the emulator and beside 15 busy processes as
+// well); the fault, an answer held behind a handler's wait for the hardware, takes that wait: 200 ms for the
+// mosaic, over a second through the transition.
+constexpr auto kAnswerBound = 100ms;
 
 long long ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
 
@@ -106,35 +106,45 @@ TEST_F(HandlerWaits, TwentyWholeWindowWritesAndTheReadsAfterThemAreAnsweredAtOnc
         serials.push_back(send(1, kWindows + 0x40, 48, window));
     }
     const uint8_t readBehind = send(0, kWindows, 160);
+    Clock::duration longestWrite {};
     for (size_t i = 0; i < serials.size(); ++i) {
         const PcReply w = answer(serials[i], kWindows + 0x40);
         ASSERT_TRUE(w.answered) << "write " << i + 1;
         EXPECT_EQ(0, w.ack);
-        EXPECT_LT(ms(w.took), ms(answerBound())) << "write " << i + 1 << " waited for the handlers (ms)";
+        EXPECT_LT(ms(w.took), ms(kAnswerBound)) << "write " << i + 1 << " waited for the handlers (ms)";
+        longestWrite = std::max(longestWrite, w.took);
     }
     const PcReply behind = answer(readBehind, kWindows);
     ASSERT_TRUE(behind.answered);
     EXPECT_EQ(160u, behind.data.size());
-    EXPECT_LT(ms(behind.took), ms(answerBound())) << "the read behind the writes waited for their handlers (ms)";
+    EXPECT_LT(ms(behind.took), ms(kAnswerBound)) << "the read behind the writes waited for their handlers (ms)";
 
     // Reads while the worker applies them, in order, and after the last one.
     const auto applying = Clock::now();
     const auto deadline = applying + 60s;
     int32_t last = -1;
     int reads = 0;
+    Clock::duration longestRead {};
     while (last != 1160 && Clock::now() < deadline) {
         const PcReply r = read(kWindows, 160);
         ASSERT_TRUE(r.answered);
         ASSERT_EQ(160u, r.data.size());
         ++reads;
-        EXPECT_LT(ms(r.took), ms(answerBound())) << "read " << reads << " waited for a handler (ms)";
+        EXPECT_LT(ms(r.took), ms(kAnswerBound)) << "read " << reads << " waited for a handler (ms)";
+        longestRead = std::max(longestRead, r.took);
         const int32_t x = i32At(r.data, 16 + 48 + 5);
         EXPECT_GE(x, last) << "the writes are applied in order";
         last = x;
     }
     EXPECT_EQ(1160, last) << "the last write was applied";
-    // Not twenty handler runs of 200 ms each: the first, and the last in place of the rest.
-    EXPECT_LT(Clock::now() - applying, 2s) << "the writes were applied one by one";
+    const Clock::duration applied = Clock::now() - applying;
+    std::printf("20 window writes answered within %lld ms, the read behind them in %lld ms, %d reads while they were "
+                "applied within %lld ms; the last applied after %lld ms\n",
+                ms(longestWrite), ms(behind.took), reads, ms(longestRead), ms(applied));
+    // Not twenty handler runs of 200 ms each: the first, and the last in place of the rest. Sound: the last is in
+    // place within 0.2 s; the fault, each write applied in its turn, holds the answers for room and still has
+    // 1.4 s of them to apply after the last answer.
+    EXPECT_LT(ms(applied), ms(1s)) << "the writes were applied one by one (ms)";
 }
 
 TEST_F(HandlerWaits, AReadDuringASourceTransitionIsAnsweredAtOnceWithWholeRecords)
@@ -167,8 +177,9 @@ TEST_F(HandlerWaits, AReadDuringASourceTransitionIsAnsweredAtOnceWithWholeRecord
         others.emplace_back(r.data.begin() + 64, r.data.end());
     }
     EXPECT_EQ(0, mixEnable()) << "the transition ended";
+    std::printf("%zu reads during the transition, answered within %lld ms\n", others.size(), ms(longest));
     EXPECT_LE(3u, others.size()) << "reads answered during the transition";
-    EXPECT_LT(ms(longest), ms(answerBound())) << "a read waited for the transition (ms)";
+    EXPECT_LT(ms(longest), ms(kAnswerBound)) << "a read waited for the transition (ms)";
 
     // Window 1 lends its layer to the old source, never its record: a read sees it as it was or as the layer
     // programming leaves it at the end (its source code following the source table).

@@ -307,10 +307,13 @@ TEST(PanelReports, APcRequestReturnsThePanelHomeAndLocksItTheHeartbeatKeepsItAnd
     ASSERT_EQ(0, d.write(0x13040007, "8813").status);
     ASSERT_TRUE(d.waitForWindow("MainWindow")) << d.window();
     ASSERT_TRUE(d.waitForItem(kLock, "1"));
-    // A request copy starts no watchdog: the lock stays until the PC's heartbeats come and go.
+    // A request copy starts no watchdog: the lock stays until the PC's heartbeats come and go. Sound: it stays;
+    // the fault, a watchdog started by the copy, shows the release in the item file about 1 s after the lock.
     std::this_thread::sleep_for(2s);
     EXPECT_EQ("1", valueOf(d, kLock));
-    // The PC's heartbeat, its poll of the change flags, keeps the lock past 16 ticks; its end releases it.
+    // The PC's heartbeat, its poll of the change flags, keeps the lock past 16 ticks (3 s of heartbeats and
+    // more); its end releases it. Sound: released 1.6 s after the last one, in the item file a second later; the
+    // fault, the silence counted in seconds instead of the watch's ticks, 17 s.
     for (int i = 0; i < 30; ++i) {
         ASSERT_EQ(0, heartbeat(d));
         std::this_thread::sleep_for(100ms); // the PC's own pace
@@ -319,17 +322,21 @@ TEST(PanelReports, APcRequestReturnsThePanelHomeAndLocksItTheHeartbeatKeepsItAnd
     EXPECT_TRUE(d.waitForItem(kLock, "0", 10s));
 }
 
+// At the watch's own tick of a second: the links going down release the panel at its next look, where the
+// heartbeat's silence would release it only after 16 ticks, so that the two are told apart.
 TEST(PanelReports, BothLinksDownReleaseThePanel)
 {
     PanelDevice d;
     ASSERT_TRUE(startedBefore(d));
     ASSERT_TRUE(d.link("usb", 1));
     ASSERT_TRUE(d.link("eth1", 1));
-    ASSERT_TRUE(panelBack(d, {"ZORV_FPX_WATCH_TICK_MS=100"}));
+    ASSERT_TRUE(panelBack(d));
     ASSERT_EQ(0, heartbeat(d));
     ASSERT_TRUE(d.waitForItem(kLock, "1"));
     ASSERT_TRUE(d.link("usb", 0));
     ASSERT_TRUE(d.link("eth1", 0));
+    // Sound: released within a second, in the item file about a second later; the fault, links down not looked
+    // at, leaves it to the silence, some 18 s later.
     EXPECT_TRUE(d.waitForItem(kLock, "0", 10s));
 }
 

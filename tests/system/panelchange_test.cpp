@@ -163,6 +163,8 @@ TEST(PanelChangeRoad, KnobAndOkOnTheMainLayerRowsReachTheDaemonTheFpgaAndFlash)
     ASSERT_TRUE(readsBack(d, widest)) << window0(d) << "\n" << d.panelOutput();
     ASSERT_TRUE(d.waitForPanelLine("mSendFlg == ", 9));
     const int held = positionWrites(road) - writesBefore - 1;
+    // Sound: one write (the nine steps reach the panel within milliseconds, the send timer fires after 100 ms),
+    // beside 15 busy processes too; the fault, each step sent as it comes, nine.
     EXPECT_GE(held, 1);
     EXPECT_LT(held, 9);
     EXPECT_EQ(9, d.panelLines("mSendFlg == ")); // every step of the turn was held

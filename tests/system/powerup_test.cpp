@@ -162,7 +162,8 @@ TEST_F(DaemonPowerUp, FlagThenPanelLeadToOneReadyReport)
     // Frames are answered now.
     EXPECT_EQ(0, readMosaic(5000).status);
 
-    // Exactly once: the ready loop comes round again within 5 s and sends nothing more.
+    // Exactly once: the ready loop comes round again within 5 s and sends nothing more. Sound: none more; the fault,
+    // a ready report at each look, sends the next 5 s after the first, within the 6 s watched.
     const auto remaining =
         std::chrono::duration_cast<std::chrono::milliseconds>(seen + 6s - std::chrono::steady_clock::now());
     EXPECT_FALSE(waitFor([&] { return framesAt(panel(), zorv::reg::kReadyReport).size() > 1; }, remaining));

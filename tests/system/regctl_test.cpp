@@ -197,7 +197,9 @@ TEST_F(Regctl, NoAnswerWithinTheTimeOutExitsWith2)
     const ToolRun r = run.get();
     EXPECT_EQ(2, r.status);
     EXPECT_EQ("", r.output);
-    EXPECT_GE(std::chrono::steady_clock::now() - begin, 400ms);
+    // Sound: its whole time-out, counted from after `begin`; the fault, a tool that gives up early, less.
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count(),
+              400);
 }
 
 TEST_F(Regctl, WatchPrintsEveryFrameThatReachesTheTask)

@@ -56,6 +56,7 @@ TEST_F(RunTool, AToolThatDoesNotEndIsKilledAtItsBoundAndItsRunFails)
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(-1, r.status);
     EXPECT_EQ("01\n", r.output);
+    // Sound: killed at its bound, 0.5 s; the fault, a run left waiting for the child's end of the output, 30 s.
     EXPECT_LT(took, 10s);
 }
 

@@ -616,6 +616,8 @@ TEST(Soak, ClientsInputsAndThePanelForTheWholeRunWithMemoryAndFilesFlat)
         EXPECT_EQ(0, tallies[i].failures()) << names[i] << ": " << tallies[i].first();
     }
     EXPECT_EQ(0, others.failures()) << others.first();
+    // Sound: about 5 a second, the walk's pace, beside 15 busy processes too; the fault, a panel that takes a key a
+    // second or slower, fewer than one a second.
     EXPECT_GT(walker.keys(), length.count()) << "the panel took too few keys";
     EXPECT_EQ(0, walker.unowned()) << "keys the panel had no window for";
     // Flat: after the warm-up neither program keeps a file it opens, and gridd grows by less than 4 MiB (its
