@@ -251,6 +251,9 @@ TEST_F(TimerLoop, APeriodicTimerFiresEveryIntervalUnderItsIdUntilCancelled)
     ASSERT_TRUE(m_fired.waitUntil([&](const std::vector<int>& ids) {
         return std::count(ids.begin(), ids.end(), once) == 1;
     }));
+    // The pass that fired them ends with the periodic one re-armed and the one-shot dropped; before that the queue
+    // holds both, or neither while the periodic one is put back in its place.
+    waitForTicks();
     EXPECT_EQ(1, m_timer.Queue().GetCurSize()); // the one-shot is gone, its id free again
     EXPECT_EQ(once, m_timer.SetTimer(5000, 0, record, nullptr));
     EXPECT_EQ(1, m_timer.CancelTimer(periodic));
