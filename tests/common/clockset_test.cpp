@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -102,12 +101,12 @@ TEST(ClockSetsAtEveryMoment, EachIsSeenByThePassItWakes)
         // New watches a round, the loop's notice among them: the kernel tells them in an order of its own, which puts
         // the notice before or after the clock's own reading, with more or fewer of the others between.
         const OtherWatchers others(root.at("/var/sim"));
-        auto timer = std::make_unique<CTimer>();
-        ASSERT_TRUE(timer->Init());
+        CTimer timer;
+        ASSERT_TRUE(timer.Init());
         for (int i = 0; i < kSetsPerRound && missed < kMissesShown; ++i) {
             // The timer wakes the loop; the set comes while it passes, goes to sleep or sleeps.
             const auto scheduled = Clock::now();
-            const int id = timer->SetTimer(5000, 0, zorv::test::record, nullptr);
+            const int id = timer.SetTimer(5000, 0, zorv::test::record, nullptr);
             // Spun, not slept: a sleep's own slack would leave out the first moments of the wake.
             const auto phase = std::chrono::microseconds(random() % 2000);
             for (const auto from = Clock::now(); Clock::now() - from < phase;) {
@@ -128,7 +127,7 @@ TEST(ClockSetsAtEveryMoment, EachIsSeenByThePassItWakes)
                               << " ms after the set (" << others.count() << " other watchers)";
             }
         }
-        timer->Uninit();
+        timer.Uninit();
     }
     zorv::test::g_fired = nullptr;
     RecordProperty("late_sets", late);

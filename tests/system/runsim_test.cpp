@@ -65,23 +65,6 @@ bool lockIs(const SimRoot& sim, const std::string& value, std::chrono::milliseco
         timeout);
 }
 
-// The lines of `text` that hold one of `parts`.
-std::string linesWith(const std::string& text, const std::vector<std::string>& parts)
-{
-    std::istringstream lines(text);
-    std::string line;
-    std::string out;
-    while (std::getline(lines, line)) {
-        for (const std::string& part : parts) {
-            if (line.find(part) != std::string::npos) {
-                out += line + "\n";
-                break;
-            }
-        }
-    }
-    return out;
-}
-
 // run-sim in a root of the test's own. Its programs' output is under the root, which goes with the test: a failure
 // prints the script's output and the end of each program's.
 class RunSim : public ::testing::Test {

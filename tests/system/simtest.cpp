@@ -177,6 +177,18 @@ std::string registerText(uint32_t reg)
     return text;
 }
 
+std::string linesWith(const std::string& text, const std::vector<std::string>& parts)
+{
+    std::istringstream lines(text);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::any_of(parts.begin(), parts.end(),
+                        [&line](const std::string& part) { return line.find(part) != std::string::npos; }))
+            out += line + "\n";
+    }
+    return out;
+}
+
 long rssKb(pid_t pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");

@@ -57,6 +57,13 @@ std::string fieldOf(const std::string& output, const std::string& name);
 // A register address as the tools take it: "0x13060000".
 std::string registerText(uint32_t reg);
 
+// The lines of `text` that hold any of `parts`, in their order.
+std::string linesWith(const std::string& text, const std::vector<std::string>& parts);
+inline std::string linesWith(const std::string& text, const std::string& part)
+{
+    return linesWith(text, std::vector<std::string> {part});
+}
+
 // The resident memory of process `pid` (VmRSS), in kB; -1 when it cannot be read.
 long rssKb(pid_t pid);
 

@@ -48,28 +48,36 @@ TEST_F(RunTool, GivesTheExitStatusAndWhatTheToolPrinted)
     EXPECT_NE(0, runTool("zorv-no-such-tool", {}).status);
 }
 
-TEST_F(RunTool, AToolThatDoesNotEndIsKilledAtItsBoundAndItsRunFails)
-{
-    // What it printed before it stuck is kept; its child holding the output open does not keep the run waiting.
-    const auto start = std::chrono::steady_clock::now();
-    const ToolRun r = runTool("sh", {"-c", "echo 01; sleep 30"}, 500ms);
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(-1, r.status);
-    EXPECT_EQ("01\n", r.output);
-    // Sound: killed at its bound, 0.5 s; the fault, a run left waiting for the child's end of the output, 30 s.
-    EXPECT_LT(took, 10s);
-}
+// A tool stuck after it printed: what it printed is kept, and it is killed at its bound.
+struct StuckCase {
+    const char* name;
+    const char* script;
+};
 
-TEST_F(RunTool, AToolThatClosedItsOutputButDoesNotEndIsKilledAtItsBound)
+class StuckTool : public RunTool, public ::testing::WithParamInterface<StuckCase> {
+};
+
+TEST_P(StuckTool, IsKilledAtItsBoundAndItsRunFails)
 {
     const auto start = std::chrono::steady_clock::now();
-    const ToolRun r = runTool("sh", {"-c", "echo 01; exec >&-; sleep 30"}, 500ms);
+    const ToolRun r = runTool("sh", {"-c", GetParam().script}, 500ms);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(-1, r.status);
     EXPECT_EQ("01\n", r.output);
-    // Sound: killed at its 500 ms; the fault, a wait for its exit, lasts the 30 s of its sleep.
+    // Sound: killed at its bound, 0.5 s; the fault, a run left waiting for the child's end of the output or for
+    // the tool's exit, the 30 s of its sleep.
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 10000);
 }
+
+const StuckCase kStuckCases[] = {
+    // Its child, the sleep, holds the output open.
+    {"HoldingItsOutputOpen", "echo 01; sleep 30"},
+    // The end of its output is not its exit.
+    {"HavingClosedItsOutput", "echo 01; exec >&-; sleep 30"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StuckTool, ::testing::ValuesIn(kStuckCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A program that listens and accepts nothing (stuck), its backlog full: a connect to it waits until it accepts. The
 // probe gives up instead, so that a wait for the socket fails at its bound rather than hanging. It runs in a child

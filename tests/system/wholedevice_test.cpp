@@ -103,23 +103,6 @@ uint32_t le32(const std::vector<uint8_t>& b, size_t at)
            | static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
-// The lines of `text` that hold `part`.
-std::string linesWith(const std::string& text, const std::string& part)
-{
-    std::string out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        if (line.find(part) != std::string::npos)
-            out += line + "\n";
-        start = end + 1;
-    }
-    return out;
-}
-
 // The registers of the daemon's settings set that `log` (a panel's output) never took in.
 std::string setRegistersMissing(const std::string& log)
 {
